@@ -1,0 +1,135 @@
+#include "machine/dos_dir.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "machine/dos_path.h"
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+char upper(char c) { return static_cast<char>(toupper(static_cast<unsigned char>(c))); }
+
+// Matches a name against a DOS wildcard pattern, ignoring case.
+bool wild_match(const char *pat, const char *name) {
+  const char *star = nullptr;
+  const char *resume = nullptr;
+  while (*name) {
+    if (*pat == '?' || (*pat && *pat != '*' && upper(*pat) == upper(*name))) {
+      ++pat;
+      ++name;
+    } else if (*pat == '*') {
+      star = pat++;
+      resume = name;
+    } else if (star) {
+      pat = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pat == '*') ++pat;
+  return *pat == '\0';
+}
+
+bool dos_name_matches(const std::string &pattern, const std::string &name) {
+  if (wild_match(pattern.c_str(), name.c_str())) return true;
+  // "NAME.*" also finds NAME with no extension.
+  size_t n = pattern.size();
+  return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
+         wild_match(pattern.substr(0, n - 2).c_str(), name.c_str());
+}
+
+DosFind::Entry entry_for(const std::string &name, const struct stat &st) {
+  DosFind::Entry m;
+  m.name = name;
+  for (char &c : m.name) c = upper(c);
+  dos_pack_time(st.st_mtime, m.date, m.time);
+  m.size = st.st_size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(st.st_size);
+  return m;
+}
+
+void fill_current(DosFind &f) {
+  const DosFind::Entry &e = f.matches[f.next];
+  f.name = e.name;
+  f.date = e.date;
+  f.time = e.time;
+  f.size = e.size;
+}
+
+}  // namespace
+
+void dos_pack_time(time_t t, uint16_t &date, uint16_t &time) {
+  struct tm tm;
+  localtime_r(&t, &tm);
+  int year = tm.tm_year + 1900;
+  if (year < 1980) {
+    date = (1 << 5) | 1;
+    time = 0;
+    return;
+  }
+  if (year > 2107) {
+    date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+    time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  date = static_cast<uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+bool dos_find_first(const char *dos_pattern, DosFind &find) {
+  find.matches.clear();
+  find.next = 0;
+  find.name.clear();
+  const char *last = dos_pattern;
+  for (const char *p = dos_pattern; *p; ++p)
+    if (is_separator(*p) || (*p == ':' && p == dos_pattern + 1)) last = p + 1;
+  std::string dir_part(dos_pattern, last);
+  std::string pattern(last);
+  std::string host_dir;
+  if (pattern.empty() || !dos_host_path(dir_part.empty() ? "." : dir_part.c_str(), host_dir))
+    return false;
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    // One name: look it up directly, as a directory scan per file would make
+    // a search over many files quadratic.
+    std::string host;
+    struct stat st;
+    if (pattern[0] == '.' || !dos_host_path(dos_pattern, host) || stat(host.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+      return false;
+    find.matches.push_back(entry_for(host.substr(host.rfind('/') + 1), st));
+    fill_current(find);
+    return true;
+  }
+  DIR *d = opendir(host_dir.c_str());
+  if (!d) return false;
+  while (struct dirent *e = readdir(d)) {
+    if (e->d_name[0] == '.' || !dos_name_matches(pattern, e->d_name)) continue;
+    std::string full = host_dir + "/" + e->d_name;
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    find.matches.push_back(entry_for(e->d_name, st));
+  }
+  closedir(d);
+  std::sort(find.matches.begin(), find.matches.end(),
+            [](const DosFind::Entry &a, const DosFind::Entry &b) { return a.name < b.name; });
+  if (find.matches.empty()) return false;
+  fill_current(find);
+  return true;
+}
+
+bool dos_find_next(DosFind &find) {
+  if (find.next + 1 >= find.matches.size()) {
+    find.next = find.matches.size();
+    find.name.clear();
+    return false;
+  }
+  ++find.next;
+  fill_current(find);
+  return true;
+}

@@ -1,0 +1,271 @@
+#include "machine/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "machine/dos_path.h"
+#include "machine/printer.h"
+
+struct DosFile {
+  FILE *host = nullptr;
+  bool text = true;
+  bool pipe = false;   // the printer's command: closed with pclose
+  bool eof = false;
+  bool error = false;
+  // Read buffer over the host stream: raw bytes [pos, len) not yet delivered,
+  // of which buf[0] lies at raw offset base.
+  char buf[65536];
+  size_t pos = 0;
+  size_t len = 0;
+  long base = 0;
+};
+
+namespace {
+
+// Refills the read buffer, keeping the undelivered bytes; false at end.
+bool fill(DosFile *f) {
+  if (f->pos > 0) {
+    memmove(f->buf, f->buf + f->pos, f->len - f->pos);
+    f->base += static_cast<long>(f->pos);
+    f->len -= f->pos;
+    f->pos = 0;
+  }
+  size_t got = fread(f->buf + f->len, 1, sizeof f->buf - f->len, f->host);
+  if (got == 0 && ferror(f->host)) f->error = true;
+  f->len += got;
+  return got > 0;
+}
+
+// Drops buffered input before the stream is written or moved.
+void drop_input(DosFile *f) {
+  if (f->len > f->pos) fseek(f->host, f->base + static_cast<long>(f->pos), SEEK_SET);
+  f->base += static_cast<long>(f->pos);
+  f->pos = f->len = 0;
+}
+
+FILE *open_device(DosDevice dev, const char *mode, bool &pipe) {
+  pipe = false;
+  switch (dev) {
+    case DosDevice::null_device:
+      return fopen("/dev/null", mode);
+    case DosDevice::console: {
+      FILE *tty = fopen("/dev/tty", mode);
+      if (tty) return tty;
+      int fd = dup(mode[0] == 'r' ? STDIN_FILENO : STDOUT_FILENO);
+      return fd < 0 ? nullptr : fdopen(fd, mode);
+    }
+    case DosDevice::printer: {
+      std::string target = printer_target();
+      if (target[0] == '|') {
+        pipe = true;
+        return popen(target.c_str() + 1, "w");
+      }
+      return fopen(target.c_str(), mode[0] == 'r' ? "r" : "w");
+    }
+    case DosDevice::none:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DosFile *dos_open(const char *dos_name, const char *mode) {
+  char host_mode[3] = {mode[0], 'b', '\0'};
+  if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a') {
+    errno = EINVAL;
+    return nullptr;
+  }
+  bool pipe = false;
+  FILE *host = nullptr;
+  DosDevice dev = dos_device(dos_name);
+  if (dev != DosDevice::none) {
+    host = open_device(dev, host_mode, pipe);
+  } else {
+    std::string path;
+    if (!dos_host_path(dos_name, path)) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return nullptr;
+    }
+    host = fopen(path.c_str(), host_mode);
+  }
+  if (!host) return nullptr;
+  DosFile *f = new DosFile;
+  f->host = host;
+  f->pipe = pipe;
+  f->text = strchr(mode, 'b') == nullptr;
+  if (mode[0] == 'a') f->base = ftell(host) < 0 ? 0 : ftell(host);
+  return f;
+}
+
+int dos_close(DosFile *f) {
+  int rc = fflush(f->host) == 0 && !f->error ? 0 : -1;
+  int closed = f->pipe ? pclose(f->host) : fclose(f->host);
+  if (closed != 0 && !f->pipe) rc = -1;
+  delete f;
+  return rc;
+}
+
+size_t dos_read(DosFile *f, void *out, size_t n) {
+  char *dst = static_cast<char *>(out);
+  size_t done = 0;
+  while (done < n) {
+    if (f->pos >= f->len && !fill(f)) {
+      f->eof = true;
+      break;
+    }
+    char c = f->buf[f->pos];
+    if (f->text && c == '\r') {
+      if (f->pos + 1 >= f->len) fill(f);
+      if (f->pos + 1 < f->len && f->buf[f->pos + 1] == '\n') {
+        ++f->pos;
+        continue;
+      }
+    }
+    dst[done++] = c;
+    ++f->pos;
+  }
+  return done;
+}
+
+size_t dos_gets(DosFile *f, char *line, size_t size) {
+  if (size == 0) return 0;
+  size_t done = 0;
+  while (done + 1 < size) {
+    if (f->pos >= f->len && !fill(f)) {
+      f->eof = true;
+      break;
+    }
+    // Copy up to the next line end in one step.
+    const char *start = f->buf + f->pos;
+    size_t avail = f->len - f->pos;
+    size_t room = size - 1 - done;
+    size_t take = avail < room ? avail : room;
+    const char *nl = static_cast<const char *>(memchr(start, '\n', take));
+    size_t chunk = nl ? static_cast<size_t>(nl - start) + 1 : take;
+    memcpy(line + done, start, chunk);
+    f->pos += chunk;
+    done += chunk;
+    if (f->text && done >= 1) {
+      // A CR just before the LF belongs to the line end; a CR at the end of
+      // the buffer waits for the next byte to tell.
+      if (nl && done >= 2 && line[done - 2] == '\r') {
+        line[done - 2] = '\n';
+        --done;
+      } else if (!nl && line[done - 1] == '\r') {
+        if (f->pos >= f->len) fill(f);
+        if (f->pos < f->len && f->buf[f->pos] == '\n') {
+          line[done - 1] = '\n';
+          ++f->pos;
+          break;
+        }
+      }
+    }
+    if (nl) break;
+  }
+  line[done] = '\0';
+  return done;
+}
+
+size_t dos_write(DosFile *f, const void *src, size_t n) {
+  drop_input(f);
+  const char *p = static_cast<const char *>(src);
+  size_t done = 0;
+  if (!f->text) {
+    done = fwrite(p, 1, n, f->host);
+  } else {
+    while (done < n) {
+      const char *nl = static_cast<const char *>(memchr(p + done, '\n', n - done));
+      size_t chunk = nl ? static_cast<size_t>(nl - (p + done)) : n - done;
+      if (fwrite(p + done, 1, chunk, f->host) != chunk) break;
+      done += chunk;
+      if (!nl) break;
+      if (fwrite("\r\n", 1, 2, f->host) != 2) break;
+      ++done;
+    }
+  }
+  if (done != n || ferror(f->host)) f->error = true;
+  return done;
+}
+
+int dos_puts(DosFile *f, const char *text) {
+  size_t n = strlen(text);
+  return dos_write(f, text, n) == n ? 0 : -1;
+}
+
+int dos_printf(DosFile *f, const char *format, ...) {
+  char small[1024];
+  va_list ap;
+  va_start(ap, format);
+  int n = vsnprintf(small, sizeof small, format, ap);
+  va_end(ap);
+  if (n < 0) return -1;
+  if (static_cast<size_t>(n) < sizeof small) return dos_write(f, small, n) == size_t(n) ? n : -1;
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(ap, format);
+  vsnprintf(big.data(), big.size(), format, ap);
+  va_end(ap);
+  return dos_write(f, big.data(), n) == size_t(n) ? n : -1;
+}
+
+int dos_flush(DosFile *f) {
+  if (fflush(f->host) != 0) f->error = true;
+  return f->error ? -1 : 0;
+}
+
+int dos_commit(DosFile *f) {
+  if (dos_flush(f) != 0) return -1;
+  if (!f->pipe && fsync(fileno(f->host)) != 0 && errno != EINVAL && errno != EROFS) return -1;
+  return 0;
+}
+
+long dos_tell(DosFile *f) {
+  if (f->len > 0 || f->pos > 0) return f->base + static_cast<long>(f->pos);
+  long t = ftell(f->host);
+  return t < 0 ? f->base : t;
+}
+
+int dos_seek(DosFile *f, long offset) {
+  if (fflush(f->host) != 0 || fseek(f->host, offset, SEEK_SET) != 0) return -1;
+  f->pos = f->len = 0;
+  f->base = offset;
+  f->eof = false;
+  return 0;
+}
+
+long dos_length(DosFile *f) {
+  struct stat st;
+  if (f->pipe || fstat(fileno(f->host), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long>(st.st_size);
+}
+
+bool dos_eof(DosFile *f) { return f->eof && f->pos >= f->len; }
+bool dos_error(DosFile *f) { return f->error || ferror(f->host); }
+int dos_fileno(DosFile *f) { return fileno(f->host); }
+
+int dos_remove(const char *dos_name) {
+  std::string path;
+  if (dos_device(dos_name) != DosDevice::none || !dos_host_path(dos_name, path)) return -1;
+  return unlink(path.c_str()) == 0 ? 0 : -1;
+}
+
+uint32_t dos_disk_free_kb() {
+  struct statvfs vfs;
+  if (statvfs(".", &vfs) != 0) return 0;
+  unsigned long long kb = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize / 1024;
+  return kb > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(kb);
+}

@@ -1,0 +1,56 @@
+// DOS file streams on the host.  A stream is opened by DOS name (devices
+// included: NUL, CON, PRN/LPT1) in text or binary mode.  In text mode a '\n'
+// written leaves as CR LF, and on reading CR LF arrives as '\n' (a lone LF
+// ends a line too).  Positions are always true byte offsets into the file,
+// whichever line ends it has.
+//
+// The printer (PRN, LPT1) is the file or device named by QXPRINTER, or the
+// command after a leading '|' there; by default the print spooler `lp` when
+// it is on the path, else /dev/lp0.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct DosFile;
+
+// Opens a stream; mode is "r", "w" or "a", with "b" added for binary mode.
+// Returns null (errno set) when the file cannot be opened.
+DosFile *dos_open(const char *dos_name, const char *mode);
+// Flushes and closes the stream; returns 0, or -1 when a write failed.
+int dos_close(DosFile *f);
+
+// Reads up to n characters; returns the count (0 at end of file or on error).
+size_t dos_read(DosFile *f, void *buf, size_t n);
+// Reads one line up to and including its '\n', at most size - 1 characters,
+// and terminates it; returns the characters stored (a zero byte of the file
+// counts as one), 0 at end of file.
+size_t dos_gets(DosFile *f, char *line, size_t size);
+
+// Writes n characters; returns the count written.
+size_t dos_write(DosFile *f, const void *buf, size_t n);
+// Writes a terminated text; returns 0, or -1 on error.
+int dos_puts(DosFile *f, const char *text);
+// Formatted output; returns the characters formatted, or -1 on error.
+int dos_printf(DosFile *f, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// Flushes buffered output; returns 0, or -1 on error.
+int dos_flush(DosFile *f);
+// Flushes and commits the file to disk; returns 0, or -1 on error.
+int dos_commit(DosFile *f);
+// The true byte offset of the next character to read or write.
+long dos_tell(DosFile *f);
+// Moves to a true byte offset; returns 0, or -1 on error.
+int dos_seek(DosFile *f, long offset);
+// The file's length in bytes, or -1 when it cannot be told (devices, pipes).
+long dos_length(DosFile *f);
+// True once a read has met the end of the file.
+bool dos_eof(DosFile *f);
+// True once a read or a write has failed.
+bool dos_error(DosFile *f);
+// The host file descriptor behind the stream.
+int dos_fileno(DosFile *f);
+
+// Deletes a file; returns 0, or -1 when it could not be deleted.
+int dos_remove(const char *dos_name);
+// Free space of the current drive in kilobytes.
+uint32_t dos_disk_free_kb();

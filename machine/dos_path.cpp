@@ -1,0 +1,157 @@
+#include "machine/dos_path.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// A directory's names, kept while its modification time stays the same.
+struct Listing {
+  struct timespec mtime;
+  std::vector<std::string> names;
+};
+
+std::map<std::string, Listing> &listings() {
+  static std::map<std::string, Listing> cache;
+  return cache;
+}
+
+const std::vector<std::string> *listing_of(const std::string &dir) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  auto &cache = listings();
+  auto it = cache.find(dir);
+  if (it != cache.end() && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+      it->second.mtime.tv_nsec == st.st_mtim.tv_nsec)
+    return &it->second.names;
+  DIR *d = opendir(dir.c_str());
+  if (!d) return nullptr;
+  Listing l{st.st_mtim, {}};
+  while (struct dirent *e = readdir(d)) l.names.emplace_back(e->d_name);
+  closedir(d);
+  return &(cache[dir] = std::move(l)).names;
+}
+
+bool exists(const std::string &p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+std::string join(const std::string &dir, const std::string &name) {
+  if (dir.empty() || dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// Finds one component in a directory: the exact name, else the first name
+// that differs only in case, else the name as given.
+std::string match_component(const std::string &dir, const std::string &name) {
+  std::string exact = join(dir, name);
+  if (name == "." || name == ".." || exists(exact)) return exact;
+  if (const auto *names = listing_of(dir.empty() ? "." : dir))
+    for (const std::string &n : *names)
+      if (strcasecmp(n.c_str(), name.c_str()) == 0) return join(dir, n);
+  return exact;
+}
+
+// The host directory a drive letter stands for; false when there is none.
+bool drive_root(char letter, std::string &root) {
+  letter = static_cast<char>(toupper(static_cast<unsigned char>(letter)));
+  if (letter == 'C') {
+    root = "/";
+    return true;
+  }
+  char var[] = "QX_DRIVE_X";
+  var[9] = letter;
+  const char *dir = getenv(var);
+  if (!dir || !*dir) return false;
+  root = dir;
+  return true;
+}
+
+std::string host_cwd() {
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return "/";
+  return buf;
+}
+
+std::string resolve(const char *dos_path, const std::string &base) {
+  std::string host = base;
+  const char *p = dos_path;
+  while (*p) {
+    while (is_separator(*p)) ++p;
+    const char *start = p;
+    while (*p && !is_separator(*p)) ++p;
+    if (p > start) host = match_component(host, std::string(start, p));
+  }
+  return host;
+}
+
+bool ends_with_exe(const std::string &s) {
+  return s.size() > 4 && strcasecmp(s.c_str() + s.size() - 4, ".exe") == 0;
+}
+
+}  // namespace
+
+DosDevice dos_device(const char *dos_path) {
+  const char *base = dos_path;
+  for (const char *p = dos_path; *p; ++p)
+    if (is_separator(*p) || (*p == ':' && p == dos_path + 1)) base = p + 1;
+  size_t n = strcspn(base, ".:");
+  if (base[n] == ':' && base[n + 1] != '\0') return DosDevice::none;
+  std::string stem(base, n);
+  if (strcasecmp(stem.c_str(), "NUL") == 0) return DosDevice::null_device;
+  if (strcasecmp(stem.c_str(), "CON") == 0) return DosDevice::console;
+  if (strcasecmp(stem.c_str(), "PRN") == 0 || strcasecmp(stem.c_str(), "LPT1") == 0)
+    return DosDevice::printer;
+  return DosDevice::none;
+}
+
+bool dos_host_path(const char *dos_path, std::string &host) {
+  std::string base;
+  const char *rest = dos_path;
+  bool has_drive = isalpha(static_cast<unsigned char>(dos_path[0])) && dos_path[1] == ':';
+  if (has_drive) {
+    if (!drive_root(dos_path[0], base)) return false;
+    rest = dos_path + 2;
+    bool on_c = toupper(static_cast<unsigned char>(dos_path[0])) == 'C';
+    if (!is_separator(*rest) && on_c) base = host_cwd();
+  } else {
+    base = is_separator(*rest) ? "/" : host_cwd();
+  }
+  host = resolve(rest, base);
+  if (!exists(host) && ends_with_exe(host)) {
+    std::string bare = host.substr(0, host.size() - 4);
+    if (exists(bare)) host = bare;
+  }
+  return true;
+}
+
+std::string dos_from_host(const std::string &host_path) {
+  std::string dos = "C:";
+  for (char c : host_path) dos += c == '/' ? '\\' : c;
+  if (dos == "C:") dos += '\\';
+  return dos;
+}
+
+std::string dos_current_directory() { return dos_from_host(host_cwd()); }
+
+std::string dos_program_path() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "C:\\";
+  buf[n] = '\0';
+  return dos_from_host(buf);
+}
+
+void dos_forget_listings() { listings().clear(); }

@@ -1,0 +1,35 @@
+// The DOS view of paths.  Programs name files as DOS paths (drive letters,
+// backslashes, names in any case); this maps each one to the host path it
+// stands for when a file is touched.
+//
+// Drive C: is the host's root; another drive exists only when QX_DRIVE_<L>
+// names a host directory for it.  Both separators work and empty components
+// collapse.  A path without a drive is relative to the host's current
+// directory, one beginning with a separator is from C:'s root.  Each
+// component matches exactly first, then without regard to case.  A program
+// file NAME.EXE that does not exist is found as the host executable NAME.
+#pragma once
+#include <string>
+
+// The devices DOS knows by name in any directory.
+enum class DosDevice { none, null_device, console, printer };
+
+// The device a DOS path names (NUL, CON, PRN, LPT1 in any case, with or
+// without an extension or a colon), or none for an ordinary file.
+DosDevice dos_device(const char *dos_path);
+
+// Maps a DOS path to its host path; false when its drive does not exist.
+// Components that do not exist (a file about to be created) are kept as given.
+bool dos_host_path(const char *dos_path, std::string &host);
+
+// The DOS form of an absolute host path: "C:" and the path with backslashes.
+std::string dos_from_host(const std::string &host_path);
+
+// The current drive and directory, as "C:\srv\proj" ("C:\" at the root).
+std::string dos_current_directory();
+
+// The running program's own path in DOS form (its executable's real path).
+std::string dos_program_path();
+
+// Forgets the cached directory listings (after a test rebuilds a tree).
+void dos_forget_listings();

@@ -1,0 +1,17 @@
+// The face the machine shows the user: the terminal face (ncursesw) for
+// people, or the headless face (QX_HEADLESS) for tests and scripted runs.
+// Nothing above machine/ knows which one is running.
+#pragma once
+
+// Chooses the face and takes the screen.  When the terminal cannot address
+// the screen, says so in one line on standard error and ends with status 1.
+void face_open();
+// True while a face holds the screen.
+bool face_is_open();
+// Gives the user's terminal back as it was (cooked mode, cursor shown, main
+// screen).  Safe to call twice and from a signal handler.
+void face_close();
+// Hands the terminal to an outside command whose output is shown, and takes
+// it back afterwards; the caller repaints the whole screen after resuming.
+void face_suspend();
+void face_resume();
