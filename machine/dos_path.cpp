@@ -131,7 +131,9 @@ bool dos_host_path(const char *dos_path, std::string &host) {
   }
   host = resolve(rest, base);
   if (!exists(host) && ends_with_exe(host)) {
-    std::string bare = host.substr(0, host.size() - 4);
+    std::string program(rest);
+    program.resize(program.size() - 4);
+    std::string bare = resolve(program.c_str(), base);
     if (exists(bare)) host = bare;
   }
   return true;

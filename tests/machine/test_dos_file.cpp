@@ -1,0 +1,156 @@
+#include "machine/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/machine/temp_tree.h"
+
+namespace {
+
+struct Line {
+  std::string text;
+  long next;  // position after reading it
+};
+
+std::vector<Line> read_lines(const std::string &path, size_t size = 150) {
+  std::vector<Line> lines;
+  DosFile *f = dos_open(path.c_str(), "r");
+  EXPECT_NE(f, nullptr);
+  std::vector<char> buf(size);
+  while (size_t n = dos_gets(f, buf.data(), size)) lines.push_back({std::string(buf.data(), n), dos_tell(f)});
+  dos_close(f);
+  return lines;
+}
+
+TEST(DosFile, TextModeReadsEveryLineEndWithTrueOffsets) {
+  TempTree t;
+  struct Case {
+    const char *name;
+    std::string bytes;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"crlf", "A\r\nBC\r\n", {{"A\n", 3}, {"BC\n", 7}}},
+      {"lf", "A\nBC\n", {{"A\n", 2}, {"BC\n", 5}}},
+      {"mixed", "A\r\nB\nC", {{"A\n", 3}, {"B\n", 5}, {"C", 6}}},
+      {"lone cr", "A\rB\r\n", {{"A\rB\n", 5}}},
+      {"empty lines", "\r\n\n", {{"\n", 2}, {"\n", 3}}},
+  };
+  for (const Case &c : cases) {
+    t.write(c.name, c.bytes);
+    std::vector<Line> got = read_lines(t.path(c.name));
+    ASSERT_EQ(got.size(), c.lines.size()) << c.name;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, c.lines[i].text) << c.name << " line " << i;
+      EXPECT_EQ(got[i].next, c.lines[i].next) << c.name << " line " << i;
+    }
+  }
+}
+
+TEST(DosFile, LongLineComesInPiecesAndCrLfAcrossTheCut) {
+  TempTree t;
+  t.write("long", std::string(10, 'x') + "\r\nyy\r\n");
+  std::vector<Line> got = read_lines(t.path("long"), 6);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].text, "xxxxx");
+  EXPECT_EQ(got[1].text, "xxxxx");
+  EXPECT_EQ(got[2].text, "\n");
+  EXPECT_EQ(got[2].next, 12);
+  EXPECT_EQ(got[3].text, "yy\n");
+  // A CR that ends one piece still pairs with the LF that starts the next.
+  t.write("cut", "abcd\r\n");
+  got = read_lines(t.path("cut"), 6);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].text, "abcd\n");
+}
+
+TEST(DosFile, ZeroBytesAreDeliveredAndCounted) {
+  TempTree t;
+  t.write("zero", std::string("a\0b\n", 4));
+  DosFile *f = dos_open(t.path("zero").c_str(), "r");
+  char buf[16];
+  EXPECT_EQ(dos_gets(f, buf, sizeof buf), 4u);
+  dos_close(f);
+}
+
+TEST(DosFile, TextWritesCrLfAndBinaryWritesBytes) {
+  TempTree t;
+  DosFile *f = dos_open(t.path("out.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  dos_printf(f, "%s\n%d\n", "one", 2);
+  dos_puts(f, "no end");
+  EXPECT_EQ(dos_tell(f), 14);
+  EXPECT_EQ(dos_commit(f), 0);
+  EXPECT_EQ(dos_close(f), 0);
+  EXPECT_EQ(t.read("out.txt"), "one\r\n2\r\nno end");
+
+  f = dos_open(t.path("out.txt").c_str(), "a");
+  dos_puts(f, "\n");
+  dos_close(f);
+  EXPECT_EQ(t.read("out.txt"), "one\r\n2\r\nno end\r\n");
+
+  f = dos_open(t.path("out.bin").c_str(), "wb");
+  dos_puts(f, "a\nb");
+  dos_close(f);
+  EXPECT_EQ(t.read("out.bin"), "a\nb");
+}
+
+TEST(DosFile, ReadTranslatesAndSeekUsesTrueOffsets) {
+  TempTree t;
+  t.write("f", "ab\r\ncd\r\nef");
+  DosFile *f = dos_open(t.path("f").c_str(), "r");
+  EXPECT_EQ(dos_length(f), 10);
+  char buf[32] = {};
+  EXPECT_EQ(dos_read(f, buf, sizeof buf), 8u);
+  EXPECT_STREQ(buf, "ab\ncd\nef");
+  EXPECT_TRUE(dos_eof(f));
+  ASSERT_EQ(dos_seek(f, 4), 0);
+  EXPECT_FALSE(dos_eof(f));
+  EXPECT_EQ(dos_gets(f, buf, sizeof buf), 3u);
+  EXPECT_STREQ(buf, "cd\n");
+  EXPECT_EQ(dos_tell(f), 8);
+  dos_close(f);
+}
+
+TEST(DosFile, OpenFailuresAndDevices) {
+  TempTree t;
+  EXPECT_EQ(dos_open(t.path("missing").c_str(), "r"), nullptr);
+  EXPECT_EQ(dos_open(t.root().c_str(), "r"), nullptr);  // a directory is no file
+  EXPECT_EQ(dos_open("Q:\\x", "r"), nullptr);            // no such drive
+  DosFile *nul = dos_open("NUL", "w");
+  ASSERT_NE(nul, nullptr);
+  EXPECT_EQ(dos_puts(nul, "gone\n"), 0);
+  EXPECT_EQ(dos_close(nul), 0);
+}
+
+TEST(DosFile, PrinterGoesWhereQxprinterSays) {
+  TempTree t;
+  setenv("QXPRINTER", t.path("printed").c_str(), 1);
+  DosFile *prn = dos_open("LPT1", "w");
+  ASSERT_NE(prn, nullptr);
+  dos_puts(prn, "page\n\f");
+  dos_close(prn);
+  EXPECT_EQ(t.read("printed"), "page\r\n\f");
+
+  std::string pipe = "|cat > " + t.path("piped");
+  setenv("QXPRINTER", pipe.c_str(), 1);
+  prn = dos_open("prn", "w");
+  ASSERT_NE(prn, nullptr);
+  dos_puts(prn, "x\n");
+  dos_close(prn);
+  EXPECT_EQ(t.read("piped"), "x\r\n");
+  unsetenv("QXPRINTER");
+}
+
+TEST(DosFile, RemoveAndFreeSpace) {
+  TempTree t;
+  t.write("gone", "x");
+  InDirectory here(t.root());
+  EXPECT_EQ(dos_remove("GONE"), 0);
+  EXPECT_EQ(dos_remove("GONE"), -1);
+  EXPECT_GT(dos_disk_free_kb(), 0u);
+}
+
+}  // namespace
