@@ -15,3 +15,17 @@ void face_close();
 // it back afterwards; the caller repaints the whole screen after resuming.
 void face_suspend();
 void face_resume();
+
+// Set by the program to end through its orderly termination when keyboard
+// input has ended (the terminal is gone, the key script is used up); it
+// should not return.  Unset (or returning), the face gives the terminal back,
+// prints the reason on standard output and ends with status 1.
+extern void (*machine_input_ended)(const char *reason);
+
+// Within machine: presents the page and waits until input arrives (keys into
+// the keyboard buffer, presses to the mouse driver).  When input has ended it
+// calls machine_input_ended; a key wait while that runs returns with Enter in
+// the buffer once, a further one ends the process.
+void face_wait_for_input();
+// Within machine: rings the bell of the terminal face.
+void face_bell();

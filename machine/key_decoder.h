@@ -1,0 +1,32 @@
+// Decoding what a terminal sends into PC keys and mouse presses.  Byte
+// sequences (xterm CSI and SS3 forms, rxvt, tmux/screen, the Linux console)
+// are looked up in one table; the CSI grammar only finds where an unknown
+// sequence ends, so that it is skipped whole.  Mouse reports (SGR and the
+// older X10 form) give 0-based screen (column, row).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// What one decoded piece of input stands for.
+struct TerminalInput {
+  enum Kind { kNothing, kKey, kPress } kind;
+  uint8_t character;  // kKey: character code
+  uint8_t scan;       // kKey: scan code
+  uint8_t shift;      // kKey: shift flags it was typed with
+  int column, row;    // kPress: the cell of a left-button press
+};
+
+// Decodes the input at the front of bytes[0..n).  Returns the number of bytes
+// used, with *out filled (kNothing for a sequence that means nothing here);
+// returns 0 when the bytes begin a sequence that is not complete yet and
+// more may come.  With no_more set, an incomplete sequence is decoded as far
+// as it goes (a lone Esc is the Esc key).
+size_t key_decode(const unsigned char *bytes, size_t n, bool no_more, TerminalInput *out);
+// Adds a sequence the terminal description names for a key (looked up
+// before the built-in rows).  Returns false when there is no room.
+bool key_decoder_add(const char *sequence, uint8_t character, uint8_t scan, uint8_t shift);
+// Forgets the sequences added.
+void key_decoder_clear_added();
+// The (character, scan) pair of a printable character on the US layout,
+// with the Shift flag for characters typed with Shift.
+void key_for_character(uint8_t character, uint8_t *scan, uint8_t *shift);

@@ -1,0 +1,48 @@
+// The mouse driver (interrupt 33h) as the programs see it.  Positions are in
+// pixels, a text cell being 8 x 8: a press on screen cell (column, row) is at
+// CX = 8 x column, DX = 8 x row.  The terminals draw their own pointer, so the
+// driver's cursor is bookkeeping.  The event entry runs from the key-wait
+// loop, once per press, never nested.
+#pragma once
+#include <cstdint>
+
+// The registers the driver passes to the event entry, in this order.
+struct MouseRegisters {
+  uint16_t ax;     // event condition bits (2: left button pressed)
+  uint16_t bx;     // button state (bit 0: left)
+  uint16_t cx;     // horizontal position in pixels
+  uint16_t dx;     // vertical position in pixels
+  uint16_t si, di; // mickey counts
+  uint16_t ds, es, ss, cs, flags, bp, sp, ip;
+};
+
+// The routine the driver calls for an event.
+using MouseEventEntry = void (*)(MouseRegisters *registers);
+
+// The registers of a call to the driver; entry stands for ES:DX of
+// function 0Ch.
+struct MouseCall {
+  uint16_t ax, bx, cx, dx, si, di, ds, es;
+  MouseEventEntry entry;
+};
+
+// Event bit of a left-button press.
+constexpr uint16_t kMouseLeftPressed = 0x02;
+
+// True when interrupt 33h leads to a driver (the terminal face with mouse
+// reporting, unless QX_NOMOUSE is set, or the headless face).
+extern bool mouse_driver_loaded;
+// The driver's cursor counter: the cursor shows while it is 0.
+extern int16_t mouse_cursor_level;
+// The driver's pointer position in pixels.
+extern uint16_t mouse_x, mouse_y;
+
+// Loads (true) or unloads the driver; either way it starts reset.
+void mouse_driver_set(bool loaded);
+// Interrupt 33h: functions 0 (reset: AX FFFFh, BX 2 buttons), 1 (show),
+// 2 (hide), 4 (place at CX, DX) and 0Ch (event entry with mask CX).  Other
+// functions leave the registers as they are.
+void mouse_interrupt(MouseCall *registers);
+// A left press on screen cell (column, row): calls the event entry if it asks
+// for left presses and is not already running.
+void mouse_press(int column, int row);

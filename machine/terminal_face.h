@@ -1,0 +1,34 @@
+// The terminal face: the page shown on a real terminal through ncursesw, keys
+// and mouse presses decoded from what the terminal sends.  Only the cells that
+// changed since the last presentation are sent.  PC colours map to the
+// terminal's 16 (bright backgrounds while blinking is off); the monochrome
+// adapter shows attributes as normal, bright, reverse or underline.  The page
+// sits at the terminal's top left; a terminal smaller than the page shows
+// what fits and says what is needed.
+#pragma once
+#include <string>
+
+// Takes the terminal open on fd (read and write) with the terminal type:
+// raw mode, alternate screen, mouse reporting unless without_mouse.  Returns
+// false with a one-line reason in *why, before anything is written, when the
+// terminal cannot address the screen.
+bool terminal_open(int fd, const char *term, bool without_mouse, std::string *why);
+// True while the terminal face holds the terminal.
+bool terminal_is_open();
+// Gives the terminal back as it was (main screen, cursor shown, cooked mode,
+// mouse reporting off).  Safe to call twice and from a signal handler.
+void terminal_close();
+// Gives the terminal back for an outside command, and takes it again; the
+// next presentation repaints every cell.
+void terminal_suspend();
+void terminal_resume();
+// Sends the cells that changed, the cursor, and the size notice.
+void terminal_present();
+// Presents the page and waits until input arrives, putting keys into the
+// keyboard buffer and passing presses to the mouse driver; a resize repaints.
+// Returns false when the terminal's input has ended.
+bool terminal_wait_for_input();
+// Rings the terminal bell.
+void terminal_bell();
+// Bytes written to the terminal since it was taken.
+unsigned long terminal_bytes_written();
