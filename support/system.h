@@ -1,0 +1,30 @@
+// Whole-file and operating-system utilities: commands, copying, renaming and
+// deleting files, copying card files with or without one card, the fatal
+// report of a malformed data line, file sizes and free disk space.
+#pragma once
+#include <cstdint>
+
+struct DosFile;
+
+// Runs the command through the command interpreter, its output shown or
+// discarded; returns its status (negative when the interpreter could not
+// be started, after a serious message).
+int Msystem(const char *command, int show_output);
+// Copies the source file to the destination (a file or a device).
+void Mcopy_file(const char *source, const char *destination);
+// Copies the old file to the new name, then deletes the old file.
+void Mrename_file(const char *old_name, const char *new_name);
+// Deletes "name.extension" (or "name" when extension is null); a file that
+// cannot be deleted is only noted in the trace.
+void Mdelete_file(const char *name, const char *extension);
+// Ends the program for a data line that did not yield the expected count.
+[[noreturn]] void Mformat_error(const char *line, const char *reader, int expected, int found);
+// Copies the card file on in to out leaving out the card marked
+// "<marker><name><marker>"; closes both streams and releases the line reader.
+void Mcopy_except(DosFile *in, DosFile *out, const char *name, char marker);
+// Copies only that card; closes both streams and releases the line reader.
+void Mcopy_only(DosFile *in, DosFile *out, const char *name, char marker);
+// Size in kilobytes; -1 for a null name, -99 when the file is not found.
+int32_t Mfile_size_kb(const char *name);
+// Free space of the current drive in kilobytes.
+uint32_t Mdisk_free_kb();
