@@ -1,0 +1,29 @@
+// Printing a text card: its lines laid out into pages of at most 55 lines,
+// each page opened by a "Printed at" header with the date, time and page
+// number, heading lines (first character ':') repeated at the top of each new
+// page and button markers removed.  The result goes to print.tmp in the
+// current directory, which is then copied to the printer (LPT1).
+#pragma once
+#include <ctime>
+
+#include "hypertext/records.h"
+
+struct DosFile;
+
+// Smallest buffer print_date_time writes into.
+inline constexpr int kDateTimeSize = 50;
+
+// Where print_date_time takes the present time from (time by default;
+// tests put a fixed clock here).
+extern time_t (*print_clock)(time_t *now);
+
+// Asks "Is the printer on?" and prints the card.  Returns 1 when printing was
+// done, 0 when the user said no, the card was not found or is no text card.
+int print_the_card(CardRecord *card);
+// Writes print.tmp from the card file (positioned just after the card's
+// header line), closes the card file and sends print.tmp to the printer,
+// telling the user to print print.tmp another way when that cannot be done.
+void do_the_printing(DosFile *card_file);
+// The present local date and time as "3-5-1996, 14:07" into the buffer of at
+// least kDateTimeSize bytes.
+void print_date_time(char *buffer);
