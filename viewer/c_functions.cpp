@@ -1,14 +1,16 @@
-#include "viewer/c_functions.h"
+// The display program's C-function table (declared with the key layer,
+// which calls its rows by name).
+#include "hypertext/keys.h"
 
 namespace {
 
 // The display program registers no real routine; this one keeps the call
 // path of the table alive and does nothing.
-void dummy(const char *) {}
+void dummy(char *) {}
 
 }  // namespace
 
-const CFunctionEntry C_function_table[] = {
+CFunctionRow ORVc_functions[] = {
     {"dummy", dummy},
 };
-int16_t C_function_count = 0;
+int16_t ORVc_function_count = 0;

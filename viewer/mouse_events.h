@@ -1,15 +1,13 @@
 // The display program's mouse: installing its handler for left-button
-// presses and the handler itself, which stores the clicked text cell and
-// lets the key layer turn the click into a key in the keyboard buffer.
+// presses and the handler itself, which stores the clicked text cell
+// (mouse_click_row and mouse_click_column, declared with the key layer in
+// hypertext/keys.h) and lets the key layer turn the click into a key in the
+// keyboard buffer.
 #pragma once
 #include <cstdint>
 
 #include "machine/mouse.h"
 
-// Screen cell of the last left-button press (pixels / 8); read by the key
-// layer and the card loop to find what was clicked.
-extern int16_t click_row;
-extern int16_t click_column;
 // Mouse events handled so far.
 extern uint32_t mouse_event_count;
 // Set while an event is being handled; an event arriving meanwhile is dropped.
