@@ -1,0 +1,31 @@
+// Card requests: the one entry that shows, runs or follows a card, its two
+// thin wrappers and the engine's nesting counters.  A request (CardRecord)
+// lives from new_card to the end of its ORVshow_ht, which releases it.
+#pragma once
+#include <cstdint>
+
+#include "hypertext/records.h"
+
+// Card requests being handled, counting nesting: raised when a card's header
+// has been found, lowered when the request is done.
+extern int16_t card_depth;
+// Action cards being run (nesting); while above 0 no thread is recorded and
+// leaving a card removes none.
+extern int16_t doit_depth;
+// Set just before a redirect shows its card: the next card found records no
+// thread.  Cleared after every header found and when the redirect returns.
+extern int16_t suppress_next_thread;
+
+// A new request for the card of the file (owned copies of both names), rows
+// 1 to 32000, standing for the head of the replay list.  Never null.
+CardRecord *new_card(const char *file, const char *card_name);
+// Shows the card and returns when the user leaves it: 1 when the card was
+// reached, 0 when the file did not open or the card was not found.
+int orvht(const char *file, const char *card_name);
+// Shows the card for picking: an owned copy of the name of the button chosen
+// with Enter, or null (left with Esc, not reached, or not a text card).
+char *ORVpick(const char *file, const char *card_name);
+// Finds, records and dispatches the request's card, and releases the request.
+// In picking mode returns the pick (owned copy) or null; otherwise a non-null
+// indication (not to be freed) when the card was reached, null when not.
+char *ORVshow_ht(CardRecord *request, int picking);
