@@ -1,2 +1,34 @@
-#include <cstdio>
-int main() { return 0; }
+// qxview: shows hypertext card files.  QXVIEW <filename> <number>, the
+// number choosing the documentation card (1) or the analysis card (2).
+#include "machine/face.h"
+#include "support/colours.h"
+#include "support/memory.h"
+#include "support/messages.h"
+#include "viewer/mouse_events.h"
+#include "viewer/shell.h"
+#include "window/mouse.h"
+
+namespace {
+
+[[noreturn]] void end_of_input(const char *reason) { ORVcleanup(reason); }
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // DOS was told "break on" here so that it checked for Ctrl-Break during
+  // its calls; a POSIX host has no such setting, and Ctrl-C arrives as a key.
+  machine_input_ended = end_of_input;
+  hide_mouse(1);
+  install_signal_handlers();
+  read_arguments(argc, argv);
+  keep_program_path();
+  open_trace_file();
+  ORVread_colors();
+  set_up_screen();
+  if (mouse_state != 0) hide_mouse(0);
+  Mmemory_report();
+  mouse_state = 0;
+  install_the_mouse();
+  main_loop();
+  ORVcleanup(nullptr);
+}

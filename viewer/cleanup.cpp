@@ -1,0 +1,80 @@
+// ORVcleanup: the program's one orderly termination, for a normal end, a
+// fatal error, a signal or the end of keyboard input.  It takes the screen
+// down and gives the terminal back before anything is printed, reports why
+// the program ends, warns about files left open, closes them and ends with
+// status 1 whatever the reason.
+#include <cstdio>
+#include <cstdlib>
+
+#include "machine/dos_file.h"
+#include "machine/face.h"
+#include "support/files.h"
+#include "support/memory.h"
+#include "support/messages.h"
+#include "viewer/shell.h"
+#include "window/mouse.h"
+#include "window/screen.h"
+#include "window/window.h"
+
+namespace {
+
+// Set once termination has begun.  A fatal error or a signal met while
+// terminating (a Ctrl-C at the open-file prompt, a fault in a report) ends
+// the program at once instead of starting the termination over.
+bool terminating = false;
+
+void take_down(Window *line) {
+  if (line) remove_window(line);
+}
+
+}  // namespace
+
+void ORVcleanup(const char *message) {
+  if (terminating) {
+    face_close();
+    fflush(stdout);
+    _Exit(1);
+  }
+  terminating = true;
+
+  if (Mtrace_file) {
+    Mtrace_all = 1;
+    Mdump("ORVcleanup %s, ORVscreen_state %c", message ? message : "ORVcleanup and terminate",
+          ORVscreen_state);
+  }
+  if (ORVscreen_state == 'W') {
+    hide_mouse(1);
+    take_down(Mtitle_window);
+    take_down(Mthird_window);
+    take_down(Mstatus_window);
+    show_cursor(1);
+    clear_screen(7, 0);
+  }
+  face_close();
+  ORVscreen_state = 'T';
+
+  if (message)
+    printf("\n\n\nTermination:%s", message);
+  else
+    printf("\n\nCompletion of %s.\n", ORVprogram_name);
+  if (ORVtrace_name[0]) printf("\nTrace output is in %s", ORVtrace_name);
+  if (open_files_report()) {
+    printf("\nWarning - FILES WERE OPEN\n");
+    printf("\nHit enter to continue");
+    fflush(stdout);
+    Mget_key(nullptr);
+  }
+  Mmemory_report();
+  if (Mtrace_file) {
+    dos_flush(Mtrace_file);
+    commit_handle(dos_fileno(Mtrace_file));
+  }
+  close_all_open_files();
+  APPLcleanup(message);
+  if (Mtrace_file) {
+    dos_close(Mtrace_file);
+    Mtrace_file = nullptr;
+  }
+  fflush(stdout);
+  exit(1);
+}
