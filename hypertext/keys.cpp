@@ -1,0 +1,365 @@
+// Card-defined function keys: reading key blocks, the status line's labels,
+// carrying out a key's action and translating mouse clicks into keys.
+// Positions are screen cells (column, row); the status line window is one
+// row high and unframed, so its text goes to window row 0.
+#include "hypertext/keys.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "hypertext/engine.h"
+#include "entry/forms.h"
+#include "support/colours.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/memory.h"
+#include "support/messages.h"
+#include "support/strings.h"
+#include "window/keyboard.h"
+#include "window/mouse.h"
+#include "window/window.h"
+
+int16_t mouse_click_row = 0;
+int16_t mouse_click_column = 0;
+int16_t pgu_row = -1;
+int16_t pgd_row = -1;
+int16_t entry_labels_shown = 0;
+KeyLabel *current_key_labels = nullptr;
+
+namespace {
+
+// Card lines are read in chunks of this many characters (buffers hold one more).
+constexpr int kLineMax = 149;
+constexpr int kLineSize = kLineMax + 1;
+
+// Where "PgU" and "PgD" stand on the status line.
+constexpr int kPgUColumn = 66;
+constexpr int kPgDColumn = 70;
+constexpr int kMarkWidth = 3;
+
+// The keys the mouse translation stuffs: (character, scan code).
+struct Key {
+  int character;
+  int scan;
+};
+constexpr Key kEnter = {13, 28};
+constexpr Key kEsc = {27, 1};
+constexpr Key kCtrlP = {16, 25};
+constexpr Key kCtrlH = {8, 35};
+constexpr Key kPgUp = {0, 73};
+constexpr Key kPgDn = {0, 81};
+constexpr Key kClick = {26, 44};
+
+// Status line columns where a form's field offers its item help and pick list.
+constexpr int kItemHelpFirst = 45, kItemHelpLast = 59;
+constexpr int kPickListFirst = 60, kPickListLast = 74;
+// The status line's screen row.
+constexpr int kStatusRow = 24;
+
+// The first two blank-separated words of the line, as a "%s %s" scan reads
+// them.  Returns how many were found (0..2).
+int two_words(const char *line, std::string *first, std::string *second) {
+  std::string *word[2] = {first, second};
+  int found = 0;
+  const char *p = line;
+  while (found < 2) {
+    while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
+    if (!*p) break;
+    const char *start = p;
+    while (*p && !isspace(static_cast<unsigned char>(*p))) ++p;
+    word[found++]->assign(start, p);
+  }
+  return found;
+}
+
+// A BEGIN line must hold two words, the second beginning with KEY.
+void check_begin_line(const char *line) {
+  std::string first, second;
+  if (two_words(line, &first, &second) < 2) Mfatal("Incomplete BEGIN line %s", line);
+  if (second.compare(0, 3, "KEY") != 0) Mfatal("unknown BEGIN thing in %s", line);
+}
+
+// The text from start with trailing white space cut.
+std::string trimmed_tail(const char *start) {
+  std::string text(start);
+  size_t end = text.size();
+  while (end > 0 && isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  text.resize(end);
+  return text;
+}
+
+void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text)) + 1); }
+
+// Columns are kept in 16 bits; a card with very many keys saturates them
+// instead of wrapping round onto the visible line.
+int16_t column16(long column) {
+  return static_cast<int16_t>(column > INT16_MAX ? INT16_MAX : column);
+}
+
+// Appends a label at *column and moves *column past it and two blanks.
+KeyLabel *add_label(KeyLabel *list, const char *key_name, const char *label, long *column) {
+  KeyLabel *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
+  cell->next = nullptr;
+  cell->key_name = Mcopyof(key_name);
+  cell->label = Mcopyof(label);
+  long end = *column + static_cast<long>(strlen(key_name)) + static_cast<long>(strlen(label)) + 1;
+  cell->start_column = column16(*column);
+  cell->end_column = column16(end);
+  cell->row = kStatusRow;
+  *column = end + 1;
+  return Mappend(cell, list);
+}
+
+// Draws the labels on the status line with the PgU/PgD marks the flags ask
+// for, and makes them the labels the mouse translation looks at.
+void draw_labels(Window *status, KeyLabel *labels, bool more_above, bool more_below) {
+  hide_mouse(1);
+  int16_t row = status ? status->top : static_cast<int16_t>(kStatusRow);
+  pgu_row = more_above ? row : static_cast<int16_t>(-1);
+  pgd_row = more_below ? row : static_cast<int16_t>(-1);
+  ColourPair *bottom = &colour_table[kSlotBottom];
+  const ColourPair &function = colour_table[kSlotFunction];
+  if (status) {
+    fill_window(status, bottom, bottom->foreground, bottom->background, ' ');
+    if (more_above)
+      put_window_text(status, kPgUColumn, 0, function.foreground, function.background, "PgU");
+    if (more_below)
+      put_window_text(status, kPgDColumn, 0, function.foreground, function.background, "PgD");
+  }
+  for (KeyLabel *label = labels; label; label = label->next) {
+    if (status) {
+      int word_column = label->start_column + static_cast<int>(strlen(label->key_name));
+      put_window_text(status, label->start_column, 0, function.foreground, function.background,
+                      label->key_name);
+      put_window_text(status, word_column, 0, bottom->foreground, bottom->background,
+                      label->label);
+    }
+    label->row = row;
+  }
+  hide_mouse(0);
+  current_key_labels = labels;
+  Mshow_memory_left();
+}
+
+// Discards waiting keys and makes the key the next one read.
+void stuff_in_front(Key key) {
+  flush_keys();
+  stuff_key(0, key.character, key.scan);
+}
+
+}  // namespace
+
+void cope_with_begin(DosFile *file, CardRecord *card, const char *line) {
+  Mtrace(Mtrace_hypertext, "cope_with_begin %s", line);
+  check_begin_line(line);
+  prepare_keys(card, file);
+}
+
+void prepare_keys(CardRecord *card, DosFile *file) {
+  Mtrace(Mtrace_keys, "prepare_keys");
+  char line[kLineSize];
+  while (Mgets(line, kLineMax, file, nullptr, nullptr)) {
+    if (line[0] == '#') break;
+    if (Mempty_string(line)) continue;
+    Mtail_trim(line);
+    if (strncmp(line, "BEGIN", 5) == 0) {
+      check_begin_line(line);
+      continue;
+    }
+    card->key_definitions = Mappend(Prepare_a_key(Mtrim_front(line)), card->key_definitions);
+  }
+}
+
+KeyDefinition *Prepare_a_key(const char *line) {
+  Mtrace(Mtrace_keys, "Prepare_a_key -%s-", line);
+  std::string key, label;
+  if (two_words(line, &key, &label) < 2) Mfatal("Cannot scan key definition %s", line);
+  std::string action;
+  const char *ht = strstr(line, "HT");
+  if (ht && ht[2] == ' ') {
+    action = trimmed_tail(ht);
+  } else {
+    const char *c = strstr(line, " C ");
+    if (!c) Mfatal("Invalid key definition %s", line);
+    action = trimmed_tail(c + 1);
+  }
+  return ORVnew_key(key.c_str(), label.c_str(), action.c_str());
+}
+
+KeyDefinition *ORVnew_key(const char *key, const char *label, const char *action) {
+  Mtrace(Mtrace_keys, "ORVnew_key %s, display %s, what %s", key, label, action);
+  int scan = key_scan_code(key);
+  if (scan == -1) Mfatal("Invalid key %s, display %s, what %s", key, label, action);
+  KeyDefinition *definition = static_cast<KeyDefinition *>(ORValloc(sizeof(KeyDefinition)));
+  definition->next = nullptr;
+  definition->scan_code = static_cast<int16_t>(scan);
+  definition->key_name = Mcopyof(key);
+  definition->action = Mcopyof(action);
+  definition->label = Mcopyof(label);
+  return definition;
+}
+
+int key_scan_code(const char *key) {
+  if (key[0] != 'F') return -1;
+  char *end = nullptr;
+  long number = strtol(key + 1, &end, 10);
+  if (end == key + 1) return -1;
+  if (number < 1 || number > 10) return -1;
+  return 58 + static_cast<int>(number);
+}
+
+KeyDefinition *free_key_definitions(KeyDefinition *list) {
+  for (KeyDefinition *definition = list; definition; definition = definition->next) {
+    free_text(definition->key_name);
+    free_text(definition->action);
+    free_text(definition->label);
+  }
+  return list_free(list, sizeof(KeyDefinition));
+}
+
+void prepare_key_labels(CardRecord *card) {
+  card->key_labels = free_key_labels(card->key_labels);
+  KeyLabel *list = nullptr;
+  long column = 0;
+  list = add_label(list, "Esc", "GoBack", &column);
+  if (!strstr(card->card_name, "Help")) list = add_label(list, "F1", "Help", &column);
+  list = add_label(list, "F2", "Print", &column);
+  for (KeyDefinition *definition = card->key_definitions; definition;
+       definition = definition->next)
+    list = add_label(list, definition->key_name, definition->label, &column);
+  card->key_labels = list;
+}
+
+void show_card_key_labels(CardRecord *card, Window *status, KeyLabel *labels) {
+  entry_labels_shown = 0;
+  bool more_above = false, more_below = false;
+  if (card->window && card->area) {
+    more_above = card->area->start_row > 0;
+    more_below = card->area->start_row + card->window->interior_height < card->area->vrow;
+  }
+  draw_labels(status, labels, more_above, more_below);
+}
+
+void show_entry_key_labels(Window *status, KeyLabel *labels) {
+  entry_labels_shown = 1;
+  draw_labels(status, labels, false, false);
+}
+
+KeyLabel *free_key_labels(KeyLabel *list) {
+  for (KeyLabel *label = list; label; label = label->next) {
+    free_text(label->key_name);
+    free_text(label->label);
+  }
+  if (list && current_key_labels == list) current_key_labels = nullptr;
+  return list_free(list, sizeof(KeyLabel));
+}
+
+void try_function(CardRecord *card, int scan) {
+  Mtrace(Mtrace_keys, "try_function key scan %d ", scan & 0xFF);
+  for (KeyDefinition *definition = card->key_definitions; definition;
+       definition = definition->next) {
+    if (definition->scan_code == scan) {
+      do_the_HTkey(definition, card);
+      show_card_key_labels(card, Mstatus_window, card->key_labels);
+      return;
+    }
+  }
+}
+
+void do_the_HTkey(KeyDefinition *definition, CardRecord *card) {
+  Mdump("do_the_HTkey what %s ptr %p", definition->action, static_cast<void *>(card));
+  char *card_name = Mcopyof(card->card_name);
+  do_function_for_key(definition, card_name);
+  free_text(card_name);
+}
+
+void do_function_for_key(KeyDefinition *definition, char *card_name) {
+  Mtrace(Mtrace_keys, "do_function_for_key %s", card_name);
+  char work[kLineSize];
+  snprintf(work, sizeof work, "%s", definition->action);
+  if (strncmp(work, "HT ", 3) == 0) {
+    char *file = Mtrim_front(work + 3);
+    char *blank = strchr(file, ' ');
+    char *card = blank ? Mtrim_front(blank + 1) : nullptr;
+    if (!card || !*card) {
+      Mserious("ORVdo_function:Invalid what %s", work);
+      return;
+    }
+    *blank = '\0';
+    orvht(file, card);
+    Mtrace(Mtrace_keys, "returned from showing card req by fn key");
+  } else if (strncmp(work, "C ", 2) == 0) {
+    Mtrace(Mtrace_keys, "do C function");
+    char *name = Mtrim_front(work + 2);
+    if (ORVcall_Cfunction(name, card_name))
+      Mtrace(Mtrace_keys, "ORVcall_Cfunction returned");
+    else
+      Mserious("ORVdo_function:No C function %s,%s", name, card_name);
+  } else {
+    Mserious("ORVdo_function:Invalid what %s", work);
+  }
+}
+
+int ORVcall_Cfunction(const char *name, char *argument) {
+  for (int i = 0; i < ORVc_function_count; ++i) {
+    CFunctionRow &row = ORVc_functions[i];
+    if (row.function && strncmp(row.name, name, sizeof row.name) == 0) {
+      row.function(argument);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void put_function_key(const char *key_name) {
+  Key key;
+  int scan = key_scan_code(key_name);
+  if (scan != -1) {
+    key = {0, scan};
+  } else if (strcasecmp(key_name, "esc") == 0) {
+    key = kEsc;
+  } else {
+    Mserious("KEY:put_function_key (%s) failed", key_name);
+    return;
+  }
+  Mdump("stuff with ascii %x scan %x", key.character, key.scan);
+  stuff_in_front(key);
+}
+
+void stuff_enter_key() { stuff_in_front(kEnter); }
+
+void ORVstuff_buffer_for_mouse() {
+  int row = mouse_click_row, column = mouse_click_column;
+  Mtrace(Mtrace_mouse, "ORVstuff_buffer_for_mouse row %d col %d", row, column);
+  if (entry_labels_shown && row != kStatusRow) {
+    stuff_in_front(kEnter);
+    return;
+  }
+  if (custom_pick_list && column >= kPickListFirst && column <= kPickListLast) {
+    stuff_in_front(kCtrlP);
+    return;
+  }
+  if (custom_item_help && column >= kItemHelpFirst && column <= kItemHelpLast) {
+    stuff_in_front(kCtrlH);
+    return;
+  }
+  for (KeyLabel *label = current_key_labels; label; label = label->next) {
+    if (label->row == row && column >= label->start_column && column <= label->end_column) {
+      put_function_key(label->key_name);
+      return;
+    }
+  }
+  if (row == pgu_row && column >= kPgUColumn && column < kPgUColumn + kMarkWidth) {
+    stuff_in_front(kPgUp);
+    return;
+  }
+  if (row == pgd_row && column >= kPgDColumn && column < kPgDColumn + kMarkWidth) {
+    stuff_in_front(kPgDn);
+    return;
+  }
+  Mdump("No match to stuff");
+  stuff_in_front(kClick);
+}
