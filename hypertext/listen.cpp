@@ -1,0 +1,318 @@
+// The interaction loop of the card in front, its movers and the mouse pick.
+// Positions are area (column, row); the view starts at the area's
+// start_column and start_row and is the card window's size.
+#include "hypertext/listen.h"
+
+#include <cstring>
+
+#include "hypertext/card_window.h"
+#include "hypertext/engine.h"
+#include "hypertext/keys.h"
+#include "hypertext/print.h"
+#include "hypertext/threads.h"
+#include "support/colours.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/messages.h"
+#include "support/strings.h"
+#include "window/keyboard.h"
+#include "window/screen.h"
+#include "window/window.h"
+
+namespace {
+
+// Keys of the loop (character code, scan code).
+constexpr int kEnterCharacter = 13, kEnterScan = 28;
+constexpr int kEscCharacter = 27, kEscScan = 1;
+constexpr int kClickCharacter = 26, kClickScan = 44;
+constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
+constexpr int kScanPageUp = 73, kScanPageDown = 81;
+constexpr int kScanCtrlPageUp = 132, kScanCtrlPageDown = 118;
+constexpr int kScanCtrlLeft = 115, kScanCtrlRight = 116;
+constexpr int kScanF1 = 59, kScanF2 = 60;
+// Columns a Ctrl-Left or Ctrl-Right moves the view.
+constexpr int kPanColumns = 8;
+// The status line's row: a click there is never on a card.
+constexpr int kStatusRow = 24;
+
+int view_height(const CardRecord *card) { return card->window->interior_height; }
+int view_width(const CardRecord *card) { return card->window->interior_width; }
+int view_top(const CardRecord *card) { return card->area->start_row; }
+
+// Rows of the area lie below the view.
+bool rows_below(const CardRecord *card) {
+  return view_top(card) + view_height(card) < card->area->vrow;
+}
+
+// One page: the view's height less one row, at least one row.
+int page_rows(const CardRecord *card) {
+  int rows = view_height(card) - 1;
+  return rows > 0 ? rows : 1;
+}
+
+void redraw_labels(CardRecord *card) {
+  show_card_key_labels(card, Mstatus_window, card->key_labels);
+}
+
+void scroll_view(CardRecord *card, int lines) {
+  scroll_window(card->window, lines, card->foreground, card->background);
+  redraw_labels(card);
+}
+
+// Columns of the area lie right of the view.
+bool columns_right(const CardRecord *card) {
+  return card->area->start_column + view_width(card) < card->area->vcol;
+}
+
+bool has_label(const CardRecord *card, const char *key_name) {
+  for (const KeyLabel *label = card->key_labels; label; label = label->next)
+    if (strcmp(label->key_name, key_name) == 0) return true;
+  return false;
+}
+
+void show_help(CardRecord *card, int picking) {
+  char path[kPathSize];
+  Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
+  if (path[0])
+    orvht(path, picking ? "Pick Help" : "HT Help");
+  else
+    Muser("Help file qxkit.hlp is missing");
+  redraw_labels(card);
+}
+
+}  // namespace
+
+bool button_visible(const ButtonCell *button, const CardRecord *card) {
+  int top = view_top(card);
+  return button->row >= top && button->row < top + view_height(card);
+}
+
+void make_active(CardRecord *card, ButtonCell *button) {
+  Mtrace(Mtrace_hypertext, "make_active %s", button ? button->name : "null");
+  if (!button) {
+    Mserious("Attempt to activate NULL");
+    return;
+  }
+  const ColourPair &active = colour_table[kSlotActive];
+  put_virtual_text(card->area, button->column, button->row, active.foreground,
+                   active.background, button->name);
+}
+
+void make_inactive(CardRecord *card, ButtonCell *button) {
+  Mtrace(Mtrace_hypertext, "make_inactive %s", button ? button->name : "null");
+  if (!button) {
+    Mserious("attempt to inactivate NULL");
+    return;
+  }
+  const ColourPair &inactive = colour_table[kSlotInactive];
+  put_virtual_text(card->area, button->column, button->row, inactive.foreground,
+                   inactive.background, button->name);
+}
+
+ButtonCell *adjust_current(ButtonCell *current, CardRecord *card, int direction) {
+  Mtrace(Mtrace_hypertext, "adjust_current %d card %s", direction, card->card_name);
+  Mtrace(Mtrace_hypertext, "from %s", current ? current->name : "null");
+  if (current) make_inactive(card, current);
+  if (!card->buttons) return nullptr;
+
+  if (direction == kAdjustBottom || (direction == kAdjustUp && !current)) {
+    for (ButtonCell *b = card->buttons; b; b = b->next) {
+      if (button_visible(b, card) && (!b->next || !button_visible(b->next, card))) {
+        make_active(card, b);
+        return b;
+      }
+    }
+  } else if (direction == kAdjustTop || (direction == kAdjustDown && !current)) {
+    for (ButtonCell *b = card->buttons; b; b = b->next) {
+      if (button_visible(b, card)) {
+        make_active(card, b);
+        return b;
+      }
+    }
+  } else if (direction == kAdjustUp) {
+    for (ButtonCell *b = Mprevious_item(current, card->buttons); b;
+         b = Mprevious_item(b, card->buttons)) {
+      if (button_visible(b, card)) {
+        make_active(card, b);
+        return b;
+      }
+    }
+  } else if (direction == kAdjustDown) {
+    for (ButtonCell *b = current->next; b; b = b->next) {
+      if (button_visible(b, card)) {
+        make_active(card, b);
+        return b;
+      }
+    }
+  }
+
+  if (current && button_visible(current, card)) {
+    make_active(card, current);
+    return current;
+  }
+  return nullptr;
+}
+
+ButtonCell *page_up(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "page up");
+  if (view_top(card) > 0)
+    scroll_view(card, -page_rows(card));
+  else
+    Mtrace(Mtrace_hypertext, "ignoring");
+  return adjust_current(current, card, kAdjustUp);
+}
+
+ButtonCell *page_down(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "Page down wfrow %d", view_top(card));
+  if (rows_below(card))
+    scroll_view(card, page_rows(card));
+  else
+    Mtrace(Mtrace_hypertext, "ignoring page down");
+  return adjust_current(current, card, kAdjustDown);
+}
+
+ButtonCell *top_of_card(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "top of card, current %s", current ? current->name : "null");
+  if (view_top(card) > 0) {
+    attach_virtual(card->window, card->area, 0, 0);
+    redraw_labels(card);
+  } else {
+    Mtrace(Mtrace_hypertext, "NOT reloading top");
+  }
+  return adjust_current(current, card, kAdjustTop);
+}
+
+ButtonCell *bottom_of_card(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "bottom_of_card wfrow %d", view_top(card));
+  if (rows_below(card)) {
+    attach_virtual(card->window, card->area, 0, card->area->vrow - view_height(card));
+    redraw_labels(card);
+  } else {
+    Mtrace(Mtrace_hypertext, "ignoring page down");
+  }
+  return adjust_current(current, card, kAdjustBottom);
+}
+
+ButtonCell *up_arrow(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "up_arrow");
+  if (view_top(card) > 0) scroll_view(card, -1);
+  return adjust_current(current, card, kAdjustUp);
+}
+
+ButtonCell *down_arrow(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "down arrow");
+  if (rows_below(card)) scroll_view(card, 1);
+  return adjust_current(current, card, kAdjustDown);
+}
+
+ButtonCell *left_arrow(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "left arrow");
+  return adjust_current(current, card, kAdjustUp);
+}
+
+ButtonCell *right_arrow(CardRecord *card, ButtonCell *current) {
+  Mtrace(Mtrace_hypertext, "right arrow");
+  return adjust_current(current, card, kAdjustDown);
+}
+
+void enter_button(CardRecord *card, ButtonCell *button) {
+  Mtrace(Mtrace_hypertext, "enter");
+  if (!button) return;
+  draw_card_title(card, 0);
+  orvht(card->file, button->name);
+  draw_card_title(card, 1);
+  redraw_labels(card);
+}
+
+int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16_t *scan) {
+  int row = mouse_click_row, column = mouse_click_column;
+  if (row == kStatusRow) return 0;
+  // Only a click inside the card's window can be on one of its buttons.
+  const Window *w = card->window;
+  if (row < w->top || row >= w->top + w->height || column < w->left ||
+      column >= w->left + w->width)
+    return 0;
+  int area_row = row - w->top + card->area->start_row;
+  int area_column = column - w->left + card->area->start_column;
+  for (ButtonCell *b = card->buttons; b; b = b->next) {
+    int length = static_cast<int>(strlen(b->name));
+    if (b->row == area_row && area_column >= b->column && area_column <= b->column + length) {
+      if (*current) make_inactive(card, *current);
+      make_active(card, b);
+      *current = b;
+      *character = kEnterCharacter;
+      *scan = kEnterScan;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+char *listen_ht_window(CardRecord *card, int picking) {
+  Mtrace(Mtrace_hypertext, "listen_ht_window file %s,button %s,picking %d", card->file,
+         card->card_name, picking);
+  show_cursor(0);
+  redraw_labels(card);
+
+  Mreverse(&card->buttons);
+  ButtonCell *current = card->buttons;
+  if (current && button_visible(current, card)) make_active(card, current);
+
+  for (;;) {
+    if (card->replay_cell) {
+      use_old_thread(card, &current);
+      if (replay_list) {
+        if (card->buttons != current) make_inactive(card, card->buttons);
+        enter_button(card, current);
+      }
+    }
+
+    flush_keys();
+    uint16_t scan = 0;
+    int character = Mget_key(&scan);
+    if (character == kClickCharacter && scan == kClickScan)
+      pick_by_mouse(card, &current, &character, &scan);
+    bool shifted = shift_flags(kShiftLeft | kShiftRight) != 0;
+
+    if (character == kEnterCharacter && scan == kEnterScan) {
+      if (!current) continue;
+      if (picking) {
+        // The card is left: its thread goes as on Esc.
+        if (doit_depth == 0) remove_thread(card);
+        return Mcopyof(current->name);
+      }
+      enter_button(card, current);
+    } else if (character == kEscCharacter && scan == kEscScan) {
+      if (doit_depth == 0) remove_thread(card);
+      return nullptr;
+    } else if (scan == kScanPageUp) {
+      current = page_up(card, current);
+    } else if (scan == kScanPageDown) {
+      current = page_down(card, current);
+    } else if (character == 0 && scan == kScanCtrlPageUp) {
+      current = top_of_card(card, current);
+    } else if (character == 0 && scan == kScanCtrlPageDown) {
+      current = bottom_of_card(card, current);
+    } else if ((character == '8' || shifted) && scan == kScanUp) {
+      current = up_arrow(card, current);
+    } else if ((character == '2' || shifted) && scan == kScanDown) {
+      current = down_arrow(card, current);
+    } else if (scan == kScanCtrlLeft) {
+      if (card->area->start_column > 0) pan_window(card->window, -kPanColumns);
+    } else if (scan == kScanCtrlRight) {
+      if (columns_right(card)) pan_window(card->window, kPanColumns);
+    } else if (character != 0) {
+      continue;
+    } else if (scan == kScanUp || scan == kScanLeft) {
+      current = left_arrow(card, current);
+    } else if (scan == kScanDown || scan == kScanRight) {
+      current = right_arrow(card, current);
+    } else if (scan == kScanF1) {
+      if (has_label(card, "F1")) show_help(card, picking);
+    } else if (scan == kScanF2) {
+      print_the_card(card);
+    } else {
+      try_function(card, scan);
+    }
+  }
+}
