@@ -1,0 +1,383 @@
+// Data-entry forms: building a form, running its field loop, freeing it.
+//
+// Coordinates: the form's operations take (row, column); the window layer
+// takes (column, row), so every call below turns them round.  Field and text
+// positions count in the whole window, frame included; the cursor is set
+// relative to the interior, one less in each direction.
+#include "entry/forms.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "hypertext/engine.h"
+#include "hypertext/keys.h"
+#include "hypertext/records.h"
+#include "support/colours.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/memory.h"
+#include "support/messages.h"
+#include "support/strings.h"
+#include "window/keyboard.h"
+#include "window/screen.h"
+#include "window/window.h"
+
+const char *custom_item_help = nullptr;
+CustomPickList custom_pick_list = nullptr;
+
+namespace {
+
+// The two labels shared by all forms, appended to the running form's labels
+// while its current field offers item help or a pick list.
+KeyLabel *help_label = nullptr;
+KeyLabel *pick_label = nullptr;
+
+// Row of the status line, where every form label stands.
+constexpr int kLabelRow = 24;
+
+// Keys of the field loop: (character code, scan code).
+constexpr int kCtrlHCharacter = 8, kCtrlHScan = 0x23;
+constexpr int kCtrlPCharacter = 16, kCtrlPScan = 0x19;
+constexpr int kBackspaceCharacter = 8, kBackspaceScan = 0x0E;
+constexpr int kEnterCharacter = 13, kEscCharacter = 27;
+constexpr int kF1Scan = 0x3B, kUpScan = 0x48, kDownScan = 0x50;
+constexpr int kLeftScan = 0x4B, kRightScan = 0x4D, kDelScan = 0x53;
+
+KeyLabel *new_label(const char *key_name, const char *label, int start_column) {
+  auto *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
+  cell->next = nullptr;
+  cell->key_name = Mcopyof(key_name);
+  cell->label = Mcopyof(label);
+  cell->start_column = static_cast<int16_t>(start_column);
+  cell->end_column =
+      static_cast<int16_t>(start_column + std::strlen(key_name) + std::strlen(label) + 1);
+  cell->row = kLabelRow;
+  return cell;
+}
+
+void free_label(KeyLabel *cell) {
+  cell->next = nullptr;
+  free_key_labels(cell);
+}
+
+bool in_list(const KeyLabel *cell, const KeyLabel *list) {
+  for (; list; list = list->next)
+    if (list == cell) return true;
+  return false;
+}
+
+void make_shared_labels() {
+  if (!help_label) help_label = new_label("CtrlH", "ITEM HELP", 45);
+  if (!pick_label) pick_label = new_label("CtrlP", "PICK LIST", 60);
+}
+
+// Takes the shared labels out of the form's list, so that they never sit in
+// two lists and are freed only with free_custom_screen.
+void detach_shared_labels(CustomScreen *screen) {
+  if (help_label && in_list(help_label, screen->labels))
+    screen->labels = Mremove_from(help_label, screen->labels, 0, sizeof(KeyLabel));
+  if (pick_label && in_list(pick_label, screen->labels))
+    screen->labels = Mremove_from(pick_label, screen->labels, 0, sizeof(KeyLabel));
+}
+
+// Step 8a: offer Ctrl-H and Ctrl-P exactly when the current field has them,
+// then draw the labels (which also puts the mouse into data-entry mode).
+void update_labels(CustomScreen *screen, CustomEntry *entry) {
+  make_shared_labels();
+  custom_item_help = entry->item_help;
+  custom_pick_list = entry->pick_list;
+  bool help_shown = in_list(help_label, screen->labels);
+  if (entry->item_help && !help_shown) {
+    Mtrace(Mtrace_entry, "append H");
+    screen->labels = Mappend(help_label, screen->labels);
+  } else if (!entry->item_help && help_shown) {
+    Mtrace(Mtrace_entry, "remove H");
+    screen->labels = Mremove_from(help_label, screen->labels, 0, sizeof(KeyLabel));
+  }
+  bool pick_shown = in_list(pick_label, screen->labels);
+  if (entry->pick_list && !pick_shown) {
+    Mtrace(Mtrace_entry, "append P");
+    screen->labels = Mappend(pick_label, screen->labels);
+  } else if (!entry->pick_list && pick_shown) {
+    Mtrace(Mtrace_entry, "remove P");
+    screen->labels = Mremove_from(pick_label, screen->labels, 0, sizeof(KeyLabel));
+  }
+  show_entry_key_labels(Mstatus_window, screen->labels);
+}
+
+// A field can be shown when it lies wholly inside the frame.
+bool field_visible(const CustomScreen *screen, const CustomEntry *entry) {
+  return entry->column >= 0 && entry->column + entry->width < screen->width &&
+         entry->row >= 0 && entry->row < screen->height;
+}
+
+// Writes the field's text, cut to the field's width; a field outside the
+// form is never drawn, so it cannot overwrite the frame.
+void draw_field(Window *w, const CustomScreen *screen, const CustomEntry *entry,
+                const char *text, int slot) {
+  if (!field_visible(screen, entry)) return;
+  char shown[kCustomValueSize];
+  snprintf(shown, sizeof shown, "%.*s", entry->width, text);
+  put_window_text(w, entry->column, entry->row, colour_table[slot].foreground,
+                  colour_table[slot].background, shown);
+}
+
+void place_cursor(Window *w, const CustomEntry *entry, int n) {
+  set_window_cursor(w, entry->column - 1 + n, entry->row - 1);
+}
+
+// The text trimmed of blanks at both ends, in place.
+void trim_both(char *text) {
+  Mtail_trim(text);
+  const char *start = Mtrim_front(text);
+  if (start != text) std::memmove(text, start, std::strlen(start) + 1);
+}
+
+// An arrow or Del is the key with that scan code unless it gave a character
+// with Num Lock on, as the keypad digits and point do.
+bool is_key(int character, uint16_t scan, int wanted_scan) {
+  if ((scan & 0xFF) != wanted_scan) return false;
+  return character == 0 || !shift_flags(kNumLock);
+}
+
+void show_help_card(CustomScreen *screen, CustomEntry *entry) {
+  char path[kPathSize];
+  Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
+  if (!path[0]) {
+    Muser("Cannot find file QXKIT.HLP");
+    return;
+  }
+  show_cursor(0);
+  detach_shared_labels(screen);
+  orvht(path, "Custom Data Entry Help");
+  update_labels(screen, entry);
+  show_cursor(1);
+}
+
+// Where the user goes when a field is left.
+enum class Leave { previous, next, done };
+
+// Reads keys for one field until a leaving key is accepted (steps 8b, 8c).
+
+Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_count) {
+  char edit[kCustomValueSize];
+  snprintf(edit, sizeof edit, "%s",
+           std::strcmp(entry->value, kCustomUnset) == 0 ? entry->initial : entry->value);
+  Mpadto_length(edit, entry->width);
+  draw_field(w, screen, entry, edit, kSlotField);
+  int n = 0;
+  place_cursor(w, entry, n);
+  const int last = entry->width - 1;
+  for (;;) {
+    uint16_t scan = 0;
+    int character = Mget_key(&scan);
+    int scan_code = scan & 0xFF;
+    if (character == kCtrlHCharacter && scan_code == kCtrlHScan) {
+      if (!entry->item_help) continue;
+      Muser("%s", entry->item_help);
+      show_cursor(1);
+    } else if (character == kCtrlPCharacter && scan_code == kCtrlPScan) {
+      if (!entry->pick_list) continue;
+      show_cursor(0);
+      detach_shared_labels(screen);
+      if (char *picked = entry->pick_list()) {
+        int length = static_cast<int>(std::strlen(picked));
+        snprintf(edit, sizeof edit, "%.*s", entry->width, picked);
+        // The cursor stays inside the field even when the choice fills it.
+        n = static_cast<int>(std::strlen(edit));
+        if (n > last) n = last;
+        Mpadto_length(edit, entry->width);
+        draw_field(w, screen, entry, edit, kSlotField);
+        Mfree(picked, length + 1);
+      }
+      update_labels(screen, entry);
+      show_cursor(1);
+      place_cursor(w, entry, n);
+    } else if (character == 0 && scan_code == kF1Scan) {
+      show_help_card(screen, entry);
+      place_cursor(w, entry, n);
+    } else if (character == kEnterCharacter || character == kEscCharacter ||
+               is_key(character, scan, kUpScan) || is_key(character, scan, kDownScan)) {
+      char trimmed[kCustomValueSize];
+      snprintf(trimmed, sizeof trimmed, "%s", edit);
+      trim_both(trimmed);
+      if (entry->validate && !entry->validate(trimmed)) {
+        snprintf(edit, sizeof edit, "%s", entry->initial);
+        Mpadto_length(edit, entry->width);
+        draw_field(w, screen, entry, edit, kSlotField);
+        n = 0;
+        place_cursor(w, entry, n);
+        continue;
+      }
+      snprintf(entry->value, sizeof entry->value, "%s", edit);
+      draw_field(w, screen, entry, entry->value, kSlotData);
+      if (character == kEscCharacter) return Leave::done;
+      if (character == kEnterCharacter && entry_count == 1) return Leave::done;
+      if (is_key(character, scan, kUpScan)) return Leave::previous;
+      return Leave::next;
+    } else if (is_key(character, scan, kLeftScan)) {
+      if (n > 0) place_cursor(w, entry, --n);
+    } else if (is_key(character, scan, kRightScan)) {
+      if (n < last) place_cursor(w, entry, ++n);
+    } else if (is_key(character, scan, kDelScan)) {
+      Mremove_from_string(edit, n);
+      draw_field(w, screen, entry, edit, kSlotField);
+    } else if (character == kBackspaceCharacter && scan_code == kBackspaceScan) {
+      if (n >= 1) {
+        Mremove_from_string(edit, n - 1);
+        draw_field(w, screen, entry, edit, kSlotField);
+        place_cursor(w, entry, --n);
+      }
+    } else if (character >= 32 && character <= 126) {
+      if (n == 0) std::memset(edit, ' ', std::strlen(edit));
+      edit[n] = static_cast<char>(character);
+      if (n != last && !(character == ' ' && n == 0)) ++n;
+      draw_field(w, screen, entry, edit, kSlotField);
+      place_cursor(w, entry, n);
+      if (entry_count == 1 && entry->width == 1) stuff_enter_key();
+    }
+  }
+}
+
+}  // namespace
+
+CustomScreen *Mcreate_custom_screen(int row, int column, int height, int width) {
+  Mtrace(Mtrace_entry, "Mcreate_custom_screen row %d, col %d, height %d, width %d", row, column,
+         height, width);
+  auto *screen = static_cast<CustomScreen *>(ORValloc(sizeof(CustomScreen)));
+  screen->row = static_cast<int16_t>(row);
+  screen->column = static_cast<int16_t>(column);
+  screen->width = static_cast<int16_t>(width);
+  screen->height = static_cast<int16_t>(height);
+  screen->texts = nullptr;
+  screen->entries = nullptr;
+  make_shared_labels();
+  KeyLabel *esc = new_label("Esc", "Exec", 0);
+  screen->labels = Mappend(esc, static_cast<KeyLabel *>(nullptr));
+  screen->labels = Mappend(new_label("F1", "Help", esc->end_column + 1), screen->labels);
+  return screen;
+}
+
+void add_custom_text(CustomScreen *screen, char *text, int row, int column) {
+  Mtrace(Mtrace_entry, "add_custom_text %s, row %d, col %d", text, row, column);
+  if (std::strlen(text) > kCustomTextSize - 1) text[kCustomTextSize - 1] = '\0';
+  auto *cell = static_cast<CustomText *>(ORValloc(sizeof(CustomText)));
+  cell->row = static_cast<int16_t>(row);
+  cell->column = static_cast<int16_t>(column);
+  snprintf(cell->text, sizeof cell->text, "%s", text);
+  screen->texts = Mcons(cell, screen->texts);
+}
+
+CustomEntry *add_custom_entry(CustomScreen *screen, char *initial, int row, int column,
+                              int width, CustomValidation validate, CustomPickList pick_list,
+                              const char *item_help) {
+  Mtrace(Mtrace_entry, "add_custom_entry initial %s, row %d, col %d, width %d", initial, row,
+         column, width);
+  if (width > kCustomMaxWidth) width = kCustomMaxWidth;
+  if (width < 1) width = 1;
+  if (std::strlen(initial) >= kCustomMaxWidth) initial[kCustomMaxWidth] = '\0';
+  auto *entry = static_cast<CustomEntry *>(ORValloc(sizeof(CustomEntry)));
+  snprintf(entry->value, sizeof entry->value, "%s", kCustomUnset);
+  snprintf(entry->initial, sizeof entry->initial, "%s", initial);
+  entry->row = static_cast<int16_t>(row);
+  entry->column = static_cast<int16_t>(column);
+  entry->width = static_cast<int16_t>(width);
+  entry->validate = validate;
+  entry->pick_list = pick_list;
+  entry->item_help = item_help ? Mcopyof(item_help) : nullptr;
+  screen->entries = Mappend(entry, screen->entries);
+  return entry;
+}
+
+int custom_data_entry(CustomScreen *screen) {
+  // 1. The window.
+  Mtrace(Mtrace_entry, "custom_data_entry");
+  Window *w = nullptr;
+  if (create_window(&w, screen->width, screen->height + 2) < 0) {
+    Mserious("No space for custom window");
+    return -1;
+  }
+  // 2. Frame and background; the styles must outlive the window.
+  const ColourPair &text = colour_table[kSlotText];
+  FrameStyle frame{};
+  ColourPair fill{};
+  frame_window(w, &frame, 'd', 'd', text.foreground, text.background);
+  fill_window(w, &fill, text.foreground, text.background, ' ');
+  // 3. Texts.
+  for (CustomText *t = screen->texts; t; t = t->next) {
+    if (t->column < 0 || t->column >= screen->width || t->row < 0 || t->row >= screen->height)
+      Mserious("Invisible text %s", t->text);
+    put_window_text(w, t->column, t->row, text.foreground, text.background, t->text);
+  }
+  // 4. Fields.
+  int entry_count = 0;
+  for (CustomEntry *e = screen->entries; e; e = e->next) {
+    ++entry_count;
+    if (!field_visible(screen, e)) {
+      Mserious("Invisible data field %s", e->initial);
+      continue;
+    }
+    Mpadto_length(e->initial, e->width);
+    snprintf(e->value, sizeof e->value, "%s", e->initial);
+    draw_field(w, screen, e, e->value, kSlotData);
+  }
+  // 5. Show it; keep what the status line held.
+  display_window(w, screen->column, screen->row, 1);
+  uint16_t saved_cells[kMaxScreenColumns] = {};
+  int saved_count = 0;
+  if (Mstatus_window) {
+    saved_count = Mstatus_window->width * Mstatus_window->height;
+    if (saved_count > kMaxScreenColumns) saved_count = kMaxScreenColumns;
+    std::memcpy(saved_cells, Mstatus_window->cells, saved_count * sizeof(uint16_t));
+  }
+  KeyLabel *saved_labels = current_key_labels;
+  int16_t saved_mode = entry_labels_shown;
+  // 6. Nothing to edit.
+  if (!screen->entries) {
+    Mserious("Custom screen has no entries");
+    destroy_window(&w);
+    return -1;
+  }
+  // 7, 8. The field loop.
+  show_cursor(1);
+  CustomEntry *current = screen->entries;
+  for (;;) {
+    update_labels(screen, current);
+    Leave leave = edit_field(w, screen, current, entry_count);
+    if (leave == Leave::done) break;
+    if (leave == Leave::previous) {
+      if (CustomEntry *before = Mprevious_item(current, screen->entries)) current = before;
+    } else {
+      current = current->next ? current->next : screen->entries;
+    }
+  }
+  // 9. Values come back trimmed.
+  for (CustomEntry *e = screen->entries; e; e = e->next) trim_both(e->value);
+  // 10. Put everything back.
+  custom_item_help = nullptr;
+  custom_pick_list = nullptr;
+  detach_shared_labels(screen);
+  destroy_window(&w);
+  if (Mstatus_window) {
+    std::memcpy(Mstatus_window->cells, saved_cells, saved_count * sizeof(uint16_t));
+    refresh_window(Mstatus_window);
+  }
+  current_key_labels = saved_labels;
+  entry_labels_shown = saved_mode;
+  show_cursor(0);
+  return 0;
+}
+
+void free_custom_screen(CustomScreen *screen) {
+  for (CustomEntry *e = screen->entries; e; e = e->next)
+    if (e->item_help) e->item_help = Mfree(e->item_help, std::strlen(e->item_help) + 1);
+  list_free(screen->texts, sizeof(CustomText));
+  list_free(screen->entries, sizeof(CustomEntry));
+  detach_shared_labels(screen);
+  free_key_labels(screen->labels);
+  if (help_label) free_label(help_label);
+  if (pick_label) free_label(pick_label);
+  help_label = nullptr;
+  pick_label = nullptr;
+  Mfree(screen, sizeof(CustomScreen));
+}

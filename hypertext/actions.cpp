@@ -1,0 +1,258 @@
+// Action cards: reading a DOIT card's body into a list of action lines and
+// running them in order; the outside command with the repaint after it; the
+// registered C functions.  Also the database conversion: a database file of
+// "*name*" record lines, "&" text lines and plain lines becomes "data.tmp".
+#include "hypertext/actions.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "hypertext/engine.h"
+#include "hypertext/keys.h"
+#include "support/colours.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/memory.h"
+#include "support/messages.h"
+#include "support/strings.h"
+#include "support/system.h"
+#include "viewer/mouse_events.h"
+#include "window/mouse.h"
+#include "window/screen.h"
+#include "window/window.h"
+
+void (*execute_data_edit)(const char *text) = nullptr;
+void (*execute_report)(const char *text) = nullptr;
+
+namespace {
+
+// One action line of the card being run: a trimmed owned text.
+struct ActionLine {
+  ActionLine *next;
+  char *text;
+};
+
+// Card file lines are read in 149-byte pieces (147 characters and the line end).
+constexpr int kLineMax = 148;
+
+bool begins_with(const char *text, const char *word) {
+  return std::strncmp(text, word, std::strlen(word)) == 0;
+}
+
+ActionLine *read_actions(DosFile *file) {
+  ActionLine *actions = nullptr;
+  char line[kLineMax + 1];
+  while (Mgets(line, kLineMax, file, nullptr, nullptr)) {
+    if (line[0] == '#') break;
+    char *text = Mtrim_front(line);
+    if (!*text) continue;
+    Mtail_trim(text);
+    auto *cell = static_cast<ActionLine *>(ORValloc(sizeof(ActionLine)));
+    cell->text = Mcopyof(text);
+    actions = Mappend(cell, actions);
+  }
+  Mgets(nullptr, 0, file, nullptr, nullptr);
+  finish_input_file(file);
+  return actions;
+}
+
+void run_action(const ActionLine *action, const char *card_name) {
+  const char *text = action->text;
+  if (begins_with(text, "BAT")) {
+    hide_mouse(1);
+    execute_bat_file(text + 3);
+    // A run of BAT lines is one sequence with one repaint at its end.
+    if (!action->next || !begins_with(action->next->text, "BAT")) restore_screen();
+  } else if (text[0] == 'C') {
+    execute_C_program(text + 1, card_name);
+    Mtrace(Mtrace_hypertext, "C returned");
+  } else if (begins_with(text, "EDIT")) {
+    if (execute_data_edit) {
+      execute_data_edit(text + 4);
+      Mtrace(Mtrace_hypertext, "execute_data_edit returned");
+    } else {
+      Mserious("EDIT:No generated code");
+    }
+  } else if (begins_with(text, "REPORT")) {
+    if (execute_report) {
+      execute_report(text + 6);
+      Mtrace(Mtrace_hypertext, "execute_report returned");
+    } else {
+      Mserious("REPORT:No generated code");
+    }
+  } else if (begins_with(text, "MESSAGE")) {
+    // The card's text is shown as written, never used as a format.
+    if (std::strlen(text) > 8) Muser("%s", text + 8);
+  } else {
+    Mfatal("Unknown type in DOIT");
+  }
+}
+
+// The record names of one pass of the database conversion, each the record
+// line cut before its second '*'.
+struct NameTable {
+  char *names[kDatabaseNames];
+  int count;
+};
+
+// Cuts a record line before its second '*'; a line without one loses its
+// line end instead, so that the name stays on one line.
+void cut_record_line(char *line) {
+  if (char *close = std::strchr(line + 1, '*')) {
+    *close = '\0';
+    return;
+  }
+  line[std::strcspn(line, "\r\n")] = '\0';
+}
+
+bool known_name(const NameTable *table, const char *name) {
+  for (int i = 0; i < table->count; ++i)
+    if (std::strcmp(table->names[i], name) == 0) return true;
+  return false;
+}
+
+void release_names(NameTable *table) {
+  for (int i = 0; i < table->count; ++i)
+    Mfree(table->names[i], std::strlen(table->names[i]) + 1);
+  table->count = 0;
+}
+
+// What becomes of one record line in a pass.
+enum class Record { duplicate, full, kept };
+
+Record take_record(NameTable *table, const char *name) {
+  if (known_name(table, name)) {
+    Mserious("Duplicate %s", name);
+    return Record::duplicate;
+  }
+  if (table->count == kDatabaseNames) return Record::full;
+  table->names[table->count++] = Mcopyof(name);
+  return Record::kept;
+}
+
+// The first pass: the index card with one button per record.
+void write_index_card(DosFile *out, const char *database, const char *index_card,
+                      const char *remainder) {
+  DosFile *in = open_read_file(database);
+  NameTable table{};
+  Mprintf(out, "#%s# %s", index_card, remainder);
+  Mprintf(out, "\n");
+  char line[kLineMax + 1];
+  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+    if (line[0] != '*') continue;
+    cut_record_line(line);
+    Record record = take_record(&table, line);
+    if (record == Record::full) {
+      Mok("Cards in excess of 74 are skipped");
+      break;
+    }
+    if (record == Record::kept) Mprintf(out, "   #%s*#\n", line);
+  }
+  Mgets(nullptr, 0, in, nullptr, nullptr);
+  finish_input_file(in);
+  release_names(&table);
+}
+
+// The second pass: one card per record, named as its index button names it.
+// Records beyond the index's 74 are left out with the lines that follow them.
+void write_record_cards(DosFile *out, const char *database, const char *remainder) {
+  DosFile *in = open_read_file(database);
+  NameTable table{};
+  Mprintf(out, "\n");
+  char line[kLineMax + 1];
+  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+    if (line[0] == '&') {
+      Mprintf(out, "%s\n", line + 1);
+    } else if (line[0] == '*') {
+      cut_record_line(line);
+      Record record = take_record(&table, line);
+      if (record == Record::full) break;
+      if (record == Record::kept) Mprintf(out, "\n#%s# %s\n", line + 1, remainder);
+    } else {
+      Mprintf(out, "%s", line);
+    }
+  }
+  Mgets(nullptr, 0, in, nullptr, nullptr);
+  finish_input_file(in);
+  release_names(&table);
+}
+
+}  // namespace
+
+void do_the_card(DosFile *file, const char *card_name) {
+  // 1, 2. The body.
+  Mtrace(Mtrace_hypertext, "do_the_card %s", card_name);
+  ActionLine *actions = read_actions(file);
+  // 3. Each line in order, released after its action.
+  while (actions) {
+    run_action(actions, card_name);
+    ActionLine *done = actions;
+    actions = actions->next;
+    Mfree(done->text, std::strlen(done->text) + 1);
+    Mfree(done, sizeof(ActionLine));
+  }
+}
+
+void execute_bat_file(const char *command) {
+  Mtrace(Mtrace_hypertext, "execute_bat_file %s", command);
+  Msystem(command, 1);
+}
+
+void restore_screen() {
+  // 1. Cover the whole screen and uncover it again: every window is redrawn
+  // from the window layer's own cells.
+  Window *cover = nullptr;
+  if (create_window(&cover, 80, 25) > 0) {
+    ColourPair colours{};
+    fill_window(cover, &colours, colour_black, colour_black, ' ');
+    display_window(cover, 0, 0, 1);
+    remove_window(cover);
+    destroy_window(&cover);
+  }
+  // 2. The screen as the viewer keeps it.
+  show_cursor(0);
+  ORVscreen_state = 'W';
+  set_blink(0);
+  // 3. The program that ran may have reset the mouse driver.
+  hide_mouse(1);
+  install_the_mouse();
+}
+
+void execute_C_program(const char *text, const char *card_name) {
+  Mdump("execute_C_program %s button %s", text, card_name);
+  const char *name = Mtrim_front(text);
+  if (!*name) return;
+  std::string argument(card_name);
+  if (!ORVcall_Cfunction(name, argument.data())) Muser("Cannot execute_C_program -%s-", name);
+}
+
+int prepared_data_as_HT(const char *index_card, const char *base, const char *extension) {
+  // 1. The database.
+  Mdump("prepared_data_as_HT htname %s, first %s, second %s", index_card, base, extension);
+  char database[kPathSize];
+  snprintf(database, sizeof database, "%s.%s", base, extension);
+  if (!file_exists(database)) {
+    Muser("No database %s", database);
+    return 0;
+  }
+  // 2. The output and the header of every card.
+  DosFile *out = open_write_file(kDatabaseCardFile);
+  const ColourPair &generated = colour_table[kSlotGenerated];
+  char remainder[40];
+  snprintf(remainder, sizeof remainder, "HT 1 1 24 80 %d %d", generated.foreground,
+           generated.background);
+  // 3, 4. The index card, then the record cards.
+  write_index_card(out, database, index_card, remainder);
+  write_record_cards(out, database, remainder);
+  // 5. The end.
+  Mprintf(out, "\n");
+  Mprintf(out, nullptr);
+  finish_output_file(out);
+  return 1;
+}
+
+int show_database(const char *index_card, const char *base, const char *extension) {
+  if (!prepared_data_as_HT(index_card, base, extension)) return 0;
+  return orvht(kDatabaseCardFile, index_card);
+}
