@@ -1,0 +1,132 @@
+// Card requests: finding a request's card, recording its thread and handing
+// it to the card window and interaction loop, the action runner or the
+// redirect, by the type its header names.
+#include "hypertext/engine.h"
+
+#include <cstring>
+#include <string>
+
+#include "hypertext/actions.h"
+#include "hypertext/card_file.h"
+#include "hypertext/card_window.h"
+#include "hypertext/keys.h"
+#include "hypertext/listen.h"
+#include "hypertext/threads.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/memory.h"
+#include "support/messages.h"
+#include "support/strings.h"
+#include "window/mouse.h"
+
+int16_t card_depth = 0;
+int16_t doit_depth = 0;
+int16_t suppress_next_thread = 0;
+
+namespace {
+
+// What ORVshow_ht returns outside picking mode for a card that was reached.
+char shown_indication[] = "shown";
+
+void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text) + 1)); }
+
+// Releases a request that never got a window (free_the_card releases the
+// others).  A request that stood for a saved thread without its loop taking
+// it over ends the replay: the saved path cannot be followed further.
+void release_request(CardRecord *request) {
+  if (request->replay_cell) end_replay();
+  free_text(request->file);
+  free_text(request->card_name);
+  Mfree(request, static_cast<int32_t>(sizeof(CardRecord)));
+}
+
+}  // namespace
+
+CardRecord *new_card(const char *file, const char *card_name) {
+  auto *request = static_cast<CardRecord *>(ORVcalloc(1, sizeof(CardRecord)));
+  request->file = Mcopyof(file);
+  request->card_name = Mcopyof(card_name);
+  request->start_row = 1;
+  request->end_row = 32000;
+  request->replay_cell = replay_list;
+  Mtrace(Mtrace_hypertext, "new_card file %s button %s", file, card_name);
+  return request;
+}
+
+int orvht(const char *file, const char *card_name) {
+  Mtrace(Mtrace_hypertext, "orvht %s, %s", file, card_name);
+  if (Mtrace_hypertext) list_threads();
+  return ORVshow_ht(new_card(file, card_name), 0) != nullptr;
+}
+
+char *ORVpick(const char *file, const char *card_name) {
+  Mdump("ORVpick %s,%s", file, card_name);
+  return ORVshow_ht(new_card(file, card_name), 1);
+}
+
+char *ORVshow_ht(CardRecord *request, int picking) {
+  Mdump("ORVshow_ht file %s button %s", request->file, request->card_name);
+  if (!file_exists(request->file)) {
+    try_to_unarchive(request->file);
+    if (!file_exists(request->file)) {
+      Mserious("HT error - Unable to open %s", request->file);
+      release_request(request);
+      return nullptr;
+    }
+  }
+
+  DosFile *file = open_read_file(request->file);
+  std::string name = request->card_name;
+  while (!name.empty() && (name.back() == ' ' || (name.back() >= 9 && name.back() <= 13)))
+    name.pop_back();
+  position_file(file, name.c_str());
+  std::string search = "#" + name + "#";
+  char remainder[kRemainderSize];
+  if (!ORVfind_card(request->file, file, search.c_str(), remainder)) {
+    finish_input_file(file);
+    release_request(request);
+    return nullptr;
+  }
+
+  ++card_depth;
+  char *header = Mtrim_front(remainder);
+  // Threads of this card and of whatever it left behind are dropped when it
+  // is done, so the list always ends at the card in front.
+  const int16_t threads_before = Mlist_length(thread_list);
+  if (strncmp(header, "DOIT", 4) != 0 && doit_depth == 0 && !suppress_next_thread)
+    attach_thread(request);
+  suppress_next_thread = 0;
+  Mtail_trim(header);
+
+  char *pick = nullptr;
+  bool has_window = false;
+  if (strncmp(header, "HT", 2) == 0) {
+    has_window = true;
+    int shown = prepare_ht_window(file, request, header);
+    finish_input_file(file);
+    if (shown) {
+      prepare_key_labels(request);
+      hide_mouse(0);
+      pick = listen_ht_window(request, picking);
+    }
+  } else if (strncmp(header, "DOIT", 4) == 0) {
+    ++doit_depth;
+    do_the_card(file, request->card_name);
+    --doit_depth;
+  } else if (strstr(header, "FILE")) {
+    finish_input_file(file);
+    change_file(request, header, picking);
+  } else {
+    Mfatal("Incomplete card %s, file %s, remainder %s", search.c_str(), request->file, header);
+  }
+
+  while (Mlist_length(thread_list) > threads_before) remove_thread(request);
+  if (has_window) {
+    if (request->replay_cell) end_replay();
+    free_the_card(request);
+  }
+  --card_depth;
+  if (!has_window) release_request(request);
+  if (picking) return pick;
+  return shown_indication;
+}
