@@ -1,0 +1,136 @@
+#include "make/batch_file.h"
+
+#include <cstdio>
+
+#include "machine/dos_file.h"
+#include "make/path_lookup.h"
+#include "make/records.h"
+#include "make/report.h"
+#include "make/run_state.h"
+#include "make/scan.h"
+
+namespace {
+
+void write_compile_lines() {
+  for (SourceFile *source = source_list; source; source = source->next) {
+    if (!source->needs_compile) continue;
+    std::string dir = source->path;
+    dir.resize(dir.rfind('\\'));
+    std::string master = find_master_batch("qxcomp");
+    batch_line("call %sqxcomp %s %s %s %s %s %s", master.c_str(), source->name, source->extension,
+               test_word.c_str(), dir.c_str(), base_dir.c_str(), source->options);
+    // Until the compile step makes it again, a later run finds no object.
+    std::string object = std::string(source->path) + "OBJ\\" + source->name + ".obj";
+    dos_remove(object.c_str());
+  }
+}
+
+[[noreturn]] void cannot_write(const char *what, const char *path, const char *name) {
+  std::string data = std::string("in ") + path + " for " + name;
+  report(what, data.c_str(), report_fatal);
+  finish_run();
+}
+
+void close_response(DosFile *file, const char *what, const char *path, const char *name) {
+  if (dos_close(file) != 0) cannot_write(what, path, name);
+}
+
+void write_library_lines() {
+  static const char what[] = "IO ERROR - Can't write .lbm ";
+  for (LibTarget *lib = lib_list; lib; lib = lib->next) {
+    if (!lib->defined || !lib->needs_rebuild) continue;
+    std::string name = std::string(lib->path) + lib->name + ".lbm";
+    DosFile *file = dos_open(name.c_str(), "w");
+    if (!file) cannot_write(what, lib->path, lib->name);
+    const char *separator = "";
+    for (RefCell<SourceFile> *cell = lib->sources; cell; cell = cell->next) {
+      if (!cell->item->needs_compile) continue;
+      dos_printf(file, "%s-+%sOBJ\\%s", separator, lib->path, cell->item->name);
+      separator = " &\n";
+    }
+    close_response(file, what, lib->path, lib->name);
+    std::string master = find_master_batch("qxlib");
+    batch_line("call %sqxlib %s %s %s", master.c_str(), lib->path, lib->name, output_dir.c_str());
+  }
+}
+
+// Appends the lines of qxlibsin unchanged; false when it does not exist.
+bool copy_library_list(DosFile *to) {
+  std::string name = input_dir + "qxlibsin";
+  if (!file_exists(name.c_str())) return false;
+  DosFile *from = dos_open(name.c_str(), "r");
+  if (!from) return false;
+  dos_puts(to, " +\n");
+  char line[256];
+  while (dos_gets(from, line, sizeof line) > 0) dos_puts(to, line);
+  dos_close(from);
+  return true;
+}
+
+void write_link_lines() {
+  static const char what[] = "IO ERROR - Can't write .exm ";
+  for (ExeTarget *exe = exe_list; exe; exe = exe->next) {
+    if (!exe->needs_link) continue;
+    std::string name = std::string(exe->path) + exe->name + ".exm";
+    DosFile *file = dos_open(name.c_str(), "w");
+    if (!file) cannot_write(what, exe->path, exe->name);
+    const char *separator = "";
+    for (RefCell<SourceFile> *cell = exe->sources; cell; cell = cell->next) {
+      dos_printf(file, "%s%sobj\\%s.obj", separator, cell->item->path, cell->item->name);
+      separator = " +\n";
+    }
+    dos_printf(file, "\n%s%s,%s%s,", exe->path, exe->name, exe->path, exe->name);
+    separator = "";
+    for (RefCell<LibTarget> *cell = exe->libraries; cell; cell = cell->next) {
+      dos_printf(file, "%s%s", separator, cell->item->full_name);
+      separator = "+\n";
+    }
+    copy_library_list(file);
+    close_response(file, what, exe->path, exe->name);
+    std::string master = find_master_batch("qxlink");
+    batch_line("call %sqxlink %s %s", master.c_str(), exe->path, exe->name);
+  }
+}
+
+}  // namespace
+
+void write_batch_header() {
+  batch_line("@echo off");
+  batch_line("echo %sQXBLDG.BAT:%s", output_dir.c_str(), qxbld_notice);
+  if (run_mode < mode_delay) return;
+  batch_line("set QXERR=NO");
+  batch_line("if exist %smakeoutg del %smakeoutg", output_dir.c_str(), output_dir.c_str());
+  if (!listing_flag) return;
+  const char *dir = input_dir.c_str();
+  const char *file = input_file_name.c_str();
+  batch_line("echo LISTING of %s%s", dir, file);
+  batch_line("echo LISTING of %s%s>%smakeoutg", dir, file, output_dir.c_str());
+  batch_line("type %s%s", dir, file);
+  batch_line("type %s%s>>%smakeoutg", dir, file, output_dir.c_str());
+}
+
+std::string find_master_batch(const char *name) {
+  std::string here = input_dir + name + ".bat";
+  if (file_exists(here.c_str())) return input_dir;
+  std::string home = toolkit_home + name + ".bat";
+  if (!file_exists(home.c_str())) {
+    printf("ERROR: Cannot find Master Batch file %s\n", home.c_str());
+    printf("Did you run QXINIT? Check environment variable QXKIT\n");
+    abort_flag = true;
+    finish_run();
+  }
+  return toolkit_home;
+}
+
+void write_calls() {
+  if (!compile_flag && !rebuild_flag && !link_flag) {
+    report("Nothing to Compile/Lib/Link", "", report_error);
+    return;
+  }
+  if (compile_flag) write_compile_lines();
+  if (rebuild_flag) write_library_lines();
+  if (link_flag) write_link_lines();
+  batch_line("echo Processing Complete: Here follows the LOG:");
+  batch_line("%s", "");
+  batch_line("type %smakeoutg", output_dir.c_str());
+}

@@ -1,0 +1,19 @@
+// The generated batch file qxbldg.bat and the response files it hands to the
+// librarian (.lbm) and the linker (.exm).  The batch file calls the toolkit's
+// master batch files qxcomp, qxlib and qxlink, found in the input directory
+// or else in the toolkit home.
+#pragma once
+#include <string>
+
+// "@echo off", the title line and, when the calls are wanted, the start of
+// the log (with the listing of the input file under /L).
+void write_batch_header();
+
+// The directory (ending in a backslash) that holds NAME.bat: the input
+// directory, else the toolkit home; when neither does, the console is told
+// and the run ends (exit code 99).
+std::string find_master_batch(const char *name);
+
+// The compile, library and link calls with their response files, and the
+// closing lines; or the report "Nothing to Compile/Lib/Link".
+void write_calls();

@@ -1,0 +1,399 @@
+#include "make/input_file.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "machine/dos_file.h"
+#include "make/dts.h"
+#include "make/options.h"
+#include "make/path_lookup.h"
+#include "make/records.h"
+#include "make/report.h"
+#include "make/run_state.h"
+#include "make/safe_names.h"
+
+ItemKind item_kind = ItemKind::none;
+std::string item_path;
+std::string item_name;
+std::string item_ext;
+std::string pending_text;
+std::string option_text;
+bool end_of_target = false;
+bool end_of_input = false;
+
+namespace {
+
+constexpr size_t max_word = 107;
+constexpr size_t max_options = 19;
+constexpr size_t max_path = 92;
+constexpr size_t max_name = 8;
+constexpr size_t max_ext = 4;
+
+// Words are read from the input file through a buffer of its own.
+struct WordReader {
+  DosFile *file = nullptr;
+  char buf[4096];
+  size_t pos = 0;
+  size_t len = 0;
+};
+WordReader reader;
+
+// The next character of the input file, or -1 at its end.
+int next_char() {
+  if (reader.file != input_stream) {
+    reader.file = input_stream;
+    reader.pos = reader.len = 0;
+  }
+  if (reader.pos >= reader.len) {
+    reader.len = dos_read(input_stream, reader.buf, sizeof reader.buf);
+    reader.pos = 0;
+    if (reader.len == 0) return -1;
+  }
+  return static_cast<unsigned char>(reader.buf[reader.pos++]);
+}
+
+void unread_char() { --reader.pos; }
+
+// Reads the next word (at most 107 characters; a longer run is several
+// words); false at the end of the file.
+bool read_word(std::string &word) {
+  word.clear();
+  int c;
+  do c = next_char();
+  while (c != -1 && isspace(c));
+  while (c != -1 && !isspace(c)) {
+    if (word.size() == max_word) {
+      unread_char();
+      break;
+    }
+    word += static_cast<char>(c);
+    c = next_char();
+  }
+  if (input_stream && dos_error(input_stream)) report("Input error", "", report_fatal);
+  return !word.empty();
+}
+
+// Upper case, except what follows "/C" (or "/c") in the word.
+void upper_case(std::string &word) {
+  size_t keep = word.size();
+  for (size_t i = 0; i + 1 < word.size(); ++i)
+    if (word[i] == '/' && (word[i + 1] == 'C' || word[i + 1] == 'c')) {
+      keep = i + 2;
+      break;
+    }
+  for (size_t i = 0; i < keep; ++i)
+    word[i] = static_cast<char>(toupper(static_cast<unsigned char>(word[i])));
+}
+
+void field_error(const char *text, const std::string &field) {
+  report(text, field.c_str(), report_error);
+}
+
+// A "/C" option text: at most 19 characters and four options; "|" between
+// options becomes a blank.  Empty leaves the option text in force.
+void take_options(std::string text) {
+  if (text.empty()) return;
+  if (text.size() > max_options) {
+    field_error("QXBLD ERROR - options truncated(too long)=", text);
+    text.resize(max_options);
+  }
+  int bars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '|') continue;
+    if (++bars == 4) {
+      text.resize(i);
+      field_error("QXBLD ERROR - options truncated(allowed only 4)=", text);
+      break;
+    }
+    text[i] = ' ';
+  }
+  // The option text reaches the compile lines of qxbldg.bat.
+  if (batch_special(text.c_str())) {
+    field_error((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), text);
+    return;
+  }
+  option_text = text;
+}
+
+bool has_wildcard(const std::string &name) { return name.find_first_of("*?") != std::string::npos; }
+
+std::string item_full_name() { return item_path + item_name + item_ext; }
+
+// Reports a name that a generated file cannot carry; true when refused.
+bool refused(const std::string &name) {
+  if (!refused_char(name.c_str())) return false;
+  field_error((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), name);
+  return true;
+}
+
+// The current targets of the definition being read.
+ExeTarget *current_exe = nullptr;
+LibTarget *current_lib = nullptr;
+bool reading_exe = false;
+
+// Drops items up to the end of the current definition.
+void skip_to_next_target(const char *message) {
+  report(message, "\nSkipping to next target", report_error);
+  while (!end_of_target && !end_of_input) read_item();
+}
+
+// A new EXE record, or null after skipping a duplicate.
+ExeTarget *create_exe(const std::string &full) {
+  std::string libs = input_dir + "qxlibsin";
+  if (!file_exists(libs.c_str())) printf("Warning:Cannot find file %s\n", libs.c_str());
+  if (find_exe(full.c_str())) {
+    skip_to_next_target("Duplicate target");
+    return nullptr;
+  }
+  ExeTarget *exe = new_record<ExeTarget>();
+  exe->name = Mcopyof(item_name.c_str());
+  exe->path = Mcopyof(item_path.c_str());
+  exe->full_name = Mcopyof(full.c_str());
+  exe->dts = make_dts(exe->full_name, true);
+  exe->newest = exe->dts;
+  exe->needs_link = exe->dts == 0;
+  add_exe(exe);
+  return exe;
+}
+
+LibTarget *find_or_create_lib(const std::string &full, bool defining) {
+  if (LibTarget *lib = find_lib(full.c_str())) {
+    if (defining) lib->defined = true;
+    return lib;
+  }
+  LibTarget *lib = new_record<LibTarget>();
+  lib->name = Mcopyof(item_name.c_str());
+  lib->path = Mcopyof(item_path.c_str());
+  lib->full_name = Mcopyof(full.c_str());
+  lib->dts = make_dts(lib->full_name, true);
+  lib->newest = lib->dts;
+  lib->needs_rebuild = lib->dts == 0;
+  lib->defined = defining;
+  add_lib(lib);
+  return lib;
+}
+
+bool is_forbidden_source_ext(const std::string &ext) {
+  static const char *const forbidden[] = {".EXE", ".COM", ".LIB", ".ARC", ".ZIP"};
+  for (const char *f : forbidden)
+    if (ext == f) return true;
+  return false;
+}
+
+// Splits a name that the directory search found; false (with the field
+// error) when it does not fit a DOS name of 8 and 3.
+bool split_found_name(const std::string &found, std::string &name, std::string &ext) {
+  size_t dot = found.find('.');
+  name = found.substr(0, dot);
+  ext = dot == std::string::npos ? "" : found.substr(dot);
+  if (name.size() > max_name) {
+    field_error("QXBLD ERROR - Name field truncated=", name);
+    return false;
+  }
+  if (ext.size() > max_ext) {
+    field_error("QXBLD ERROR - Ext field truncated=", ext);
+    return false;
+  }
+  return true;
+}
+
+void add_source(const std::string &full, const std::string &found, uint32_t dts) {
+  SourceFile *source = find_source(full.c_str());
+  if (!source) {
+    std::string name, ext;
+    if (!split_found_name(found, name, ext)) return;
+    source = new_record<SourceFile>();
+    source->path = Mcopyof(item_path.c_str());
+    source->name = Mcopyof(name.c_str());
+    source->extension = Mcopyof(ext.c_str());
+    source->full_name = Mcopyof(full.c_str());
+    if (is_forbidden_source_ext(ext)) {
+      // Most often the next target, read as a source for a missing semicolon.
+      field_error("Invalid EXT in source= ", found);
+      printf("CHECK target definitions end with ;\n");
+    }
+    source->dts = dts;
+    add_source_record(source);
+  }
+  source->options = Mcopyof(option_text.c_str());
+  if (reading_exe) {
+    source->exe_owner = current_exe;
+    if (!exe_has_source(current_exe, source)) add_exe_source(current_exe, source);
+  } else {
+    source->lib_owner = current_lib;
+    if (!lib_has_source(current_lib, source)) add_lib_source(current_lib, source);
+  }
+}
+
+void source_item() {
+  std::string full = item_full_name();
+  report(" from source ", full.c_str(), report_progress);
+  if (refused(full)) return;
+  if (!has_wildcard(full)) {
+    uint32_t dts = make_dts(full.c_str(), true);
+    if (dts)
+      add_source(full, dts_match_name, dts);
+    else
+      field_error("Source file not found= ", full);
+    return;
+  }
+  bool added = false;
+  for (uint32_t dts = make_dts(full.c_str(), true); !dts_match_name.empty();
+       dts = make_dts(full.c_str(), false)) {
+    // A file dated 2044 or later has Dts 0 and counts as missing.
+    if (!dts) continue;
+    std::string found_full = item_path + dts_match_name;
+    if (refused(found_full)) continue;
+    add_source(found_full, dts_match_name, dts);
+    added = true;
+  }
+  if (!added) field_error("No Source file found for ", full);
+}
+
+void library_item() {
+  std::string full = item_full_name();
+  report(" using lib ", full.c_str(), report_progress);
+  if (has_wildcard(full)) {
+    report("Wildcard NOT allowed in USING LIB definition", "", report_error);
+    return;
+  }
+  if (refused(full)) return;
+  LibTarget *lib = find_or_create_lib(full, false);
+  current_lib = lib;
+  current_exe->libraries = cons_ref(lib, current_exe->libraries);
+}
+
+// One definition, its target word already read.
+void read_definition(bool exe) {
+  std::string full = item_full_name();
+  report("Processing ", full.c_str(), report_progress);
+  if (has_wildcard(full)) {
+    report("Wildcard NOT allowed in Target definition", "", report_error);
+    return;
+  }
+  if (refused(full)) return;
+  reading_exe = exe;
+  if (exe) {
+    current_exe = create_exe(full);
+    if (!current_exe) return;
+  } else {
+    current_lib = find_or_create_lib(full, true);
+  }
+  bool libraries = false;
+  while (!end_of_target && !end_of_input) {
+    read_item();
+    if (item_kind == ItemKind::using_keyword) {
+      if (!exe) {
+        skip_to_next_target("USING invalid in LIB definition");
+        return;
+      }
+      libraries = true;
+    } else if (item_kind == ItemKind::file) {
+      if (libraries)
+        library_item();
+      else
+        source_item();
+    }
+  }
+}
+
+}  // namespace
+
+void start_reading(DosFile *file) {
+  input_stream = file;
+  reader.file = file;
+  reader.pos = reader.len = 0;
+  pending_text.clear();
+  option_text.clear();
+  end_of_target = end_of_input = false;
+}
+
+void read_item() {
+  item_kind = ItemKind::none;
+  item_name.clear();
+  item_ext.clear();
+  std::string word;
+  if (!pending_text.empty()) {
+    word.swap(pending_text);
+  } else if (!read_word(word)) {
+    end_of_input = true;
+    return;
+  }
+  upper_case(word);
+  size_t semicolon = word.find(';');
+  if (semicolon == 0) {
+    item_kind = ItemKind::semicolon;
+    item_path.clear();
+    pending_text = word.substr(1);
+    end_of_target = true;
+    return;
+  }
+  if (semicolon != std::string::npos) {
+    pending_text = word.substr(semicolon);
+    word.resize(semicolon);
+  }
+  if (word.compare(0, 5, "USING") == 0) {
+    item_kind = ItemKind::using_keyword;
+    item_path.clear();
+    pending_text = word.substr(5) + pending_text;
+    return;
+  }
+  item_kind = ItemKind::file;
+  size_t options = word.find("/C");
+  if (options != std::string::npos) {
+    take_options(word.substr(options + 2));
+    word.resize(options);
+  }
+  size_t slash = word.rfind('\\');
+  item_path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
+  item_name = slash == std::string::npos ? word : word.substr(slash + 1);
+  if (item_name.empty()) {
+    report("QXBLD ERROR - String with nul name field", "", report_error);
+    return;
+  }
+  size_t dot = item_name.find('.');
+  if (dot != std::string::npos) {
+    item_ext = item_name.substr(dot);
+    item_name.resize(dot);
+  }
+  if (item_path.size() > max_path) {
+    field_error("QXBLD ERROR - Path field truncated=", item_path);
+    item_path.resize(max_path);
+  }
+  if (item_name.size() > max_name) {
+    field_error("QXBLD ERROR - Name field truncated=", item_name);
+    item_name.resize(max_name);
+  }
+  if (item_ext.size() > max_ext) {
+    field_error("QXBLD ERROR - Ext field truncated=", item_ext);
+    item_ext.resize(max_ext);
+  }
+  if (item_path.empty())
+    item_path = input_dir;
+  else
+    resolve_path(item_path, input_dir);
+}
+
+void read_targets() {
+  while (!end_of_input) {
+    end_of_target = false;
+    read_item();
+    if (item_kind == ItemKind::none) break;
+    if (item_ext == ".EXE") {
+      read_definition(true);
+    } else if (item_ext == ".LIB") {
+      read_definition(false);
+    } else {
+      report("Invalid target type ", item_ext.c_str(), report_error);
+      printf("CHECK SEMICOLONS at end of target definitions\n");
+    }
+    if (!end_of_target && !end_of_input) skip_to_next_target("");
+  }
+  dos_close(input_stream);
+  input_stream = nullptr;
+  if (error_count != 0) {
+    abort_flag = true;
+    finish_run();
+  }
+}

@@ -1,0 +1,32 @@
+#include "make/make_list.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "make/report.h"
+
+void program_error(const char *format, ...) {
+  char message[200];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(message, sizeof message, format, ap);
+  va_end(ap);
+  printf("Program error - %s\n", message);
+  fflush(stdout);
+  exit(1);
+}
+
+char *Mcopyof(const char *text) {
+  if (!text) program_error("Mcopy_of (NULL)");
+  size_t n = strlen(text) + 1;
+  char *copy = static_cast<char *>(malloc(n));
+  if (!copy) program_error("Mcopy_of no memory for %zu bytes", n);
+  memcpy(copy, text, n);
+  return copy;
+}
+
+void *new_block(size_t size) {
+  void *block = calloc(1, size);
+  if (!block) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", report_fatal);
+  return block;
+}

@@ -1,0 +1,248 @@
+#include "make/options.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "machine/command.h"
+#include "machine/dos_file.h"
+#include "machine/dos_path.h"
+#include "make/batch_file.h"
+#include "make/path_lookup.h"
+#include "make/report.h"
+#include "make/run_state.h"
+#include "make/safe_names.h"
+
+namespace {
+
+constexpr size_t max_path = 92;
+constexpr size_t max_file_name = 12;
+
+const char *const usage_lines[] = {
+    " QXBLD {option} ...",
+    "   ?       = this display",
+    "   ??      = On-line display of complete documentation",
+    "   /Fname  = input file name (default = QXBLDIN)",
+    "   /Ppath  = input directory path (default home dir.)",
+    "   /Rx     = Run (Compile/lib/link) option",
+    "                N = NO run",
+    "                D = Delay for manual execution",
+    "                Y = Run if no errors (default)",
+    "   /Hx     = Hypertext generate/display option",
+    "                N = NO Hypertext (default)",
+    "                D = Generate but Delay for manual display",
+    "                Y = Show if no errors",
+    "   /Cx     = Compile test option",
+    "                N = NO compile test (default)",
+    "                T = Test for compile abort on first error",
+    "   /L      = List QXBLDIN file in output",
+};
+
+void print_usage() {
+  for (const char *line : usage_lines) printf("%s\n", line);
+  fflush(stdout);
+}
+
+bool begins_with(const std::string &s, const char *prefix) {
+  return s.compare(0, strlen(prefix), prefix) == 0;
+}
+
+// A name that reaches the batch and card files must be safe there.
+void check_name(const std::string &name) {
+  if (refused_char(name.c_str())) parameter_error(refused_name_text, name.c_str());
+}
+
+// The value of /R or /H: N, D or Y by the third character.
+void mode_option(const std::string &arg, int &mode) {
+  const char *no_value = arg[1] == 'R' ? "/R parameter with no value" : "/H parameter with no value";
+  const char *unknown =
+      arg[1] == 'R' ? "/R parameter with UNKNOWN value" : "/H parameter with UNKNOWN value";
+  if (arg.size() == 2)
+    parameter_error(no_value, "");
+  else if (arg[2] == 'N')
+    mode = mode_no;
+  else if (arg[2] == 'D')
+    mode = mode_delay;
+  else if (arg[2] == 'Y')
+    mode = mode_yes;
+  else
+    parameter_error(unknown, "");
+}
+
+void file_option(const std::string &arg) {
+  std::string name = arg.substr(2);
+  if (name.empty()) {
+    parameter_error("/F parameter with no value", "");
+    return;
+  }
+  if (name.size() > max_file_name) {
+    parameter_error("Input file name truncated", "");
+    name.resize(max_file_name);
+  }
+  input_file_name = name;
+}
+
+void path_option(const std::string &arg) {
+  std::string path = arg.substr(2);
+  path = path.substr(0, path.find(' '));
+  if (path.empty()) {
+    parameter_error("/P parameter with no value", "");
+    return;
+  }
+  if (path.back() != '\\') path += '\\';
+  resolve_path(path, output_dir);
+  if (path.size() > max_path) {
+    path.resize(max_path);
+    parameter_error("Path truncated ", path.c_str());
+  }
+  input_dir = path;
+}
+
+void test_option(const std::string &arg) {
+  if (arg.size() == 2)
+    parameter_error("/C parameter with no value", "");
+  else if (arg[2] == 'N')
+    test_word = "NOTEST";
+  else if (arg[2] == 'T')
+    test_word = "TEST";
+  else
+    parameter_error("/C parameter with UNKNOWN value", "");
+}
+
+void take_option(std::string arg) {
+  for (char &c : arg) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  if (begins_with(arg, "??")) show_documentation();
+  if (arg.find('?') != std::string::npos) show_usage();
+  if (arg == "/D")
+    detail_flag = true;
+  else if (begins_with(arg, "/F"))
+    file_option(arg);
+  else if (begins_with(arg, "/P"))
+    path_option(arg);
+  else if (begins_with(arg, "/C"))
+    test_option(arg);
+  else if (begins_with(arg, "/R"))
+    mode_option(arg, run_mode);
+  else if (begins_with(arg, "/H"))
+    mode_option(arg, analysis_mode);
+  else if (begins_with(arg, "/L"))
+    listing_flag = true;
+  else
+    parameter_error("Unknown Param ", arg.c_str());
+}
+
+[[noreturn]] void fail_to_open(const std::string &dir, const char *name, int code) {
+  printf("QXBLD -  ABORT - Can't open %s%s\n", dir.c_str(), name);
+  printf("CHECK for missing ; at end of target definitions\n");
+  fflush(stdout);
+  exit(code);
+}
+
+}  // namespace
+
+void resolve_path(std::string &path, const std::string &reference) {
+  if (!path.empty() && path[0] == '\\') path = reference.substr(0, 2) + path;
+  if (path.size() >= 3 && static_cast<unsigned char>(path[0]) < 128 && path[1] == ':' &&
+      path[2] == '\\')
+    return;
+  if (begins_with(path, "..\\")) {
+    // The last backslash before the reference's final one, never its first
+    // character.
+    size_t up = std::string::npos;
+    for (size_t i = reference.size() >= 2 ? reference.size() - 2 : 0; i >= 1; --i)
+      if (reference[i] == '\\') {
+        up = i;
+        break;
+      }
+    if (up == std::string::npos) {
+      parameter_error("Cannot interpret .. ", path.c_str());
+      return;
+    }
+    path = reference.substr(0, up) + path.substr(path.find('\\'));
+  } else {
+    path = reference + path;
+  }
+  if (path.size() > max_path) {
+    path.resize(max_path);
+    parameter_error("Path truncated ", path.c_str());
+  }
+}
+
+void show_usage() {
+  print_usage();
+  exit(101);
+}
+
+void show_documentation() {
+  std::string doc, viewer;
+  Mlook_for_path_to("qxbld.doc", doc, program_dir.c_str());
+  Mlook_for_path_to("qxview.exe", viewer, program_dir.c_str());
+  if (!doc.empty() && !viewer.empty()) {
+    char one[] = "1";
+    char *argv[] = {viewer.data(), doc.data(), one, nullptr};
+    int status = dos_run_program(viewer.c_str(), argv);
+    if (status >= 0) exit(status);
+    return;
+  }
+  if (doc.empty()) printf("Unable to find documentation file qxbld.doc\n");
+  if (viewer.empty()) printf("Unable to find program qxview.exe\n");
+  printf("in current directory or from environment variable QXKIT\n");
+}
+
+void start_run(int argc, char **argv) {
+  std::string self = dos_program_path();
+  program_dir = self.substr(0, self.rfind('\\'));
+  printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", qxbld_notice);
+  output_dir = dos_current_directory();
+  if (output_dir.back() != '\\') output_dir += '\\';
+  if (output_dir.size() > max_path) {
+    output_dir.resize(max_path);
+    parameter_error("Path truncated ", output_dir.c_str());
+  }
+  base_dir = output_dir;
+  input_dir = output_dir;
+  for (int i = 1; i < argc; ++i) take_option(argv[i]);
+  // The directories and the input file name reach the generated files.
+  check_name(output_dir);
+  if (input_dir != output_dir) check_name(input_dir);
+  check_name(input_file_name);
+  if (abort_flag) {
+    parameter_error("ABORT due to parameter errors", "");
+    print_usage();
+    exit(100);
+  }
+  if (run_mode == mode_no && analysis_mode == mode_no) {
+    parameter_error("ABORT - NO run AND NO ht", "");
+    print_usage();
+    exit(110);
+  }
+  if (input_dir != base_dir) {
+    printf("Output path is %s\n", output_dir.c_str());
+    printf("Input path is %s\n", input_dir.c_str());
+  }
+  base_dir.pop_back();
+}
+
+void open_run_files() {
+  const char *kit = getenv("QXKIT");
+  if (kit && *kit) {
+    std::string home = kit;
+    if (home.back() != '\\') home += '\\';
+    // The home reaches the calls of qxbldg.bat; an unsafe or over-long one
+    // is refused and the default kept.
+    if (home.size() > 98 || batch_special(home.c_str()))
+      printf("QXBLD ERROR - QXKIT refused (too long or special character)= %s\n", home.c_str());
+    else
+      toolkit_home = home;
+  }
+  input_stream = dos_open((input_dir + input_file_name).c_str(), "r");
+  if (!input_stream) fail_to_open(input_dir, input_file_name.c_str(), 21);
+  batch_file = dos_open((output_dir + "qxbldg.bat").c_str(), "w");
+  if (!batch_file) fail_to_open(output_dir, "qxbldg.bat", 22);
+  write_batch_header();
+  if (analysis_mode >= mode_delay) {
+    card_file = dos_open((output_dir + "qxbldg.ht").c_str(), "w");
+    if (!card_file) fail_to_open(output_dir, "qxbldg.ht", 23);
+  }
+}

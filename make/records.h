@@ -1,0 +1,100 @@
+// The make utility's records and their program-wide lists.  Each list is
+// singly linked; targets and sources are put at the front (so a list holds
+// its records in the reverse order of their first mention), includes are
+// appended (order of discovery).  Records refer to each other through
+// RefCell lists.  Names are owned strings; nothing is freed during a run.
+//
+// Look-ups by full name go through side indexes kept in step with the
+// lists, so that a run stays linear in the number of files.
+#pragma once
+#include <cstdint>
+
+#include "make/make_list.h"
+
+struct SourceFile;
+struct LibTarget;
+struct IncludeFile;
+
+// One EXE target.
+struct ExeTarget {
+  ExeTarget *next;
+  char *name;                         // without extension, at most 8 characters
+  char *path;                         // directory, ending in a backslash
+  char *full_name;                    // path + name + extension
+  bool needs_link;                    // the EXE is missing, or set by the decisions
+  uint32_t dts;                       // Dts of the EXE file, 0 when missing
+  uint32_t newest;                    // starts as the Dts, raised by the decisions
+  RefCell<SourceFile> *sources;       // its sources, newest mention first
+  RefCell<LibTarget> *libraries;      // one cell per library word after USING
+};
+
+// One library, defined by a LIB target or only named after USING.
+struct LibTarget {
+  LibTarget *next;
+  char *name;
+  char *path;
+  char *full_name;
+  bool needs_rebuild;                 // the library is missing, or set later
+  bool defined;                       // a LIB definition names it
+  uint32_t dts;                       // Dts of the library file, 0 when missing
+  uint32_t newest;                    // starts as the Dts, raised by the source phase
+  RefCell<SourceFile> *sources;
+};
+
+// One source file.
+struct SourceFile {
+  SourceFile *next;
+  char *name;                         // file name without extension, upper case
+  char *path;                         // the item's directory, ending in a backslash
+  char *full_name;                    // the name under which it was first added
+  char *extension;                    // from the dot on, empty when none
+  char *options;                      // option text at the last mention
+  bool needs_compile;
+  LibTarget *lib_owner;               // the LIB definition that mentioned it last
+  ExeTarget *exe_owner;               // the EXE definition that mentioned it last
+  uint32_t dts;                       // Dts of the source when first added
+  uint32_t object_dts;                // Dts of its object (or its library)
+  RefCell<IncludeFile> *includes;     // one cell per include line, last line first
+};
+
+// One file named in an include line.
+struct IncludeFile {
+  IncludeFile *next;
+  char *name;                         // after the last backslash of the included name
+  char *path;                         // directory as written, or the includer's
+  char *full_name;                    // path + name
+  SourceFile *source_includer;        // the source that included it last
+  IncludeFile *include_includer;      // the include that included it last
+  uint32_t dts;                       // Dts of the file, 0 when missing
+  uint32_t newest;                    // newest Dts of it and all it includes, at any depth
+  RefCell<IncludeFile> *includes;     // one cell per include line, last line first
+};
+
+// The EXE targets, newest first.
+extern ExeTarget *exe_list;
+// The libraries, newest first.
+extern LibTarget *lib_list;
+// The source files, newest first.
+extern SourceFile *source_list;
+// The include files, in order of discovery.
+extern IncludeFile *include_list;
+
+// The record with that full name, or null.
+ExeTarget *find_exe(const char *full_name);
+LibTarget *find_lib(const char *full_name);
+SourceFile *find_source(const char *full_name);
+IncludeFile *find_include(const char *full_name);
+
+// Put a new record in its list and its index.
+void add_exe(ExeTarget *exe);
+void add_lib(LibTarget *lib);
+void add_source_record(SourceFile *source);
+// Appends at the end of the include list.
+void add_include_record(IncludeFile *include);
+
+// True when the target's source list already refers to the source.
+bool exe_has_source(const ExeTarget *exe, const SourceFile *source);
+bool lib_has_source(const LibTarget *lib, const SourceFile *source);
+// Refer to the source from a new cell in front of the target's source list.
+void add_exe_source(ExeTarget *exe, SourceFile *source);
+void add_lib_source(LibTarget *lib, SourceFile *source);

@@ -1,0 +1,75 @@
+#include "make/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "machine/dos_file.h"
+#include "make/analysis.h"
+#include "make/run_state.h"
+#include "make/safe_names.h"
+
+void batch_line(const char *format, ...) {
+  if (!batch_file) return;
+  char line[1024];
+  va_list ap;
+  va_start(ap, format);
+  int n = vsnprintf(line, sizeof line, format, ap);
+  va_end(ap);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) >= sizeof line) {
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    va_start(ap, format);
+    vsnprintf(big.data(), big.size(), format, ap);
+    va_end(ap);
+    dos_puts(batch_file, big.c_str());
+  } else {
+    dos_puts(batch_file, line);
+  }
+  dos_puts(batch_file, "\n");
+}
+
+void report(const char *text, const char *data, int level) {
+  if (level != report_progress || detail_flag) {
+    // Each line of the message is an echo line of its own.
+    std::string message = echo_safe((std::string(text) + data).c_str());
+    size_t start = 0;
+    for (;;) {
+      size_t end = message.find('\n', start);
+      batch_line("echo %s", message.substr(start, end - start).c_str());
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    printf("%s%s\n", text, data);
+  }
+  if (level == report_error) ++error_count;
+  if (level == report_fatal) abort_flag = true;
+  if (abort_flag && level != report_final) finish_run();
+}
+
+void parameter_error(const char *message, const char *data) {
+  printf("QXBLD ERROR - %s%s\n", message, data);
+  abort_flag = true;
+}
+
+void finish_run() {
+  if (abort_flag) report("Aborting due to errors above", "", report_final);
+  if (card_file) {
+    dos_close(card_file);
+    card_file = nullptr;
+  }
+  int code = abort_flag ? 99 : 0;
+  if (batch_file) {
+    if (!abort_flag) write_display_lines();
+    if (dos_close(batch_file) != 0) {
+      // A batch file that could not be written in full must not pass for a
+      // finished run.
+      printf("QXBLD -  ABORT - Can't write %sqxbldg.bat\n", output_dir.c_str());
+      code = 22;
+    }
+    batch_file = nullptr;
+  }
+  fflush(stdout);
+  exit(code);
+}

@@ -1,0 +1,26 @@
+// Messages of a make run.  Every message of the phases goes through `report`,
+// which shows it on the console and echoes it into qxbldg.bat; parameter
+// errors go to the console only.
+#pragma once
+
+// Message levels of `report`.
+constexpr int report_progress = 0;  // shown only with the detail flag
+constexpr int report_error = 1;     // counted
+constexpr int report_fatal = -1;    // sets the abort flag
+constexpr int report_final = -2;    // the final notice
+
+// Shows text and data (console "%s%s", batch "echo %s%s", one echo line per
+// line of the message); ends the run through finish_run once the abort flag
+// is set, unless the level is final.
+void report(const char *text, const char *data, int level);
+
+// Prints "QXBLD ERROR - %s%s" on the console and sets the abort flag.
+void parameter_error(const char *message, const char *data);
+
+// Writes one line (a line break added) into qxbldg.bat when it is open.
+void batch_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Ends the run: final notice after an abort, closes the card file, writes the
+// closing display lines and closes the batch file; exit code 99 after an
+// abort, else 0.
+[[noreturn]] void finish_run();

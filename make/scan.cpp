@@ -1,0 +1,244 @@
+#include "make/scan.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "machine/dos_file.h"
+#include "make/dts.h"
+#include "make/records.h"
+#include "make/report.h"
+#include "make/run_state.h"
+#include "make/safe_names.h"
+
+bool compile_flag = false;
+bool rebuild_flag = false;
+bool link_flag = false;
+
+namespace {
+
+// Which phase is reading, and the file whose includes are being recorded.
+bool in_source_phase = true;
+SourceFile *current_source = nullptr;
+IncludeFile *current_include = nullptr;
+
+// Lines are read at most 127 characters at a time.
+constexpr size_t line_buffer = 128;
+
+// The full name of what needed the file that cannot be read.
+const char *needed_by() {
+  if (in_source_phase) {
+    if (current_source->exe_owner) return current_source->exe_owner->full_name;
+    if (current_source->lib_owner) return current_source->lib_owner->full_name;
+    return "";
+  }
+  if (current_include->source_includer) return current_include->source_includer->full_name;
+  if (current_include->include_includer) return current_include->include_includer->full_name;
+  return "";
+}
+
+}  // namespace
+
+void scan_for_includes(const char *full_name, const char *dir) {
+  report("  Scanning ", full_name, report_progress);
+  DosFile *file = dos_open(full_name, "r");
+  if (!file) {
+    std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
+    report(text.c_str(), needed_by(), report_error);
+    return;
+  }
+  input_stream = file;
+  char line[line_buffer];
+  while (dos_gets(file, line, sizeof line) > 0) {
+    if (strncmp(line, "#include", 8) != 0) continue;
+    char *open = strchr(line + 8, '"');
+    if (!open) continue;
+    char *close = strchr(open + 1, '"');
+    if (!close) continue;
+    *close = '\0';
+    const char *name = open + 1;
+    const char *slash = strrchr(name, '\\');
+    if (slash) {
+      std::string inc_dir(name, slash + 1);
+      add_include(slash + 1, inc_dir.c_str());
+    } else {
+      add_include(name, dir);
+    }
+  }
+  dos_close(file);
+  input_stream = nullptr;
+}
+
+void add_include(const char *name, const char *dir) {
+  std::string full = std::string(dir) + name;
+  IncludeFile *include = find_include(full.c_str());
+  if (!include) {
+    // A '#' would end the include's card name in the analysis.
+    if (analysis_mode >= mode_delay && strchr(full.c_str(), '#')) {
+      report((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), full.c_str(),
+             report_error);
+      return;
+    }
+    report("   Adding Inc= ", full.c_str(), report_progress);
+    include = new_record<IncludeFile>();
+    include->name = Mcopyof(name);
+    include->path = Mcopyof(dir);
+    include->full_name = Mcopyof(full.c_str());
+    include->dts = make_dts(include->full_name, true);
+    include->newest = include->dts;
+    add_include_record(include);
+  }
+  if (in_source_phase) {
+    current_source->includes = cons_ref(include, current_source->includes);
+    include->source_includer = current_source;
+  } else {
+    current_include->includes = cons_ref(include, current_include->includes);
+    include->include_includer = current_include;
+  }
+}
+
+void source_phase() {
+  in_source_phase = true;
+  for (SourceFile *source = source_list; source; source = source->next) {
+    current_source = source;
+    std::string object = std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
+    uint32_t object_dts = make_dts(object.c_str(), true);
+    if (LibTarget *lib = source->lib_owner) {
+      // The library stands for the member's object.
+      source->object_dts = lib->dts;
+      if (source->dts > lib->dts) {
+        source->needs_compile = true;
+        if (source->dts > lib->newest) lib->newest = source->dts;
+      } else if (object_dts > lib->dts && object_dts > lib->newest) {
+        lib->newest = object_dts;
+      }
+    } else {
+      source->object_dts = object_dts;
+      if (source->dts > object_dts) source->needs_compile = true;
+    }
+    if (analysis_mode >= mode_delay || !source->needs_compile)
+      scan_for_includes(source->full_name, source->path);
+  }
+  if (error_count != 0) report("Source Text parsing errors", "", report_fatal);
+}
+
+void include_phase() {
+  in_source_phase = false;
+  for (IncludeFile *include = include_list; include; include = include->next) {
+    current_include = include;
+    scan_for_includes(include->full_name, include->path);
+  }
+  propagate_newest();
+  if (error_count != 0) report("Include Text parsing errors", "", report_fatal);
+}
+
+void propagate_newest() {
+  // Strongly connected parts of the include graph (Tarjan, without
+  // recursion): every file of a cycle sees the same files below it, and a
+  // part is finished only after every part below it.
+  std::vector<IncludeFile *> nodes;
+  std::unordered_map<const IncludeFile *, size_t> id;
+  for (IncludeFile *include = include_list; include; include = include->next) {
+    id.emplace(include, nodes.size());
+    nodes.push_back(include);
+  }
+  constexpr size_t unseen = static_cast<size_t>(-1);
+  size_t n = nodes.size();
+  std::vector<size_t> order(n, unseen), low(n), part(n, unseen);
+  std::vector<uint32_t> part_newest;
+  std::vector<size_t> stack;
+  std::vector<bool> on_stack(n, false);
+  struct Frame {
+    size_t node;
+    RefCell<IncludeFile> *edge;
+  };
+  std::vector<Frame> frames;
+  size_t counter = 0;
+  for (size_t root = 0; root < n; ++root) {
+    if (order[root] != unseen) continue;
+    frames.push_back({root, nodes[root]->includes});
+    order[root] = low[root] = counter++;
+    stack.push_back(root);
+    on_stack[root] = true;
+    while (!frames.empty()) {
+      Frame &frame = frames.back();
+      if (frame.edge) {
+        size_t next = id.at(frame.edge->item);
+        frame.edge = frame.edge->next;
+        if (order[next] == unseen) {
+          order[next] = low[next] = counter++;
+          stack.push_back(next);
+          on_stack[next] = true;
+          frames.push_back({next, nodes[next]->includes});
+        } else if (on_stack[next] && order[next] < low[frame.node]) {
+          low[frame.node] = order[next];
+        }
+        continue;
+      }
+      size_t node = frame.node;
+      frames.pop_back();
+      if (!frames.empty() && low[node] < low[frames.back().node])
+        low[frames.back().node] = low[node];
+      if (low[node] != order[node]) continue;
+      // node heads a finished part: take it off the stack.
+      size_t this_part = part_newest.size();
+      std::vector<size_t> members;
+      size_t member;
+      do {
+        member = stack.back();
+        stack.pop_back();
+        on_stack[member] = false;
+        part[member] = this_part;
+        members.push_back(member);
+      } while (member != node);
+      uint32_t newest = 0;
+      for (size_t m : members) {
+        if (nodes[m]->dts > newest) newest = nodes[m]->dts;
+        for (RefCell<IncludeFile> *cell = nodes[m]->includes; cell; cell = cell->next) {
+          size_t below = part[id.at(cell->item)];
+          if (below != this_part && part_newest[below] > newest) newest = part_newest[below];
+        }
+      }
+      part_newest.push_back(newest);
+      for (size_t m : members)
+        if (newest > nodes[m]->newest) nodes[m]->newest = newest;
+    }
+  }
+}
+
+void decide_rebuilds() {
+  for (SourceFile *source = source_list; source; source = source->next) {
+    if (!source->needs_compile)
+      for (RefCell<IncludeFile> *cell = source->includes; cell; cell = cell->next)
+        if (cell->item->newest > source->object_dts) {
+          source->object_dts = cell->item->newest;
+          source->needs_compile = true;
+          break;
+        }
+    if (source->needs_compile) {
+      if (source->lib_owner) {
+        source->lib_owner->needs_rebuild = true;
+        rebuild_flag = true;
+      }
+      compile_flag = true;
+    }
+  }
+  for (ExeTarget *exe = exe_list; exe; exe = exe->next) {
+    if (!exe->needs_link) {
+      for (RefCell<SourceFile> *cell = exe->sources; cell && !exe->needs_link; cell = cell->next) {
+        SourceFile *source = cell->item;
+        if (source->needs_compile) {
+          exe->needs_link = true;
+        } else if (source->object_dts > exe->newest) {
+          exe->newest = source->object_dts;
+          exe->needs_link = true;
+        }
+      }
+      for (RefCell<LibTarget> *cell = exe->libraries; cell && !exe->needs_link; cell = cell->next)
+        if (cell->item->needs_rebuild || cell->item->newest > exe->newest) exe->needs_link = true;
+    }
+    if (exe->needs_link) link_flag = true;
+  }
+}

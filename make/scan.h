@@ -1,0 +1,33 @@
+// Include scanning and rebuild decisions.  Sources and every file they
+// include are read for lines that begin with "#include" and name a file in
+// double quotes; the include list grows in order of discovery, each file
+// read once, so cycles end.  The Dts of objects, libraries and headers then
+// decide what is compiled, put into libraries and linked.
+#pragma once
+
+// Something to compile, some library to rebuild, some EXE to link.
+extern bool compile_flag;
+extern bool rebuild_flag;
+extern bool link_flag;
+
+// Time-stamps every source's object and reads its includes; ends the run
+// with "Source Text parsing errors" when an error was counted.
+void source_phase();
+
+// Reads every include file found so far and those it adds; then gives each
+// include the newest Dts of everything below it.  Ends the run with
+// "Include Text parsing errors" when an error was counted.
+void include_phase();
+
+// Reads a file for include lines; names without a backslash lie in dir.
+void scan_for_includes(const char *full_name, const char *dir);
+
+// Records one include of the file being scanned.
+void add_include(const char *name, const char *dir);
+
+// Raises each include's newest to the highest Dts of every file reachable
+// from it, at any depth (each header once, cycles included).
+void propagate_newest();
+
+// Sets needs compile, needs rebuild and needs link, and the three flags.
+void decide_rebuilds();
