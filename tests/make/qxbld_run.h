@@ -1,0 +1,85 @@
+// Running the built qxbld in a temporary tree and reading what it wrote.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "tests/machine/temp_tree.h"
+
+struct QxbldRun {
+  std::string out;  // standard output and standard error
+  int code = -1;    // exit status
+};
+
+// Runs a program (qxbld by default) with the arguments in the directory;
+// QXKIT is unset unless env sets it ("QXKIT=... OTHER=...").
+inline QxbldRun run_qxbld(const std::string &dir, const std::string &args,
+                          const std::string &env = "",
+                          const std::string &program = QX_BIN_DIR "/qxbld") {
+  std::string command = "cd '" + dir + "' && env -u QXKIT " + env + " '" + program + "' " + args +
+                        " 2>&1";
+  QxbldRun run;
+  FILE *pipe = popen(command.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+  int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// One environment setting for run_qxbld, quoted for the shell.
+inline std::string env_var(const std::string &name, const std::string &value) {
+  return name + "='" + value + "'";
+}
+
+// The DOS form of a host path: C: and backslashes.
+inline std::string dos(const std::string &host) {
+  std::string d = "C:";
+  for (char c : host) d += c == '/' ? '\\' : c;
+  return d;
+}
+
+// Lines joined as a DOS text file has them, each ended by CR LF.
+inline std::string crlf(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string &line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Lines joined as the console has them, each ended by LF.
+inline std::string lf(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string &line : lines) text += line + "\n";
+  return text;
+}
+
+// What every run prints first.
+inline const std::string banner = "\nQXBLD Utility Vers 3.1 (18/09/95)\nQX Toolkit make utility for C programs\n";
+
+// The usage text.
+inline const std::string usage = lf({
+    " QXBLD {option} ...",
+    "   ?       = this display",
+    "   ??      = On-line display of complete documentation",
+    "   /Fname  = input file name (default = QXBLDIN)",
+    "   /Ppath  = input directory path (default home dir.)",
+    "   /Rx     = Run (Compile/lib/link) option",
+    "                N = NO run",
+    "                D = Delay for manual execution",
+    "                Y = Run if no errors (default)",
+    "   /Hx     = Hypertext generate/display option",
+    "                N = NO Hypertext (default)",
+    "                D = Generate but Delay for manual display",
+    "                Y = Show if no errors",
+    "   /Cx     = Compile test option",
+    "                N = NO compile test (default)",
+    "                T = Test for compile abort on first error",
+    "   /L      = List QXBLDIN file in output",
+});
+
+// File times used by the tests: an old one and a later one.
+inline time_t old_time() { return local_time(1994, 4, 12, 14, 30, 20); }
+inline time_t new_time() { return local_time(1995, 6, 1, 9, 0, 0); }

@@ -1,0 +1,133 @@
+// The command line of qxbld: option errors, usage, exit codes, directories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "make/options.h"
+#include "make/run_state.h"
+#include "tests/make/qxbld_run.h"
+
+namespace {
+
+struct OptionCase {
+  const char *args;
+  std::string after_banner;
+  int code;
+};
+
+TEST(QxbldOptions, ErrorsAndUsageEndWithTheirCodes) {
+  const OptionCase cases[] = {
+      {"/RN /HN", "QXBLD ERROR - ABORT - NO run AND NO ht\n" + usage, 110},
+      {"/FVERYLONGNAME.TXT",
+       "QXBLD ERROR - Input file name truncated\nQXBLD ERROR - ABORT due to parameter errors\n" + usage,
+       100},
+      {"/X /y",
+       "QXBLD ERROR - Unknown Param /X\nQXBLD ERROR - Unknown Param /Y\n"
+       "QXBLD ERROR - ABORT due to parameter errors\n" +
+           usage,
+       100},
+      {"/DX", "QXBLD ERROR - Unknown Param /DX\nQXBLD ERROR - ABORT due to parameter errors\n" + usage,
+       100},
+      {"/R /HZ /C /CX /F /P",
+       lf({"QXBLD ERROR - /R parameter with no value", "QXBLD ERROR - /H parameter with UNKNOWN value",
+           "QXBLD ERROR - /C parameter with no value", "QXBLD ERROR - /C parameter with UNKNOWN value",
+           "QXBLD ERROR - /F parameter with no value", "QXBLD ERROR - /P parameter with no value",
+           "QXBLD ERROR - ABORT due to parameter errors"}) +
+           usage,
+       100},
+      // The question mark wins over the rest of the argument.
+      {"/F?", usage, 101},
+      {"/X ?", "QXBLD ERROR - Unknown Param /X\n" + usage, 101},
+      // A name that would reach the batch file's command lines.
+      {"'/FA&B'",
+       "QXBLD ERROR - Name refused (special character)= A&B\n"
+       "QXBLD ERROR - ABORT due to parameter errors\n" +
+           usage,
+       100},
+  };
+  TempTree tree;
+  for (const OptionCase &c : cases) {
+    QxbldRun run = run_qxbld(tree.root(), c.args);
+    EXPECT_EQ(run.out, banner + c.after_banner) << c.args;
+    EXPECT_EQ(run.code, c.code) << c.args;
+  }
+}
+
+TEST(QxbldOptions, ParentPathAtTheRootCannotBeInterpreted) {
+  QxbldRun run = run_qxbld("/", "/P..\\\\SRC");
+  EXPECT_EQ(run.out, banner +
+                         "QXBLD ERROR - Cannot interpret .. ..\\SRC\\\n"
+                         "QXBLD ERROR - ABORT due to parameter errors\n" +
+                         usage);
+  EXPECT_EQ(run.code, 100);
+}
+
+TEST(QxbldOptions, ParentPathGivesSiblingInputDirectory) {
+  TempTree tree;
+  std::filesystem::create_directories(tree.path("WORK/MAKE"));
+  std::string work = dos(tree.path("WORK"));
+  QxbldRun run = run_qxbld(tree.path("WORK/MAKE"), "/P..\\\\SRC");
+  EXPECT_EQ(run.out, banner + lf({"Output path is " + work + "\\MAKE\\", "Input path is " + work + "\\SRC\\",
+                                  "QXBLD -  ABORT - Can't open " + work + "\\SRC\\qxbldin",
+                                  "CHECK for missing ; at end of target definitions"}));
+  EXPECT_EQ(run.code, 21);
+}
+
+TEST(QxbldOptions, DocumentationWithoutViewerFallsBackToUsage) {
+  TempTree tree;
+  std::filesystem::create_directories(tree.path("bin"));
+  std::filesystem::create_directories(tree.path("kit"));
+  std::filesystem::copy_file(QX_BIN_DIR "/qxbld", tree.path("bin/qxbld"));
+  tree.write("kit/qxbld.doc", "#QXBLD Documentation# HT 1 1 24 80 1 15\r\n");
+  QxbldRun run = run_qxbld(tree.root(), "??", env_var("QXKIT", dos(tree.path("kit"))), tree.path("bin/qxbld"));
+  EXPECT_EQ(run.out, banner + lf({"Unable to find program qxview.exe",
+                                  "in current directory or from environment variable QXKIT"}) +
+                         usage);
+  EXPECT_EQ(run.code, 101);
+}
+
+TEST(QxbldOptions, DocumentationRunsTheViewerAndEndsWithItsStatus) {
+  TempTree tree;
+  std::filesystem::create_directories(tree.path("bin"));
+  std::filesystem::copy_file(QX_BIN_DIR "/qxbld", tree.path("bin/qxbld"));
+  tree.write("bin/qxbld.doc", "#QXBLD Documentation# HT 1 1 24 80 1 15\r\n");
+  tree.write("bin/qxview", "#!/bin/sh\nprintf '%s ' viewer \"$@\"; echo\nexit 7\n");
+  std::filesystem::permissions(tree.path("bin/qxview"), std::filesystem::perms::owner_all);
+  QxbldRun run = run_qxbld(tree.root(), "??", "", tree.path("bin/qxbld"));
+  EXPECT_EQ(run.out, banner + "viewer " + dos(tree.path("bin")) + "\\qxbld.doc 1 \n");
+  EXPECT_EQ(run.code, 7);
+}
+
+struct PathCase {
+  const char *path;
+  const char *reference;
+  const char *result;
+  bool error;
+};
+
+TEST(QxbldOptions, ResolvePath) {
+  std::string long_sub(90, 'X');
+  const PathCase cases[] = {
+      {"SUB\\", "C:\\A\\", "C:\\A\\SUB\\", false},
+      {"..\\X\\", "C:\\A\\B\\", "C:\\A\\X\\", false},
+      {"..\\..\\X\\", "C:\\A\\B\\", "C:\\A\\..\\X\\", false},
+      {"..\\SRC\\", "C:\\", "..\\SRC\\", true},
+      {"\\X\\", "D:\\WORK\\", "D:\\X\\", false},
+      {"D:\\X\\", "C:\\A\\", "D:\\X\\", false},
+  };
+  for (const PathCase &c : cases) {
+    abort_flag = false;
+    std::string path = c.path;
+    resolve_path(path, c.reference);
+    EXPECT_EQ(path, c.result) << c.path;
+    EXPECT_EQ(abort_flag, c.error) << c.path;
+  }
+  abort_flag = false;
+  std::string path = long_sub + "\\";
+  resolve_path(path, "C:\\A\\");
+  EXPECT_EQ(path, ("C:\\A\\" + long_sub).substr(0, 92));
+  EXPECT_TRUE(abort_flag);
+  abort_flag = false;
+}
+
+}  // namespace
