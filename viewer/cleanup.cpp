@@ -18,13 +18,28 @@
 
 namespace {
 
-// Set once termination has begun.  A fatal error or a signal met while
-// terminating (a Ctrl-C at the open-file prompt, a fault in a report) ends
-// the program at once instead of starting the termination over.
+// Set once termination has begun.  A fatal error, a signal or the end of
+// input met while terminating (a Ctrl-C at the open-file prompt, a fault in
+// a report) ends the program at once with its reason instead of starting the
+// termination over.
 bool terminating = false;
 
 void take_down(Window *line) {
   if (line) remove_window(line);
+}
+
+// The key the user presses after the open-file warning.  While a face still
+// holds the input (the headless face keeps its key script) the key comes
+// from it; once the terminal has been given back, the console is in its
+// normal mode and the key is the end of a line (or the end of input).
+void wait_for_enter() {
+  if (face_is_open()) {
+    Mget_key(nullptr);
+    return;
+  }
+  int c;
+  while ((c = getchar()) != EOF && c != '\n') {
+  }
 }
 
 }  // namespace
@@ -32,6 +47,7 @@ void take_down(Window *line) {
 void ORVcleanup(const char *message) {
   if (terminating) {
     face_close();
+    if (message) printf("\n\n\nTermination:%s", message);
     fflush(stdout);
     _Exit(1);
   }
@@ -62,7 +78,7 @@ void ORVcleanup(const char *message) {
     printf("\nWarning - FILES WERE OPEN\n");
     printf("\nHit enter to continue");
     fflush(stdout);
-    Mget_key(nullptr);
+    wait_for_enter();
   }
   Mmemory_report();
   if (Mtrace_file) {

@@ -8,8 +8,6 @@
 #include "window/keyboard.h"
 #include "window/mouse.h"
 
-int16_t mouse_click_row = 0;
-int16_t mouse_click_column = 0;
 uint32_t mouse_event_count = 0;
 int16_t mouse_busy = 0;
 

@@ -1,0 +1,143 @@
+// Whole runs of qxview on the headless face: the first card shown, the quit
+// question answered, and every way the run ends through the one orderly
+// termination with its console text and status 1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/machine/temp_tree.h"
+#include "tests/viewer/run_qxview.h"
+
+namespace {
+
+const char kCards[] =
+    "#QXBLD Documentation# HT 2 5 10 50 1 15\n"
+    "  First card of the test.\n"
+    "  See #*Second*# for more.\n"
+    "#Second# HT 4 10 6 40 2 15\n"
+    "  The second card.\n";
+
+// A key block line with one word is fatal while the card file is open.
+const char kBrokenKeys[] =
+    "#QXBLD Documentation# HT 2 5 10 50 1 15\n"
+    "  A card whose key block is cut short.\n"
+    "BEGIN\n";
+
+struct HeadlessRun {
+  QxviewRun run;
+  std::string screen;  // the last screen that waited for a key
+};
+
+HeadlessRun run_headless(const TempTree &t, const std::vector<std::string> &args,
+                         const std::string &keys) {
+  HeadlessRun h;
+  h.run = run_qxview(args, t.root(),
+                     {"QX_HEADLESS=1", "QX_KEYS=" + keys, "QX_SCREEN=" + t.path("screen")});
+  h.screen = t.read("screen");
+  return h;
+}
+
+// The termination prints a dot for each trace point it passes after the
+// reason; the text before them is what the user reads.
+::testing::AssertionResult ends_with(const std::string &out, const std::string &text) {
+  size_t end = out.find_last_not_of('.');
+  std::string before = end == std::string::npos ? "" : out.substr(0, end + 1);
+  if (before == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "console was [" << out << "]";
+}
+
+TEST(WholeRun, FileNameOnlyEndsWithTheMissingCardNameReason) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  HeadlessRun h = run_headless(t, {"card.ht"}, "");
+  EXPECT_TRUE(ends_with(h.run.out,
+                        "\n\n\nTermination:Missing filename or cardname; \nType QXVIEW ? for usage"));
+  EXPECT_EQ(h.run.err, "");
+  EXPECT_EQ(h.run.status, 1);
+}
+
+TEST(WholeRun, FirstCardThenQuitIsACompletionWithStatus1) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  HeadlessRun h = run_headless(t, {"card.ht", "1"}, "Esc y Enter");
+  EXPECT_TRUE(ends_with(h.run.out, "\n\nCompletion of QXVIEW.\n"));
+  EXPECT_EQ(h.run.status, 1);
+  EXPECT_NE(h.screen.find("Sure you want to quit?"), std::string::npos) << h.screen;
+  EXPECT_EQ(h.screen.rfind("Hypertext Display - QXBLD Documentation", 0), 0u) << h.screen;
+}
+
+TEST(WholeRun, ExtraArgumentsAreNamedAndTheCardIsShown) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  HeadlessRun h = run_headless(t, {"card.ht", "1", "x", "y"}, "Esc y Enter");
+  EXPECT_TRUE(ends_with(h.run.out,
+                        "\nIgnoring extra argument x\nIgnoring extra argument y"
+                        "\n\nCompletion of QXVIEW.\n"));
+  EXPECT_EQ(h.run.status, 1);
+}
+
+TEST(WholeRun, AnsweringNoShowsTheFirstCardAgain) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  HeadlessRun h = run_headless(t, {"card.ht", "1"}, "Esc n Enter");
+  EXPECT_TRUE(ends_with(h.run.out, "\n\n\nTermination:Keyboard input ended"));
+  EXPECT_NE(h.screen.find("First card of the test."), std::string::npos) << h.screen;
+  EXPECT_EQ(h.screen.find("Sure you want to quit?"), std::string::npos) << h.screen;
+}
+
+TEST(WholeRun, ButtonFollowedByKeyAndByClick) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  HeadlessRun by_key = run_headless(t, {"card.ht", "1"}, "Enter");
+  EXPECT_NE(by_key.screen.find("The second card."), std::string::npos) << by_key.screen;
+
+  // Find where the button stands on the first card, then click on it.
+  HeadlessRun first = run_headless(t, {"card.ht", "1"}, "");
+  size_t at = first.screen.find("Second");
+  ASSERT_NE(at, std::string::npos) << first.screen;
+  size_t row_start = first.screen.rfind('\n', at) + 1;
+  int row = 0;
+  for (size_t i = 0; i < row_start; ++i) row += first.screen[i] == '\n';
+  int column = 0;  // cells, not bytes: the frame is drawn in multi-byte characters
+  for (size_t i = row_start; i < at; ++i) column += (first.screen[i] & 0xC0) != 0x80;
+  HeadlessRun clicked = run_headless(
+      t, {"card.ht", "1"}, "Click:" + std::to_string(column + 1) + "," + std::to_string(row));
+  EXPECT_NE(clicked.screen.find("The second card."), std::string::npos) << clicked.screen;
+
+  // Esc goes back to the first card; leaving it asks the question.
+  HeadlessRun back = run_headless(t, {"card.ht", "1"}, "Enter Esc Esc y Enter");
+  EXPECT_TRUE(ends_with(back.run.out, "\n\nCompletion of QXVIEW.\n"));
+}
+
+TEST(WholeRun, MissingCardFileIsShownThenTheRunCompletes) {
+  TempTree t;
+  HeadlessRun h = run_headless(t, {"nofile.ht", "2"}, "Enter");
+  EXPECT_NE(h.screen.find("HT error - Unable to open nofile.ht"), std::string::npos) << h.screen;
+  EXPECT_EQ(h.screen.rfind("Hypertext Display - QXBLD Analysis", 0), 0u) << h.screen;
+  EXPECT_TRUE(ends_with(h.run.out, "\n\nCompletion of QXVIEW.\n"));
+  EXPECT_EQ(h.run.status, 1);
+}
+
+TEST(WholeRun, KeyboardEndAndControlCAreTerminations) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  HeadlessRun ended = run_headless(t, {"nofile.ht", "1"}, "");
+  EXPECT_TRUE(ends_with(ended.run.out, "\n\n\nTermination:Keyboard input ended"));
+  EXPECT_EQ(ended.run.status, 1);
+  HeadlessRun control_c = run_headless(t, {"card.ht", "1"}, "C-C");
+  EXPECT_TRUE(ends_with(control_c.run.out, "\n\n\nTermination:Control C pressed"));
+  EXPECT_EQ(control_c.run.status, 1);
+}
+
+TEST(WholeRun, FileLeftOpenIsWarnedAboutAndWaitsForAKey) {
+  TempTree t;
+  t.write("card.ht", kBrokenKeys);
+  HeadlessRun h = run_headless(t, {"card.ht", "1"}, "Enter");
+  const std::string warning = "\nWarning - FILES WERE OPEN\n\nHit enter to continue";
+  EXPECT_EQ(h.run.out.rfind("\n\n\nTermination:Incomplete BEGIN line", 0), 0u) << h.run.out;
+  EXPECT_NE(h.run.out.find(warning), std::string::npos) << h.run.out;
+  EXPECT_EQ(h.run.status, 1);
+}
+
+}  // namespace
