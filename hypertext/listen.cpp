@@ -276,11 +276,7 @@ char *listen_ht_window(CardRecord *card, int picking) {
 
     if (character == kEnterCharacter && scan == kEnterScan) {
       if (!current) continue;
-      if (picking) {
-        // The card is left: its thread goes as on Esc.
-        if (doit_depth == 0) remove_thread(card);
-        return Mcopyof(current->name);
-      }
+      if (picking) return Mcopyof(current->name);
       enter_button(card, current);
     } else if (character == kEscCharacter && scan == kEscScan) {
       if (doit_depth == 0) remove_thread(card);

@@ -1,0 +1,155 @@
+// Shared set-up of the card window and interaction loop tests: a temporary
+// directory holding small card files, the headless face with a key script,
+// the program's screen (background, status and title lines) and its mouse.
+//
+// A scenario whose look matters runs in a child process (a death test): its
+// key script ends where the screen is to be looked at, the key wait there
+// finds no more input and the child ends, and the screen file then holds
+// the page of that last wait.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hypertext/card_file.h"
+#include "hypertext/card_window.h"
+#include "hypertext/engine.h"
+#include "machine/dos_file.h"
+#include "machine/face.h"
+#include "machine/headless_face.h"
+#include "support/colours.h"
+#include "support/files.h"
+#include "support/messages.h"
+#include "support/strings.h"
+#include "tests/machine/temp_tree.h"
+#include "viewer/mouse_events.h"
+#include "viewer/shell.h"
+#include "window/window.h"
+
+// The page of a screen file: 25 text rows and 25 rows of attributes.
+struct Page {
+  std::vector<std::string> text;
+  std::vector<std::string> attributes;
+
+  // Text of a row from the column, count characters (ASCII pages).
+  std::string at(int column, int row, int count) const {
+    return text.at(row).substr(column, count);
+  }
+  // Attribute of one cell as two hexadecimal digits.
+  std::string attribute(int column, int row) const {
+    return attributes.at(row).substr(2 * column, 2);
+  }
+  bool operator==(const Page &other) const {
+    return text == other.text && attributes == other.attributes;
+  }
+};
+
+// Two hexadecimal digits of a colour pair's attribute.
+inline std::string attribute_of(const ColourPair &pair) {
+  char digits[3];
+  snprintf(digits, sizeof digits, "%02X", (pair.foreground + 16 * pair.background) & 0xFF);
+  return digits;
+}
+inline std::string attribute_of(int foreground, int background) {
+  return attribute_of(ColourPair{static_cast<int16_t>(foreground), static_cast<int16_t>(background)});
+}
+
+class CardScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    in_ = std::make_unique<InDirectory>(tree_.root());
+    screen_file_ = tree_.path("screen.txt");
+    GTEST_FLAG_SET(death_test_style, "fast");
+  }
+
+  void TearDown() override {
+    if (!headless_running()) return;
+    destroy_window(&Mstatus_window);
+    destroy_window(&Mthird_window);
+    destroy_window(&Mtitle_window);
+    destroy_window(&background_window);
+    headless_stop();
+    ORVscreen_state = 'U';
+  }
+
+  // Writes a card file into the test directory; lines end in CR LF.
+  void write_cards(const std::string &name, const std::string &lines) {
+    std::string crlf;
+    for (char c : lines) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    tree_.write(name, crlf);
+  }
+
+  // Starts the headless face with the key script and takes the screen as
+  // the viewer does.
+  void start(const char *keys) {
+    std::string error;
+    ASSERT_TRUE(headless_start(keys, screen_file_.c_str(), false, &error)) << error;
+    set_default_colors();
+    colours_missing = 0;
+    ORVscreen_state = 'U';
+    set_up_screen();
+    install_the_mouse();
+  }
+
+  // The page of the last key wait, from the screen file.
+  Page last_page() const {
+    std::ifstream in(screen_file_);
+    Page page;
+    std::string line;
+    while (page.text.size() < 25 && std::getline(in, line)) page.text.push_back(line);
+    std::getline(in, line);
+    while (page.attributes.size() < 25 && std::getline(in, line)) page.attributes.push_back(line);
+    return page;
+  }
+
+  // Shows the card in a child process with the key script (after the
+  // optional preparation); the child ends when the script is used up.
+  // Returns the page of the last key wait.
+  Page page_after(const char *keys, const std::string &file, const std::string &card,
+                  bool picking = false, const std::function<void()> &before = nullptr) {
+    std::remove(screen_file_.c_str());
+    EXPECT_EXIT(
+        {
+          start(keys);
+          if (before) before();
+          if (picking)
+            ORVpick(file.c_str(), card.c_str());
+          else
+            orvht(file.c_str(), card.c_str());
+          // The script lasted beyond the card: that is a failure of the test.
+          _exit(3);
+        },
+        ::testing::ExitedWithCode(1), "");
+    return last_page();
+  }
+
+  // Opens the card file at the card's header and makes its window, as the
+  // engine does before the loop.  Null when the card is not found.
+  CardRecord *prepared(const char *file, const char *name, int *shown) {
+    CardRecord *card = new_card(file, name);
+    DosFile *stream = open_read_file(file);
+    char remainder[kRemainderSize];
+    std::string search = std::string("#") + name + "#";
+    if (!ORVfind_card(file, stream, search.c_str(), remainder)) {
+      finish_input_file(stream);
+      free_the_card(card);
+      return nullptr;
+    }
+    *shown = prepare_ht_window(stream, card, Mtrim_front(remainder));
+    finish_input_file(stream);
+    return card;
+  }
+
+  TempTree tree_;
+  std::unique_ptr<InDirectory> in_;
+  std::string screen_file_;
+};
