@@ -1,8 +1,117 @@
+// Choosing the face: the headless one when QX_HEADLESS is set, else the
+// terminal on /dev/tty.  Also the one way keyboard input ends.
 #include "machine/face.h"
 
-// Placeholder until the screen faces are in: no screen is ever taken.
-void face_open() {}
-bool face_is_open() { return false; }
-void face_close() {}
-void face_suspend() {}
-void face_resume() {}
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "machine/headless_face.h"
+#include "machine/keyboard_buffer.h"
+#include "machine/terminal_face.h"
+
+void (*machine_input_ended)(const char *reason) = nullptr;
+
+namespace {
+
+constexpr const char *kInputEnded = "Keyboard input ended";
+
+// Input has ended and the program is on its way out.
+bool input_ending = false;
+// The one Enter given to a key wait while the program ends.
+bool ending_enter_given = false;
+
+bool set(const char *name) {
+  const char *v = getenv(name);
+  return v && *v;
+}
+
+// Says why the screen cannot be shown, in one line, and ends with status 1.
+[[noreturn]] void refuse(const std::string &why) {
+  fprintf(stderr, "%s\n", why.c_str());
+  exit(1);
+}
+
+void close_at_exit() { face_close(); }
+
+// Keyboard input has ended: the program ends through its own termination; a
+// key wait during it gets Enter once, and the next one ends the process.
+void input_ended() {
+  if (input_ending) {
+    if (!ending_enter_given) {
+      ending_enter_given = true;
+      keyboard_type(0x0D, 0x1C, 0);
+      return;
+    }
+  } else {
+    input_ending = true;
+    if (machine_input_ended) machine_input_ended(kInputEnded);
+  }
+  face_close();
+  printf("%s\n", kInputEnded);
+  fflush(stdout);
+  exit(1);
+}
+
+}  // namespace
+
+void face_open() {
+  if (face_is_open()) return;
+  static bool exit_hook = false;
+  if (!exit_hook) {
+    exit_hook = true;
+    atexit(close_at_exit);
+  }
+  bool monochrome = set("NO_COLOR");
+  std::string why;
+  if (getenv("QX_HEADLESS")) {
+    if (!headless_start(getenv("QX_KEYS"), getenv("QX_SCREEN"), monochrome, &why)) refuse(why);
+    return;
+  }
+  const char *term = getenv("TERM");
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) refuse("No terminal to show the screen on (set QX_HEADLESS for a run without one)");
+  if (!terminal_open(fd, term, set("QX_NOMOUSE"), &why)) {
+    close(fd);
+    refuse(why);
+  }
+}
+
+bool face_is_open() { return headless_running() || terminal_is_open(); }
+
+void face_close() {
+  if (terminal_is_open()) terminal_close();
+}
+
+void face_suspend() {
+  if (terminal_is_open()) terminal_suspend();
+}
+
+void face_resume() {
+  if (terminal_is_open()) terminal_resume();
+}
+
+void face_wait_for_input() {
+  if (input_ending) {
+    input_ended();
+    return;
+  }
+  bool more = false;
+  if (headless_running())
+    more = headless_wait_for_input();
+  else if (terminal_is_open())
+    more = terminal_wait_for_input();
+  if (!more) input_ended();
+}
+
+void face_bell() {
+  if (terminal_is_open()) terminal_bell();
+}
+
+void face_input_restart() {
+  input_ending = false;
+  ending_enter_given = false;
+}

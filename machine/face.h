@@ -29,3 +29,5 @@ extern void (*machine_input_ended)(const char *reason);
 void face_wait_for_input();
 // Within machine: rings the bell of the terminal face.
 void face_bell();
+// Within machine: a face has started, so keyboard input flows (again).
+void face_input_restart();

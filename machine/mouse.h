@@ -39,7 +39,7 @@ extern uint16_t mouse_x, mouse_y;
 
 // Loads (true) or unloads the driver; either way it starts reset.
 void mouse_driver_set(bool loaded);
-// Interrupt 33h: functions 0 (reset: AX FFFFh, BX 2 buttons), 1 (show),
+// Interrupt 33h: functions 0 (reset: AX FFFFh, BX FFFFh for two buttons), 1 (show),
 // 2 (hide), 4 (place at CX, DX) and 0Ch (event entry with mask CX).  Other
 // functions leave the registers as they are.
 void mouse_interrupt(MouseCall *registers);

@@ -28,7 +28,8 @@ int place_mouse(int vertical, int horizontal);
 // remove it).  Returns what ask_mouse_driver returns.
 int set_mouse_handler(MouseEventEntry entry, int event_bits);
 // Installs (mode 0) or removes (mode 1) the program's handler for the events
-// in the bits; the handler runs without re-entry.  Returns -2 no mouse, 1 mode
+// in the bits; the handler runs without re-entry, from the key-wait loop on
+// the program's own stack (the stack area and size are not needed).  Returns -2 no mouse, 1 mode
 // neither 0 nor 1, 4 install while one is installed, 5 remove while none is,
 // else the result of set_mouse_handler.
 int install_mouse_handler(MouseHandler handler, int event_bits, void *stack_area,

@@ -157,7 +157,8 @@ int put_virtual_text(VirtualWindow *v, int column, int row, int foreground, int 
 // handle, or the negative code of create_window.
 int save_screen(int width, int height);
 
-// Within the layer: copy a displayed window's visible cells (all of them, or
-// one window row) to the screen.
+// Within the layer: copy a displayed window's visible cells (all of them, one
+// window row, or one window cell) to the screen.
 void refresh_window(Window *w);
 void refresh_window_row(Window *w, int row);
+void refresh_window_cell(Window *w, int column, int row);

@@ -1,0 +1,207 @@
+// The headless face: keys from a script, the page read back as text and
+// attribute rows, a virtual clock.  Screen cells are (column, row).
+#include "machine/headless_face.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "machine/clock.h"
+#include "machine/cp437.h"
+#include "machine/face.h"
+#include "machine/key_decoder.h"
+#include "machine/keyboard_buffer.h"
+#include "machine/mouse.h"
+#include "machine/page.h"
+#include "machine/speaker.h"
+
+namespace {
+
+// One entry of the key script: a key, or a left press on a cell.
+struct ScriptEntry {
+  bool press;
+  uint8_t character, scan, shift;
+  int column, row;
+};
+
+constexpr uint8_t kShift = 0x02;
+
+// The named keys of the script.
+struct NamedKey {
+  const char *name;
+  uint8_t character, scan, shift;
+};
+const NamedKey kNamedKeys[] = {
+    {"Esc", 0x1B, 0x01, 0},   {"Enter", 0x0D, 0x1C, 0}, {"Bksp", 0x08, 0x0E, 0},
+    {"Tab", 0x09, 0x0F, 0},   {"Del", 0, 0x53, 0},      {"Space", 0x20, 0x39, 0},
+    {"Up", 0, 0x48, 0},       {"Down", 0, 0x50, 0},     {"Left", 0, 0x4B, 0},
+    {"Right", 0, 0x4D, 0},    {"PgUp", 0, 0x49, 0},     {"PgDn", 0, 0x51, 0},
+    {"F1", 0, 0x3B, 0},       {"F2", 0, 0x3C, 0},       {"F3", 0, 0x3D, 0},
+    {"F4", 0, 0x3E, 0},       {"F5", 0, 0x3F, 0},       {"F6", 0, 0x40, 0},
+    {"F7", 0, 0x41, 0},       {"F8", 0, 0x42, 0},       {"F9", 0, 0x43, 0},
+    {"F10", 0, 0x44, 0},      {"C-PgUp", 0, 0x84, 0},   {"C-PgDn", 0, 0x76, 0},
+    {"C-Left", 0, 0x73, 0},   {"C-Right", 0, 0x74, 0},  {"S-Up", 0, 0x48, kShift},
+    {"S-Down", 0, 0x50, kShift},
+};
+
+bool running = false;
+std::vector<ScriptEntry> script;
+size_t next_entry = 0;
+std::string screen_file;
+
+ScriptEntry key_entry(uint8_t character, uint8_t scan, uint8_t shift) {
+  return ScriptEntry{false, character, scan, shift, 0, 0};
+}
+
+// Reads a cell number of Click:COL,ROW; false unless it is a page position.
+bool read_cell_number(const std::string &text, int limit, int *value) {
+  if (text.empty() || text.size() > 3) return false;
+  *value = 0;
+  for (char c : text) {
+    if (!isdigit(static_cast<unsigned char>(c))) return false;
+    *value = *value * 10 + (c - '0');
+  }
+  return *value < limit;
+}
+
+// The script entry a name stands for; false when it names no key.
+bool parse_entry(const std::string &name, ScriptEntry *out) {
+  for (const NamedKey &k : kNamedKeys)
+    if (name == k.name) {
+      *out = key_entry(k.character, k.scan, k.shift);
+      return true;
+    }
+  if (name.size() == 3 && name.compare(0, 2, "C-") == 0 &&
+      isalpha(static_cast<unsigned char>(name[2]))) {
+    uint8_t scan, shift;
+    key_for_character(static_cast<uint8_t>(tolower(static_cast<unsigned char>(name[2]))), &scan,
+                      &shift);
+    *out = key_entry(static_cast<uint8_t>(name[2] & 0x1F), scan, 0);
+    return true;
+  }
+  if (name.compare(0, 6, "Click:") == 0) {
+    size_t comma = name.find(',', 6);
+    if (comma == std::string::npos) return false;
+    int column, row;
+    if (!read_cell_number(name.substr(6, comma - 6), kPageColumns, &column) ||
+        !read_cell_number(name.substr(comma + 1), kPageRows, &row))
+      return false;
+    *out = ScriptEntry{true, 0, 0, 0, column, row};
+    return true;
+  }
+  if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
+    uint8_t scan, shift;
+    key_for_character(static_cast<uint8_t>(name[0]), &scan, &shift);
+    *out = key_entry(static_cast<uint8_t>(name[0]), scan, shift);
+    return true;
+  }
+  return false;
+}
+
+bool parse_script(const char *keys, std::vector<ScriptEntry> *entries, std::string *error) {
+  const char *p = keys ? keys : "";
+  while (*p) {
+    while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
+    const char *start = p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\n') ++p;
+    if (p == start) break;
+    std::string name(start, p);
+    ScriptEntry entry;
+    if (!parse_entry(name, &entry)) {
+      *error = "Not a key in QX_KEYS: " + name;
+      return false;
+    }
+    entries->push_back(entry);
+  }
+  return true;
+}
+
+void write_screen_file() {
+  if (screen_file.empty()) return;
+  if (FILE *f = fopen(screen_file.c_str(), "w")) {
+    std::string screen = headless_screen();
+    fwrite(screen.data(), 1, screen.size(), f);
+    fclose(f);
+  }
+}
+
+}  // namespace
+
+bool headless_start(const char *keys, const char *screen, bool monochrome, std::string *error) {
+  std::vector<ScriptEntry> entries;
+  if (!parse_script(keys, &entries, error)) return false;
+  script = std::move(entries);
+  next_entry = 0;
+  screen_file = screen ? screen : "";
+  video_reset(monochrome);
+  key_buffer_reset();
+  mouse_driver_set(true);
+  speaker_reset();
+  clock_use_virtual(0);
+  face_input_restart();
+  running = true;
+  return true;
+}
+
+void headless_stop() {
+  running = false;
+  script.clear();
+  next_entry = 0;
+  screen_file.clear();
+  video_reset(false);
+  key_buffer_reset();
+  mouse_driver_set(false);
+  speaker_reset();
+  clock_use_real();
+}
+
+bool headless_running() { return running; }
+
+std::vector<std::string> headless_text_rows() {
+  std::vector<std::string> rows;
+  for (int r = 0; r < page_rows; ++r) {
+    std::string row;
+    for (int c = 0; c < page_columns; ++c) {
+      char utf8[4];
+      int n = cp437_to_utf8(static_cast<uint8_t>(page_memory[r * page_columns + c] & 0xFF), utf8);
+      row.append(utf8, n);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> headless_attribute_rows() {
+  std::vector<std::string> rows;
+  for (int r = 0; r < page_rows; ++r) {
+    std::string row;
+    for (int c = 0; c < page_columns; ++c) {
+      char hex[3];
+      snprintf(hex, sizeof hex, "%02X", page_memory[r * page_columns + c] >> 8);
+      row += hex;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string headless_screen() {
+  std::string all;
+  for (const std::string &row : headless_text_rows()) all += row + "\n";
+  all += "\n";
+  for (const std::string &row : headless_attribute_rows()) all += row + "\n";
+  return all;
+}
+
+int headless_keys_left() { return static_cast<int>(script.size() - next_entry); }
+
+bool headless_wait_for_input() {
+  write_screen_file();
+  if (next_entry >= script.size()) return false;
+  const ScriptEntry &e = script[next_entry++];
+  if (e.press)
+    mouse_press(e.column, e.row);
+  else
+    keyboard_type(e.character, e.scan, e.shift);
+  return true;
+}

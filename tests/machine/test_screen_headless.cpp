@@ -1,0 +1,168 @@
+// The headless face: the key script, the screen file, the end of keyboard
+// input, and the clock and code page it relies on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "machine/clock.h"
+#include "machine/cp437.h"
+#include "machine/face.h"
+#include "machine/headless_face.h"
+#include "machine/keyboard_buffer.h"
+#include "machine/mouse.h"
+#include "machine/page.h"
+
+namespace {
+
+class Headless : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    machine_input_ended = nullptr;
+    headless_stop();
+  }
+  void start(const char *keys, const char *screen = nullptr) {
+    std::string error;
+    ASSERT_TRUE(headless_start(keys, screen, false, &error)) << error;
+  }
+  // The next key as (character, scan, shift).
+  static std::tuple<int, int, int> next() {
+    uint16_t word = bios_read_key();
+    return {word & 0xFF, word >> 8, keyboard_shift_flags};
+  }
+};
+
+TEST_F(Headless, EveryScriptNameTypesItsKey) {
+  struct Case {
+    const char *name;
+    int character, scan, shift;
+  } cases[] = {
+      {"Esc", 0x1B, 0x01, 0},   {"Enter", 0x0D, 0x1C, 0}, {"Bksp", 0x08, 0x0E, 0},
+      {"Tab", 0x09, 0x0F, 0},   {"Del", 0, 0x53, 0},      {"Space", ' ', 0x39, 0},
+      {"Up", 0, 0x48, 0},       {"Down", 0, 0x50, 0},     {"Left", 0, 0x4B, 0},
+      {"Right", 0, 0x4D, 0},    {"PgUp", 0, 0x49, 0},     {"PgDn", 0, 0x51, 0},
+      {"F1", 0, 0x3B, 0},       {"F10", 0, 0x44, 0},      {"C-PgUp", 0, 0x84, 0},
+      {"C-PgDn", 0, 0x76, 0},   {"C-Left", 0, 0x73, 0},   {"C-Right", 0, 0x74, 0},
+      {"S-Up", 0, 0x48, 0x02},  {"S-Down", 0, 0x50, 0x02}, {"C-C", 0x03, 0x2E, 0},
+      {"C-H", 0x08, 0x23, 0},   {"C-p", 0x10, 0x19, 0},   {"C-Z", 0x1A, 0x2C, 0},
+      {"x", 'x', 0x2D, 0},      {"Q", 'Q', 0x10, 0x02},   {"5", '5', 0x06, 0},
+  };
+  for (const auto &c : cases) {
+    start(c.name);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(next(), std::make_tuple(c.character, c.scan, c.shift));
+    EXPECT_EQ(headless_keys_left(), 0);
+  }
+}
+
+TEST_F(Headless, ANameThatIsNotAKeyIsRefusedWithItsName) {
+  const char *bad[] = {"Enter Escape", "C-", "C-1", "Click:80,1", "Click:3", "F11", "\xc3\xa9"};
+  for (const char *keys : bad) {
+    std::string error;
+    EXPECT_FALSE(headless_start(keys, nullptr, false, &error)) << keys;
+    EXPECT_NE(error.find("QX_KEYS"), std::string::npos);
+  }
+  std::string error;
+  EXPECT_FALSE(headless_start("Enter Escape", nullptr, false, &error));
+  EXPECT_NE(error.find("Escape"), std::string::npos);
+}
+
+MouseRegisters pressed;
+void on_press(MouseRegisters *r) { pressed = *r; keyboard_type(0x1A, 0x2C, 0); }
+
+TEST_F(Headless, AClickIsALeftPressOnThatCell) {
+  start("Click:12,7");
+  MouseCall call{};
+  call.ax = 0x0C;
+  call.cx = kMouseLeftPressed;
+  call.entry = on_press;
+  mouse_interrupt(&call);
+  EXPECT_EQ(std::get<1>(next()), 0x2C);
+  EXPECT_EQ(pressed.cx, 96);
+  EXPECT_EQ(pressed.dx, 56);
+}
+
+TEST_F(Headless, TheScreenFileHoldsTextRowsAnEmptyLineAndAttributeRows) {
+  std::string file = testing::TempDir() + "qx_screen.txt";
+  start("Enter", file.c_str());
+  page_memory[0] = 0x1F00 | 0xC9;              // a double frame corner, white on blue
+  page_memory[1] = 0x1F00 | 'Q';
+  page_memory[24 * 80 + 79] = 0x7000 | 'z';
+  next();
+  std::ifstream in(file);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string text = all.str();
+  EXPECT_EQ(text, headless_screen());
+  std::vector<std::string> lines;
+  std::stringstream rows(text);
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 51u);
+  EXPECT_EQ(lines[0], "\xe2\x95\x94Q" + std::string(78, ' '));  // trailing blanks kept
+  EXPECT_EQ(lines[24], std::string(79, ' ') + "z");
+  EXPECT_EQ(lines[25], "");
+  EXPECT_EQ(lines[26].substr(0, 6), "1F1F07");
+  EXPECT_EQ(lines[26].size(), 160u);
+  EXPECT_EQ(lines[50].substr(156), "0770");
+  remove(file.c_str());
+}
+
+[[noreturn]] void end_by_throwing(const char *reason) { throw std::runtime_error(reason); }
+
+TEST_F(Headless, WhenTheKeysRunOutInputEndsWithItsReasonThenEnterOnceThenTheEnd) {
+  start("a");
+  machine_input_ended = end_by_throwing;
+  EXPECT_EQ(std::get<0>(next()), 'a');
+  try {
+    next();
+    FAIL() << "input did not end";
+  } catch (const std::runtime_error &e) {
+    EXPECT_STREQ(e.what(), "Keyboard input ended");
+  }
+  // The program's termination reads a key: it gets Enter, once.
+  EXPECT_EQ(next(), std::make_tuple(0x0D, 0x1C, 0));
+  EXPECT_EXIT(next(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Headless, WithoutAHookTheEndOfInputEndsTheProcessWithTheReason) {
+  start("");
+  testing::internal::CaptureStdout();
+  EXPECT_EXIT(
+      {
+        next();
+      },
+      testing::ExitedWithCode(1), "");
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(VirtualClock, TicksWrapAtMidnightAndWaitsTakeNoRealTime) {
+  clock_use_virtual(kTicksPerDay - 1);
+  EXPECT_EQ(clock_ticks(), kTicksPerDay - 1);
+  clock_idle();
+  EXPECT_EQ(clock_ticks(), 0u);
+  clock_use_virtual(kTicksPerDay + 5);
+  EXPECT_EQ(clock_ticks(), 5u);
+  clock_use_real();
+  EXPECT_LT(clock_ticks(), kTicksPerDay);
+}
+
+TEST(CodePage437, LinesAccentsAndSymbolsShowAsTheirUnicodeCharacters) {
+  struct Case {
+    int character;
+    const char *utf8;
+  } cases[] = {{0xC9, "\xe2\x95\x94"}, {0xC4, "\xe2\x94\x80"}, {0x82, "\xc3\xa9"},
+               {0x18, "\xe2\x86\x91"}, {0x00, " "},            {'A', "A"},
+               {0xFE, "\xe2\x96\xa0"}, {0xE1, "\xc3\x9f"}};
+  for (const Case &c : cases) {
+    char out[4];
+    int n = cp437_to_utf8(static_cast<uint8_t>(c.character), out);
+    EXPECT_EQ(std::string(out, n), c.utf8) << c.character;
+    if (c.character != 0) EXPECT_EQ(cp437_from_unicode(cp437_unicode[c.character]), c.character);
+  }
+  EXPECT_EQ(cp437_from_unicode(0x4E00), -1);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// A headless screen set up as the viewer sets it up: colour adapter, page
+// cleared white on black, background window saved, bright backgrounds, cursor
+// hidden.  Every window and virtual window is taken down afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "machine/headless_face.h"
+#include "machine/heap.h"
+#include "machine/page.h"
+#include "window/screen.h"
+#include "window/window.h"
+
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(headless_start("", nullptr, false, &error)) << error;
+    init_screen();
+    clear_screen(15, 0);
+    ASSERT_GT(save_screen(screen_state.columns, screen_state.rows), 0);
+    set_blink(0);
+    show_cursor(0);
+  }
+  void TearDown() override {
+    for (VirtualWindow *&v : virtual_table)
+      if (v) destroy_virtual(&v);
+    for (Window *&w : window_table)
+      if (w && w != background_window) destroy_window(&w);
+    destroy_window(&background_window);
+    EXPECT_EQ(top_level, 0);
+    for (Window *w : level_table) EXPECT_EQ(w, nullptr);
+    memset(owner_map, 0, sizeof owner_map);
+    heap_set_budget_kb(640);
+    headless_stop();
+  }
+
+  static uint16_t cell(int column, int row) { return page_memory[row * page_columns + column]; }
+  static char character(int column, int row) { return static_cast<char>(cell(column, row) & 0xFF); }
+  static int attribute(int column, int row) { return cell(column, row) >> 8; }
+  // The characters of screen row `row` from `column` on, `n` of them.
+  static std::string text(int column, int row, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += character(column + i, row);
+    return s;
+  }
+  static std::vector<uint16_t> page() {
+    return std::vector<uint16_t>(page_memory, page_memory + page_columns * page_rows);
+  }
+  // A window of w x h filled with the character in the attribute.
+  static Window *filled(int w, int h, int character, int foreground, int background) {
+    Window *win = nullptr;
+    EXPECT_GT(create_window(&win, w, h), 0);
+    ColourPair colours{0, 0};
+    fill_window(win, &colours, foreground, background, character);
+    win->colours = nullptr;  // the pair lives on this stack only
+    return win;
+  }
+};

@@ -1,0 +1,113 @@
+// The adapter and screen state read from the machine's video BIOS, blinking,
+// the hardware cursor and the file-handle commit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "machine/headless_face.h"
+#include "machine/page.h"
+#include "window/screen.h"
+
+namespace {
+
+class ScreenState_ : public ::testing::Test {
+ protected:
+  void start(bool monochrome) {
+    std::string error;
+    ASSERT_TRUE(headless_start("", nullptr, monochrome, &error));
+    init_screen();
+  }
+  void TearDown() override { headless_stop(); }
+};
+
+TEST_F(ScreenState_, ColourTextModeReadsAsAVgaOf80By25AtB800) {
+  start(false);
+  EXPECT_TRUE(screen_state.ps2_active);
+  EXPECT_FALSE(screen_state.cga_active || screen_state.ega_active || screen_state.mda_active ||
+               screen_state.hercules_active);
+  EXPECT_TRUE(screen_state.ega_class_bios);
+  EXPECT_EQ(screen_state.mode, 3);
+  EXPECT_EQ(screen_state.columns, 80);
+  EXPECT_EQ(screen_state.rows, page_regen_length / 160);
+  EXPECT_EQ(screen_state.rows, 25);
+  EXPECT_EQ(screen_state.video_segment, 0xB800);
+  EXPECT_FALSE(screen_state.mono);
+  EXPECT_EQ(screen_state.displayed_page, page_memory);
+}
+
+TEST_F(ScreenState_, MonochromeDisplayIsMode7AtB000) {
+  start(true);
+  EXPECT_EQ(screen_state.mode, 7);
+  EXPECT_EQ(screen_state.video_segment, 0xB000);
+  EXPECT_TRUE(screen_state.mono);
+  EXPECT_EQ(screen_state.rows, 25);
+}
+
+TEST_F(ScreenState_, ClearScreenWritesSpacesInTheAttributeIntoEveryCell) {
+  start(false);
+  clear_screen(15, 0);
+  for (int i = 0; i < 80 * 25; ++i) ASSERT_EQ(page_memory[i], 0x0F20) << i;
+}
+
+TEST_F(ScreenState_, HidingTwiceIsRefusedAndShowingRestoresTheShapeOfTheFirstHide) {
+  start(false);
+  set_cursor_shape(3, 9);
+  EXPECT_EQ(show_cursor(0), 0);
+  EXPECT_EQ(cursor_type & 0x2000, 0x2000);  // hidden on the adapter
+  set_cursor_shape(0, 0);
+  EXPECT_EQ(show_cursor(0), -1);
+  EXPECT_EQ(show_cursor(1), 0);
+  EXPECT_EQ(cursor_type, 0x0309);
+  EXPECT_EQ(screen_state.cursor_shape, 0x0309);
+}
+
+TEST_F(ScreenState_, ShowingACursorNeverHiddenSetsTheStartUpLines) {
+  start(false);
+  screen_state.remembered_shape = 0;
+  set_cursor_shape(1, 2);
+  EXPECT_EQ(show_cursor(1), 0);
+  EXPECT_EQ(cursor_type, 0x0607);
+}
+
+TEST_F(ScreenState_, BlinkOffGivesBrightBackgroundsAndModesAbove19AreRefused) {
+  start(false);
+  EXPECT_TRUE(video_blink);
+  set_blink(0);
+  EXPECT_FALSE(video_blink);
+  EXPECT_FALSE(screen_state.blink);
+  EXPECT_EQ(set_video_mode(20), -1);
+  EXPECT_EQ(screen_state.mode, 3);
+  EXPECT_EQ(set_video_mode(-1), 3);
+  EXPECT_EQ(set_video_mode(2), 2);
+  EXPECT_EQ(screen_state.video_segment, 0xB800);
+}
+
+TEST_F(ScreenState_, RetraceRowWriteRefusesAnEmptyRow) {
+  start(false);
+  uint16_t cells[2] = {0x1F41, 0x1F42};
+  EXPECT_EQ(retrace_write_row(page_memory, cells, 0), -1);
+  EXPECT_EQ(retrace_write_row(page_memory, cells, 2), 0);
+  EXPECT_EQ(page_memory[1], 0x1F42);
+}
+
+TEST(CommitHandle, OpenFilesAndDevicesCommitAndAClosedHandleIsInvalid) {
+  char name[] = "/tmp/qx_commitXXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "x", 1), 1);
+  EXPECT_EQ(commit_handle(fd), 0);
+  close(fd);
+  unlink(name);
+  EXPECT_EQ(commit_handle(fd), 6);
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  EXPECT_EQ(commit_handle(pipe_fds[1]), 0);
+  close(pipe_fds[0]);
+  close(pipe_fds[1]);
+  EXPECT_EQ(commit_handle(-1), 6);
+}
+
+}  // namespace
