@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -80,6 +81,27 @@ inline const std::string usage = lf({
     "   /L      = List QXBLDIN file in output",
 });
 
-// File times used by the tests: an old one and a later one.
+// File times used by the tests, in their order.
 inline time_t old_time() { return local_time(1994, 4, 12, 14, 30, 20); }
+inline time_t mid_time() { return local_time(1995, 1, 2, 8, 0, 0); }
 inline time_t new_time() { return local_time(1995, 6, 1, 9, 0, 0); }
+
+// A project tree with the master batch files in its kit directory.
+struct Project {
+  TempTree tree;
+  std::string d = dos(tree.root());
+  std::string kit = dos(tree.path("kit")) + "\\";
+  Project() {
+    tree.write("kit/qxcomp.bat", "rem\r\n");
+    tree.write("kit/qxlib.bat", "rem\r\n");
+    tree.write("kit/qxlink.bat", "rem\r\n");
+  }
+  QxbldRun run(const std::string &args = "") const {
+    return run_qxbld(tree.root(), args, env_var("QXKIT", kit));
+  }
+  std::string batch() const { return tree.read("qxbldg.bat"); }
+  std::string header() const {
+    return crlf({"@echo off", "echo " + d + "\\QXBLDG.BAT:QX Toolkit make utility for C programs",
+                 "set QXERR=NO", "if exist " + d + "\\makeoutg del " + d + "\\makeoutg"});
+  }
+};

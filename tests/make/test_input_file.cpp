@@ -73,26 +73,6 @@ TEST(QxbldReadItem, WordsBecomeItems) {
   error_count = 0;
 }
 
-// A project tree with the master batch files in its kit directory.
-struct Project {
-  TempTree tree;
-  std::string d = dos(tree.root());
-  std::string kit = dos(tree.path("kit")) + "\\";
-  Project() {
-    tree.write("kit/qxcomp.bat", "rem\r\n");
-    tree.write("kit/qxlib.bat", "rem\r\n");
-    tree.write("kit/qxlink.bat", "rem\r\n");
-  }
-  QxbldRun run(const std::string &args = "") const {
-    return run_qxbld(tree.root(), args, env_var("QXKIT", kit));
-  }
-  std::string batch() const { return tree.read("qxbldg.bat"); }
-  std::string header() const {
-    return crlf({"@echo off", "echo " + d + "\\QXBLDG.BAT:QX Toolkit make utility for C programs",
-                 "set QXERR=NO", "if exist " + d + "\\makeoutg del " + d + "\\makeoutg"});
-  }
-};
-
 struct ReadCase {
   const char *what;
   std::string input;                 // the make input file

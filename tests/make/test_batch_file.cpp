@@ -1,0 +1,168 @@
+// The generated batch file, its calls, and the librarian and linker
+// response files.
+#include <gtest/gtest.h>
+
+#include "tests/make/qxbld_run.h"
+
+namespace {
+
+const std::string closing = crlf({"echo Processing Complete: Here follows the LOG:", ""});
+
+TEST(QxbldBatch, ProjectWithLibraryGetsItsCallsAndResponseFiles) {
+  Project p;
+  const std::string &d = p.d;
+  const std::string &k = p.kit;
+  p.tree.write("qxbldin",
+               "PROG.EXE MAIN.C UTIL.C/C-O|-G USING LIB\\MYLIB.LIB ;\r\nLIB\\MYLIB.LIB LIB\\*.C;\r\n");
+  p.tree.write("qxlibsin", "GRAPHICS.LIB\r\n");
+  p.tree.write("MAIN.C", "int main;\r\n", new_time());
+  p.tree.write("OBJ/MAIN.OBJ", "o", old_time());
+  p.tree.write("UTIL.C", "int u;\r\n", old_time());
+  p.tree.write("OBJ/UTIL.OBJ", "o", new_time());
+  p.tree.write("PROG.EXE", "e", mid_time());
+  // Three members, one newer than the library.
+  p.tree.write("LIB/A.C", "a\r\n", old_time());
+  p.tree.write("LIB/B.C", "b\r\n", new_time());
+  p.tree.write("LIB/C.C", "c\r\n", old_time());
+  p.tree.write("LIB/MYLIB.LIB", "l", mid_time());
+  QxbldRun run = p.run();
+  EXPECT_EQ(run.out, banner);
+  EXPECT_EQ(run.code, 0);
+  // Lists hold their records newest mention first.
+  EXPECT_EQ(p.batch(), p.header() + crlf({"call " + k + "qxcomp B .C NOTEST " + d + "\\LIB " + d + " -O -G",
+                                          "call " + k + "qxcomp MAIN .C NOTEST " + d + " " + d + " ",
+                                          "call " + k + "qxlib " + d + "\\LIB\\ MYLIB " + d + "\\",
+                                          "call " + k + "qxlink " + d + "\\ PROG"}) +
+                           closing + crlf({"type " + d + "\\makeoutg"}));
+  EXPECT_EQ(p.tree.read("LIB/MYLIB.lbm"), "-+" + d + "\\LIB\\OBJ\\B");
+  EXPECT_EQ(p.tree.read("PROG.exm"), "" + d + "\\obj\\UTIL.obj +\r\n" + d + "\\obj\\MAIN.obj\r\n" + d +
+                                         "\\PROG," + d + "\\PROG," + d + "\\LIB\\MYLIB.LIB +\r\nGRAPHICS.LIB\r\n");
+  // The compiled source's object is gone until the compile makes it again.
+  EXPECT_FALSE(std::filesystem::exists(p.tree.path("OBJ/MAIN.OBJ")));
+  EXPECT_TRUE(std::filesystem::exists(p.tree.path("OBJ/UTIL.OBJ")));
+}
+
+struct CallCase {
+  const char *what;
+  std::string input;
+  std::vector<std::pair<std::string, time_t>> files;
+  std::string args;
+  std::vector<std::string> lines;  // after the header
+};
+
+TEST(QxbldBatch, CallLines) {
+  Project p;
+  const std::string &d = p.d;
+  const std::string &k = p.kit;
+  const std::string log = "type " + d + "\\makeoutg";
+  const CallCase cases[] = {
+      {"source without extension: two blanks, one at the end",
+       "P.EXE A ;",
+       {{"A", old_time()}},
+       "",
+       {"call " + k + "qxcomp A  NOTEST " + d + " " + d + " ", "call " + k + "qxlink " + d + "\\ P",
+        "echo Processing Complete: Here follows the LOG:", "", log}},
+      {"option text carried into later targets, test word",
+       "P.EXE A.C/C-ml B.C ;\r\nQ.EXE C.C ;\r\n",
+       {{"A.C", old_time()}, {"B.C", old_time()}, {"C.C", old_time()}},
+       "/CT",
+       {"call " + k + "qxcomp C .C TEST " + d + " " + d + " -ml",
+        "call " + k + "qxcomp B .C TEST " + d + " " + d + " -ml",
+        "call " + k + "qxcomp A .C TEST " + d + " " + d + " -ml", "call " + k + "qxlink " + d + "\\ Q",
+        "call " + k + "qxlink " + d + "\\ P", "echo Processing Complete: Here follows the LOG:", "", log}},
+      {"wildcard sources in search order; semicolon glued to a source",
+       "P.EXE *.C;L.LIB X.CPP;",
+       {{"B.C", old_time()}, {"A.C", old_time()}, {"X.CPP", old_time()}},
+       "",
+       {"call " + k + "qxcomp X .CPP NOTEST " + d + " " + d + " ",
+        "call " + k + "qxcomp B .C NOTEST " + d + " " + d + " ",
+        "call " + k + "qxcomp A .C NOTEST " + d + " " + d + " ", "call " + k + "qxlib " + d + "\\ L " + d + "\\",
+        "call " + k + "qxlink " + d + "\\ P", "echo Processing Complete: Here follows the LOG:", "", log}},
+      {"nothing out of date",
+       "P.EXE A.C ;",
+       {{"A.C", old_time()}, {"OBJ/A.OBJ", mid_time()}, {"P.EXE", new_time()}},
+       "",
+       {"echo Nothing to Compile/Lib/Link"}},
+      {"object newer than the EXE: link only",
+       "P.EXE A.C ;",
+       {{"A.C", old_time()}, {"OBJ/A.OBJ", new_time()}, {"P.EXE", mid_time()}},
+       "",
+       {"call " + k + "qxlink " + d + "\\ P", "echo Processing Complete: Here follows the LOG:", "", log}},
+      {"sources up to date, library rebuilt: link without compiling them",
+       "P.EXE A.C USING L.LIB ;\r\nL.LIB B.C ;",
+       {{"A.C", old_time()}, {"OBJ/A.OBJ", mid_time()}, {"P.EXE", new_time()}, {"L.LIB", mid_time()},
+        {"B.C", new_time()}},
+       "",
+       {"call " + k + "qxcomp B .C NOTEST " + d + " " + d + " ", "call " + k + "qxlib " + d + "\\ L " + d + "\\",
+        "call " + k + "qxlink " + d + "\\ P", "echo Processing Complete: Here follows the LOG:", "", log}},
+      {"listing of the input file",
+       "P.EXE A.C ;",
+       {{"A.C", old_time()}, {"OBJ/A.OBJ", mid_time()}, {"P.EXE", new_time()}},
+       "/L",
+       {"echo LISTING of " + d + "\\qxbldin", "echo LISTING of " + d + "\\qxbldin>" + d + "\\makeoutg",
+        "type " + d + "\\qxbldin", "type " + d + "\\qxbldin>>" + d + "\\makeoutg",
+        "echo Nothing to Compile/Lib/Link"}},
+  };
+  p.tree.write("qxlibsin", "");
+  for (const CallCase &c : cases) {
+    std::filesystem::remove_all(p.tree.path("OBJ"));
+    for (const auto &[name, when] : c.files) p.tree.write(name, "x\r\n", when);
+    p.tree.write("qxbldin", c.input);
+    QxbldRun run = p.run(c.args);
+    EXPECT_EQ(run.code, 0) << c.what << "\n" << run.out;
+    std::string batch = p.header();
+    for (const std::string &line : c.lines) batch += line + "\r\n";
+    EXPECT_EQ(p.batch(), batch) << c.what;
+    for (const auto &f : c.files) std::filesystem::remove(p.tree.path(f.first));
+  }
+}
+
+TEST(QxbldBatch, LinkResponseFileEndsWithTheLibraryList) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("A.C", "x\r\n", old_time());
+  p.tree.write("qxbldin", "P.EXE A.C ;");
+  p.run();
+  EXPECT_EQ(p.tree.read("P.exm"), d + "\\obj\\A.obj\r\n" + d + "\\P," + d + "\\P,");
+  p.tree.write("qxlibsin", "LIBX\r\nLIBY\r\n");
+  p.run();
+  EXPECT_EQ(p.tree.read("P.exm"), d + "\\obj\\A.obj\r\n" + d + "\\P," + d + "\\P, +\r\nLIBX\r\nLIBY\r\n");
+}
+
+TEST(QxbldBatch, MasterBatchFilesFoundInDifferentPlaces) {
+  Project p;
+  const std::string &d = p.d;
+  std::filesystem::remove(p.tree.path("kit/qxcomp.bat"));
+  p.tree.write("qxcomp.bat", "rem\r\n");
+  p.tree.write("qxlibsin", "");
+  p.tree.write("A.C", "x\r\n", old_time());
+  p.tree.write("qxbldin", "P.EXE A.C ;");
+  EXPECT_EQ(p.run().code, 0);
+  EXPECT_EQ(p.batch(), p.header() + crlf({"call " + d + "\\qxcomp A .C NOTEST " + d + " " + d + " ",
+                                          "call " + p.kit + "qxlink " + d + "\\ P"}) +
+                           closing + crlf({"type " + d + "\\makeoutg"}));
+  // Without qxlink anywhere the run ends after the compile lines.
+  std::filesystem::remove(p.tree.path("kit/qxlink.bat"));
+  QxbldRun run = p.run();
+  EXPECT_EQ(run.out, banner + lf({"ERROR: Cannot find Master Batch file " + p.kit + "qxlink.bat",
+                                  "Did you run QXINIT? Check environment variable QXKIT",
+                                  "Aborting due to errors above"}));
+  EXPECT_EQ(run.code, 99);
+  EXPECT_EQ(p.batch(), p.header() + crlf({"call " + d + "\\qxcomp A .C NOTEST " + d + " " + d + " ",
+                                          "echo Aborting due to errors above"}));
+}
+
+TEST(QxbldBatch, RunModeNoWritesNoCalls) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("A.C", "x\r\n", old_time());
+  p.tree.write("qxbldin", "P.EXE A.C ;");
+  QxbldRun run = p.run("/RN /HD");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(p.batch(), crlf({"@echo off", "echo " + d + "\\QXBLDG.BAT:QX Toolkit make utility for C programs",
+                             "echo Use QXVIEW to display analysis in Hypertext"}));
+  EXPECT_FALSE(std::filesystem::exists(p.tree.path("P.exm")));
+}
+
+}  // namespace
