@@ -1,0 +1,138 @@
+// Date-time stamps, include scanning and the rebuild decisions.
+#include <gtest/gtest.h>
+
+#include "make/dts.h"
+#include "tests/make/qxbld_run.h"
+
+namespace {
+
+TEST(QxbldDts, PackedDateAndTimeReadAsOneNumber) {
+  struct Case {
+    uint16_t date, time;
+    uint32_t dts;
+  };
+  const Case cases[] = {
+      {7308, 29642, 730829642},   // 12 April 1994 14:30:20
+      {10273, 0, 1027300000},     // 1 January 2000 00:00:00
+      {33, 0, 3300000},           // 1 January 1980
+      {32767, 65535, 3276765535u},
+      {32768, 0, 0},              // 2044 on: the text begins with a minus sign
+      {65535, 65535, 0},
+  };
+  for (const Case &c : cases) EXPECT_EQ(dts_of(c.date, c.time), c.dts) << c.date << " " << c.time;
+}
+
+TEST(QxbldDts, FilesAreStampedByTheirModificationTime) {
+  TempTree tree;
+  struct Case {
+    time_t mtime;
+    uint32_t dts;
+  };
+  const Case cases[] = {
+      {local_time(1994, 4, 12, 14, 30, 20), 730829642},
+      {local_time(2000, 1, 1, 0, 0, 0), 1027300000},
+      {local_time(2044, 1, 1, 0, 0, 0), 0},
+  };
+  for (const Case &c : cases) {
+    tree.write("F.C", "x", c.mtime);
+    EXPECT_EQ(make_dts(dos(tree.path("F.C")).c_str(), true), c.dts);
+    EXPECT_EQ(dts_match_name, "F.C");
+  }
+  EXPECT_EQ(make_dts(dos(tree.path("NONE.C")).c_str(), true), 0u);
+  EXPECT_EQ(dts_match_name, "");
+}
+
+struct IncludeCase {
+  const char *what;
+  std::vector<std::pair<std::string, std::string>> headers;  // name, content
+  std::string newer;                                         // the header changed after the object
+  bool compiled;
+};
+
+TEST(QxbldIncludes, ChangedHeaderAtAnyDepthMakesTheSourceOutOfDate) {
+  const IncludeCase cases[] = {
+      {"direct include", {{"A.H", ""}}, "A.H", true},
+      {"nothing changed", {{"A.H", "#include \"B.H\"\r\n"}, {"B.H", ""}}, "", false},
+      {"one level below", {{"A.H", "#include \"B.H\"\r\n"}, {"B.H", ""}}, "B.H", true},
+      {"two levels below",
+       {{"A.H", "#include \"B.H\"\r\n"}, {"B.H", "#include \"C.H\"\r\n"}, {"C.H", ""}},
+       "C.H",
+       true},
+      {"in a cycle", {{"A.H", "#include \"B.H\"\r\n"}, {"B.H", "#include \"A.H\"\r\n"}}, "B.H", true},
+      {"cycle below the change",
+       {{"A.H", "#include \"B.H\"\r\n"}, {"B.H", "#include \"C.H\"\r\n#include \"A.H\"\r\n"}, {"C.H", ""}},
+       "C.H",
+       true},
+      {"not included", {{"A.H", ""}, {"Z.H", ""}}, "Z.H", false},
+      {"lines that are not include lines",
+       {{"A.H", " #include \"Z.H\"\r\n# include \"Z.H\"\r\n#include <Z.H>\r\n#include \"Z.H\r\n"}, {"Z.H", ""}},
+       "Z.H",
+       false},
+      {"directory as written", {{"A.H", "#include \"INC\\B.H\"\r\n"}, {"INC/B.H", ""}}, "INC/B.H", true},
+  };
+  for (const IncludeCase &c : cases) {
+    Project p;
+    const std::string &d = p.d;
+    p.tree.write("qxlibsin", "");
+    p.tree.write("qxbldin", "P.EXE S.C ;");
+    p.tree.write("S.C", "#include \"A.H\"\r\nint s;\r\n", old_time());
+    p.tree.write("OBJ/S.OBJ", "o", mid_time());
+    p.tree.write("P.EXE", "e", new_time());
+    for (const auto &[name, text] : c.headers)
+      p.tree.write(name, text, name == c.newer ? new_time() : old_time());
+    QxbldRun run = p.run();
+    EXPECT_EQ(run.code, 0) << c.what << "\n" << run.out;
+    std::string expected =
+        c.compiled ? crlf({"call " + p.kit + "qxcomp S .C NOTEST " + d + " " + d + " ",
+                           "call " + p.kit + "qxlink " + d + "\\ P",
+                           "echo Processing Complete: Here follows the LOG:", "", "type " + d + "\\makeoutg"})
+                   : crlf({"echo Nothing to Compile/Lib/Link"});
+    EXPECT_EQ(p.batch(), p.header() + expected) << c.what;
+  }
+}
+
+TEST(QxbldIncludes, EveryHeaderOfACycleIsReadOnce) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "P.EXE S.C ;");
+  p.tree.write("S.C", "#include \"A.H\"\r\n", old_time());
+  p.tree.write("A.H", "#include \"B.H\"\r\n", old_time());
+  p.tree.write("B.H", "#include \"A.H\"\r\n#include \"B.H\"\r\n", old_time());
+  QxbldRun run = p.run("/RN /HD /D");
+  EXPECT_EQ(run.out, banner + lf({"Processing " + d + "\\P.EXE", "      Dts for " + d + "\\P.EXE=0",
+                                  " from source " + d + "\\S.C", "      Dts for " + d + "\\S.C=730829642",
+                                  "      Dts for " + d + "\\OBJ\\S.OBJ=0", "  Scanning " + d + "\\S.C",
+                                  "   Adding Inc= " + d + "\\A.H", "      Dts for " + d + "\\A.H=730829642",
+                                  "  Scanning " + d + "\\A.H", "   Adding Inc= " + d + "\\B.H",
+                                  "      Dts for " + d + "\\B.H=730829642", "  Scanning " + d + "\\B.H",
+                                  "Use QXVIEWG.bat to Display Include Analysis (" + d + "\\qxbldg.ht)", ""}));
+  EXPECT_EQ(run.code, 0);
+  std::string card = p.tree.read("qxbldg.ht");
+  EXPECT_NE(card.find("#" + d + "\\A.H# HT 3 1 22 80 8 11\r\n\r\n Includes:\r\n  #*" + d + "\\B.H*#\r\n"),
+            std::string::npos);
+  EXPECT_NE(card.find("#" + d + "\\B.H# HT 3 1 22 80 8 11\r\n\r\n Includes:\r\n  #*" + d + "\\B.H*#\r\n  #*" + d +
+                      "\\A.H*#\r\n"),
+            std::string::npos);
+}
+
+TEST(QxbldIncludes, MissingHeaderEndsTheRunUnlessItsSourceIsNotRead) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "P.EXE S.C ;");
+  p.tree.write("S.C", "#include \"MISSING.H\"\r\n", old_time());
+  QxbldRun run = p.run("/HD");
+  EXPECT_EQ(run.out, banner + lf({"QXBLD - ERROR - Can't read " + d + "\\MISSING.H for " + d + "\\S.C",
+                                  "Include Text parsing errors", "Aborting due to errors above"}));
+  EXPECT_EQ(run.code, 99);
+  EXPECT_EQ(p.tree.read("qxbldg.ht"), "");
+  EXPECT_EQ(p.batch(), p.header() + crlf({"echo QXBLD - ERROR - Can't read " + d + "\\MISSING.H for " + d + "\\S.C",
+                                          "echo Include Text parsing errors", "echo Aborting due to errors above"}));
+  // Without an analysis, a source that is compiled anyway is not read.
+  run = p.run();
+  EXPECT_EQ(run.out, banner);
+  EXPECT_EQ(run.code, 0);
+}
+
+}  // namespace
