@@ -73,10 +73,14 @@ void try_to_unarchive(const char *name);
 // Reads the next line of the stream (at most max characters, line holding
 // max + 1 bytes); a delivered line ends in '\n' unless cut for length.
 // *position (when given) receives the byte offset where the next line starts
-// (where the remainder starts after a cut); *too_long (when given) is set for
-// a cut line.  A null line releases the reader.  Returns 1 when a line was
+// (where the remainder starts after a cut; one past the file's end after the
+// last line); *too_long (when given) is set for a cut line.  A zero byte in
+// the file is fatal.  A null line releases the reader.  Returns 1 when a line was
 // delivered, 0 at the end of data or on release.  One stream at a time.
 int Mgets(char *line, int max, DosFile *stream, int32_t *position, int16_t *too_long);
+// Releases the line reader when the stream owns it (a stream being closed
+// can no longer own it).
+void release_line_reader(DosFile *stream);
 // Appends bytes start..stop (stop < 0: to the end) of the named file to out.
 void Mblock_append(DosFile *out, const char *input_name, int32_t start, int32_t stop);
 // Buffered formatted output to the stream.  A null format flushes the buffer

@@ -31,6 +31,7 @@ using Before = int (*)(T *existing, T *candidate);
 // The last cell; null for the empty list.
 template <ListCell T>
 T *Mlast(T *list) {
+  Mtrace(Mtrace_lists, "Mlast %p", static_cast<void *>(list));
   if (!list) return nullptr;
   while (list->next) list = list->next;
   return list;
@@ -102,6 +103,8 @@ T *merge(T *list, T *other, Before<T> before) {
 // when the list was empty.
 template <ListCell T>
 T *Mjoin_lists(T *list, T *other) {
+  Mtrace(Mtrace_lists, "Mjoin_lists %p and %p", static_cast<void *>(list),
+         static_cast<void *>(other));
   if (!list) return other;
   Mlast(list)->next = other;
   return list;
@@ -111,6 +114,8 @@ T *Mjoin_lists(T *list, T *other) {
 // the list is empty.
 template <ListCell T>
 T *Mprevious_item(T *cell, T *list) {
+  Mtrace(Mtrace_lists, "Mprevious_item %p in %p", static_cast<void *>(cell),
+         static_cast<void *>(list));
   if (!cell) Mfatal("Mprevious_item NULL, %p", static_cast<void *>(list));
   if (!list || list == cell) return nullptr;
   for (T *p = list; p; p = p->next)
@@ -121,6 +126,7 @@ T *Mprevious_item(T *cell, T *list) {
 // Number of cells.
 template <ListCell T>
 int16_t Mlist_length(const T *list) {
+  Mtrace(Mtrace_lists, "Mlist_length %p", static_cast<const void *>(list));
   int16_t n = 0;
   for (; list; list = list->next) ++n;
   return n;
@@ -151,6 +157,8 @@ int Min_sublist(const void *record, const RefCell *list);
 // Position of the cell counted from 1; 0 if it is not in the list.
 template <ListCell T>
 int16_t Mitem_number(const T *cell, const T *list) {
+  Mtrace(Mtrace_lists, "Mitem_number %p in %p", static_cast<const void *>(cell),
+         static_cast<const void *>(list));
   for (int16_t n = 1; list; list = list->next, ++n)
     if (list == cell) return n;
   return 0;
@@ -159,6 +167,7 @@ int16_t Mitem_number(const T *cell, const T *list) {
 // The n-th cell counted from 1; null if n < 1 or the list is shorter.
 template <ListCell T>
 T *Mnth_item(int n, T *list) {
+  Mtrace(Mtrace_lists, "Mnth_item %d of %p", n, static_cast<void *>(list));
   if (n < 1) return nullptr;
   while (list && --n > 0) list = list->next;
   return list;
@@ -191,6 +200,7 @@ T *Mremove_from(T *cell, T *list, int free_it, int32_t cell_size) {
 // Reverses the list in place; stores and returns the new first cell.
 template <ListCell T>
 T *Mreverse(T **list) {
+  Mtrace(Mtrace_lists, "Mreverse %p", static_cast<void *>(*list));
   if (!*list || !(*list)->next) return *list;
   T *reversed = nullptr;
   for (T *p = *list; p;) {
@@ -206,6 +216,7 @@ T *Mreverse(T **list) {
 // The list sorted by before (a stable selection sort on the links).
 template <ListCell T>
 T *Msort(T *list, Before<T> before) {
+  Mtrace(Mtrace_lists, "Msort %p", static_cast<void *>(list));
   if (!before) Mfatal("Msort %p, NULL", static_cast<void *>(list));
   if (!list || !list->next) return list;
   T *sorted = nullptr, *last = nullptr;

@@ -24,6 +24,8 @@ inline constexpr int16_t Mtrace_memory = 0;     // memory manager
 inline constexpr int16_t Mtrace_entry = 0;      // data entry and prompts
 inline constexpr int16_t Mtrace_hypertext = 0;  // hypertext engine
 inline constexpr int16_t Mtrace_files = 0;      // open-file table and line I/O
+inline constexpr int16_t Mtrace_strings = 0;    // string functions
+inline constexpr int16_t Mtrace_messages = 0;   // messages and the screen lines
 
 // The trace file, or null (the viewer normally runs without one).  Dropped
 // (set to null, not closed) when a write to it fails.

@@ -1,0 +1,149 @@
+// The open-file table: every stream the program opens through its own code,
+// newest first, with its name and purpose.  A second opening of a name for
+// the same purpose and the closing of an unregistered stream are fatal.
+#include <cstdio>
+#include <cstring>
+
+#include "machine/dos_file.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/strings.h"
+#include "window/screen.h"
+
+OpenFile *open_file_table = nullptr;
+int16_t open_input_count = 0;
+int16_t open_output_count = 0;
+char *ORVprogram_path = nullptr;
+char *ORVprogram_directory = nullptr;
+
+namespace {
+
+// The purpose a stream is recorded under: appending counts as output.
+char table_operation(char operation) { return operation == 'a' ? 'w' : operation; }
+
+void count_file(char operation, int change) {
+  if (operation == 'r')
+    open_input_count = static_cast<int16_t>(open_input_count + change);
+  else
+    open_output_count = static_cast<int16_t>(open_output_count + change);
+}
+
+// Removes the stream's entry for the operation, keeping a copy of its name
+// in name (kMaxFileName + 1 bytes); an unknown stream is fatal.
+void unregister(DosFile *stream, char operation, char *name) {
+  OpenFile *entry = open_file_table;
+  while (entry && !(entry->stream == stream && entry->operation == operation)) entry = entry->next;
+  if (!entry) {
+    Mok("FILES:attempt to close unopen file %p, operation %c", static_cast<void *>(stream),
+        operation);
+    list_open_files();
+    Mfatal("Attempt to close %p", static_cast<void *>(stream));
+  }
+  snprintf(name, kMaxFileName + 1, "%s", entry->name);
+  entry->name = Mfree(entry->name, static_cast<int32_t>(strlen(entry->name) + 1));
+  open_file_table = Mremove_from(entry, open_file_table, 1, sizeof(OpenFile));
+  count_file(operation, -1);
+}
+
+}  // namespace
+
+DosFile *new_file_pointer(const char *name, char operation) {
+  if (!name) Mfatal("File_error:Unable to open file %s for %c", "(no name)", operation);
+  Mtrace(Mtrace_files, "new_file_pointer %s, %c", name, operation);
+  char recorded = table_operation(operation);
+  for (OpenFile *entry = open_file_table; entry; entry = entry->next) {
+    if (entry->operation == recorded && strcmp(entry->name, name) == 0) {
+      Mok("OPEN:file %s already open for %c", name, recorded);
+      list_open_files();
+      Mfatal("Attempt to open %s", name);
+    }
+  }
+  if (strlen(name) > static_cast<size_t>(kMaxFileName))
+    Mfatal("OPEN %s for %c;Filename too long", name, operation);
+  const char mode[2] = {operation, '\0'};
+  DosFile *stream =
+      operation == 'r' || operation == 'w' || operation == 'a' ? dos_open(name, mode) : nullptr;
+  Mtrace(Mtrace_files, "pointer %p", static_cast<void *>(stream));
+  if (!stream) Mfatal("File_error:Unable to open file %s for %c", name, operation);
+  count_file(recorded, 1);
+  OpenFile *entry = static_cast<OpenFile *>(ORValloc(sizeof(OpenFile)));
+  entry->operation = recorded;
+  entry->name = Mcopyof(name);
+  entry->stream = stream;
+  open_file_table = Mcons(entry, open_file_table);
+  if (Mtrace_files) list_open_files();
+  return stream;
+}
+
+DosFile *open_read_file(const char *name) {
+  Mtrace(Mtrace_files, "open_read_file %s", name ? name : "");
+  return new_file_pointer(name, 'r');
+}
+
+DosFile *open_write_file(const char *name) {
+  Mtrace(Mtrace_files, "open_write_file %s", name ? name : "");
+  return new_file_pointer(name, 'w');
+}
+
+DosFile *open_append_file(const char *name) {
+  Mtrace(Mtrace_files, "open_append_file %s", name ? name : "");
+  return new_file_pointer(name, 'a');
+}
+
+void finish_output_file(DosFile *stream) {
+  Mtrace(Mtrace_files, "finish_output_file %p", static_cast<void *>(stream));
+  char name[kMaxFileName + 1];
+  unregister(stream, 'w', name);
+  bool written = dos_flush(stream) == 0;
+  commit_handle(dos_fileno(stream));
+  written = dos_close(stream) == 0 && written;
+  // Output that never reached the file must not pass for written.
+  if (!written) Mserious("File_error:Unable to write file %s", name);
+}
+
+void finish_input_file(DosFile *stream) {
+  Mtrace(Mtrace_files, "finish_input_file %p", static_cast<void *>(stream));
+  char name[kMaxFileName + 1];
+  unregister(stream, 'r', name);
+  release_line_reader(stream);
+  dos_close(stream);
+}
+
+void close_all_open_files() {
+  Mdump("close_all_open_files");
+  while (open_file_table) {
+    OpenFile *entry = open_file_table;
+    Mdump("closing %s %c %p", entry->name, entry->operation, static_cast<void *>(entry->stream));
+    if (entry->operation == 'r')
+      finish_input_file(entry->stream);
+    else
+      finish_output_file(entry->stream);
+  }
+}
+
+void list_open_files() {
+  if (!open_file_table) {
+    Mdump("No open files");
+    return;
+  }
+  Mdump("list of open files");
+  Mdump("Filename    Type    Pointer");
+  for (OpenFile *entry = open_file_table; entry; entry = entry->next)
+    Mdump("%-12s %c         %p", entry->name, entry->operation, static_cast<void *>(entry->stream));
+}
+
+int open_files_report() {
+  Mtrace(Mtrace_files, "open_files_report");
+  if (!open_file_table) return 0;
+  Mdump("\nopen in files %d", open_input_count);
+  Mdump("\nopen out files %d", open_output_count);
+  list_open_files();
+  return 1;
+}
+
+int file_is_open_for(DosFile *stream, char operation) {
+  Mtrace(Mtrace_files, "file_is_open_for %p, %c", static_cast<void *>(stream), operation);
+  for (OpenFile *entry = open_file_table; entry; entry = entry->next)
+    if (entry->stream == stream && entry->operation == operation) return 1;
+  return 0;
+}

@@ -1,0 +1,88 @@
+// The buffered writer: formatted output collected in one 5051-byte buffer
+// and written in large pieces.  The buffer is not tied to a stream; callers
+// flush (null format) before switching streams and before closing one.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "machine/dos_file.h"
+#include "support/files.h"
+#include "support/memory.h"
+#include "support/messages.h"
+
+namespace {
+
+constexpr int kWriterText = 5050;
+constexpr int32_t kWriterSize = kWriterText + 1;
+
+char *writer_buffer = nullptr;
+int writer_length = 0;
+
+// Writes the buffered text to the stream and empties the buffer.
+void flush_writer(DosFile *stream) {
+  if (writer_length > 0) {
+    Mtrace(Mtrace_files, "writing %d,%s", writer_length, writer_buffer);
+    if (strlen(writer_buffer) != static_cast<size_t>(writer_length)) {
+      Mserious("QX:Mprintf - length conflict");
+      Mtrace(Mtrace_files, "buf_length %d, buffer %.5050s", writer_length, writer_buffer);
+    }
+    if (dos_write(stream, writer_buffer, static_cast<size_t>(writer_length)) !=
+        static_cast<size_t>(writer_length))
+      Mserious("QX:Mprintf:file error");
+  }
+  writer_length = 0;
+  writer_buffer[0] = '\0';
+}
+
+}  // namespace
+
+void Mprintf(DosFile *stream, const char *format, ...) {
+  Mtrace(Mtrace_files, "Mprintf buf_len %d, buf %p", writer_length,
+         static_cast<void *>(writer_buffer));
+  if (!format) {
+    Mtrace(Mtrace_files, "NULL format");
+    if (stream) {
+      if (writer_buffer) flush_writer(stream);
+      return;
+    }
+  }
+  if (!stream) {
+    Mtrace(Mtrace_files, "might free buffer");
+    if (writer_buffer) {
+      Mtrace(Mtrace_files, "yes, free Mprintf buffer");
+      writer_buffer = Mfree(writer_buffer, kWriterSize);
+    }
+    writer_length = 0;
+    return;
+  }
+  if (!writer_buffer) {
+    Mtrace(Mtrace_files, "new printf buffer");
+    writer_buffer = static_cast<char *>(ORValloc(kWriterSize));
+    writer_buffer[0] = '\0';
+    writer_length = 0;
+  }
+  if (!format[0]) return;
+  char text[kWriterSize];
+  va_list ap;
+  va_start(ap, format);
+  int n = vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  if (n < 0) return;
+  if (n > kWriterText) {
+    Mserious("QX:Mprintf string starting %.20s too long", text);
+    n = kWriterText;
+  }
+  Mtrace(Mtrace_files, "to write %.20s", text);
+  if (writer_length + n <= kWriterText) {
+    memcpy(writer_buffer + writer_length, text, static_cast<size_t>(n) + 1);
+    writer_length += n;
+    return;
+  }
+  Mtrace(Mtrace_files, "full--writing %.10s, len %d", writer_buffer, writer_length);
+  if (dos_write(stream, writer_buffer, static_cast<size_t>(writer_length)) !=
+          static_cast<size_t>(writer_length) ||
+      dos_error(stream))
+    Mfatal("Mprintf:file error");
+  memcpy(writer_buffer, text, static_cast<size_t>(n) + 1);
+  writer_length = n;
+}

@@ -1,0 +1,121 @@
+// The frame's screen lines: the title line (row 0) and the status line
+// (row 24).  This file writes the progress text in status columns 0 to 74,
+// the tick in columns 75 and 76 and the free-memory indicator in columns 77
+// to 79; the key labels share the rest of the status line.  Window columns
+// are those of put_window_text, counted from 0.
+#include <cstdarg>
+#include <cstdio>
+
+#include "machine/heap.h"
+#include "support/colours.h"
+#include "support/messages.h"
+#include "support/strings.h"
+#include "window/window.h"
+
+Window *Mtitle_window = nullptr;
+Window *Mstatus_window = nullptr;
+Window *Mthird_window = nullptr;
+
+namespace {
+
+const char tick_characters[4] = {'|', '/', '-', '\\'};
+int tick_index = 0;
+
+void put_line_text(Window *w, int column, int slot, const char *text) {
+  put_window_text(w, column, 0, colour_table[slot].foreground, colour_table[slot].background, text);
+}
+
+}  // namespace
+
+void Mdisplay_title(const char *text) {
+  if (!text) text = "";
+  Mdump("Mdisplay_title %s", text);
+  if (ORVscreen_state != 'W') {
+    printf("\n%s", text);
+    return;
+  }
+  if (!Mtitle_window) {
+    Mserious("display_title:Null window,%s", text);
+    return;
+  }
+  fill_window(Mtitle_window, nullptr, -1, -1, -1);
+  put_line_text(Mtitle_window, 0, kSlotTop, text);
+}
+
+void Mdisplay_error(const char *text) {
+  if (!text) text = "";
+  Mdump("Mdisplay_error %s", text);
+  if (ORVscreen_state != 'W') {
+    printf("\n%s", text);
+    return;
+  }
+  if (!Mtitle_window) {
+    Mserious("display_error:Null window,%s", text);
+    return;
+  }
+  put_line_text(Mtitle_window, 40, kSlotTop, text);
+}
+
+void Mdisplay_extra_progress(const char *text) {
+  Mdump("Mdisplay_extra_progress %s", text ? text : "");
+  if (!text) return;
+  if (ORVscreen_state != 'W') {
+    printf("\n%s", text);
+    return;
+  }
+  char field[41];
+  snprintf(field, sizeof field, "%-40.40s", text);
+  if (!Mstatus_window) {
+    Mserious("display_progress:Null window,%s", field);
+    return;
+  }
+  put_line_text(Mstatus_window, 30, kSlotTop, field);
+}
+
+void Mdisplay_progress(const char *format, ...) {
+  char text[150] = "";
+  int n = 0;
+  if (format && format[0]) {
+    va_list ap;
+    va_start(ap, format);
+    n = vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+  }
+  if (ORVscreen_state == 'W' && !Mstatus_window) {
+    Mserious("display_progress:Null window,%s", text);
+    return;
+  }
+  if (!format || !format[0]) return;
+  if (n >= static_cast<int>(sizeof text)) Mserious("Message %.60s... too long", text);
+  Mdump("Mdisplay_progress %s", text);
+  if (ORVscreen_state == 'W') {
+    Mpadto_length(text, 75);
+    put_line_text(Mstatus_window, 0, kSlotTop, text);
+  } else {
+    printf("\n%s", text);
+  }
+}
+
+void Mshow_memory_left() {
+  if (ORVscreen_state != 'W' || !Mstatus_window) return;
+  // Three columns: a budget above 999 KB shows as 999.
+  uint32_t left = heap_free_bytes() / 1024;
+  char kb[16];
+  snprintf(kb, sizeof kb, "%-3d", static_cast<int>(left > 999 ? 999 : left));
+  put_line_text(Mstatus_window, 77, kSlotMemory, kb);
+}
+
+void Mtick(char character) {
+  if (ORVscreen_state == 'T') {
+    putchar(character == ' ' ? '.' : character);
+    return;
+  }
+  if (ORVscreen_state != 'W' || !Mstatus_window) return;
+  int16_t fg = colour_table[kSlotTick].foreground, bg = colour_table[kSlotTick].background;
+  if (character == ' ') {
+    put_window_char(Mstatus_window, 76, 0, fg, bg, tick_characters[tick_index]);
+    tick_index = (tick_index + 1) % 4;
+  } else {
+    put_window_char(Mstatus_window, 75, 0, fg, bg, static_cast<unsigned char>(character));
+  }
+}
