@@ -120,10 +120,10 @@ void draw_labels(Window *status, KeyLabel *labels, bool more_above, bool more_be
   int16_t row = status ? status->top : static_cast<int16_t>(kStatusRow);
   pgu_row = more_above ? row : static_cast<int16_t>(-1);
   pgd_row = more_below ? row : static_cast<int16_t>(-1);
-  ColourPair *bottom = &colour_table[kSlotBottom];
+  const ColourPair &bottom = colour_table[kSlotBottom];
   const ColourPair &function = colour_table[kSlotFunction];
   if (status) {
-    fill_window(status, bottom, bottom->foreground, bottom->background, ' ');
+    fill_window(status, nullptr, bottom.foreground, bottom.background, ' ');
     if (more_above)
       put_window_text(status, kPgUColumn, 0, function.foreground, function.background, "PgU");
     if (more_below)
@@ -134,7 +134,7 @@ void draw_labels(Window *status, KeyLabel *labels, bool more_above, bool more_be
       int word_column = label->start_column + static_cast<int>(strlen(label->key_name));
       put_window_text(status, label->start_column, 0, function.foreground, function.background,
                       label->key_name);
-      put_window_text(status, word_column, 0, bottom->foreground, bottom->background,
+      put_window_text(status, word_column, 0, bottom.foreground, bottom.background,
                       label->label);
     }
     label->row = row;

@@ -134,18 +134,22 @@ int print_the_card(CardRecord *card) {
     finish_input_file(file);
     return 0;
   }
-  do_the_printing(file);
+  do_the_printing(file, name == "WHOLEFILE");
   return 1;
 }
 
-void do_the_printing(DosFile *card_file) {
+void do_the_printing(DosFile *card_file, int whole_file) {
   Mtrace(Mtrace_keys, "do_the_printing from %c", 'h');
   Printout p = {open_write_file(kPrintFile), 1, 0, nullptr};
   write_header(p);
-  char line[kLineSize];
+  // One line is read ahead: at the end of a file whose last line is ended,
+  // the line reader delivers one more, empty line, which is not card text.
+  char line[kLineSize], ahead[kLineSize];
   bool in_headings = false;
-  while (Mgets(line, kLineMax, card_file, nullptr, nullptr)) {
-    if (ends_card_text(line)) break;
+  int have = Mgets(line, kLineMax, card_file, nullptr, nullptr);
+  while (have && (whole_file || !ends_card_text(line))) {
+    have = Mgets(ahead, kLineMax, card_file, nullptr, nullptr);
+    if (!have && strcmp(line, "\n") == 0) break;
     size_t length = strlen(line);
     if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
     if (line[0] == ':') {
@@ -168,10 +172,14 @@ void do_the_printing(DosFile *card_file) {
       }
       ++p.lines;
       char plain[kLineSize];
-      remove_markers(line, plain, sizeof plain);
+      if (whole_file)
+        snprintf(plain, sizeof plain, "%s", line);
+      else
+        remove_markers(line, plain, sizeof plain);
       Mprintf(p.out, "\n%s", plain);
       in_headings = false;
     }
+    memcpy(line, ahead, sizeof line);
   }
   forget_headings(p);
   Mprintf(p.out, "\n\f");

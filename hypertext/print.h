@@ -21,9 +21,10 @@ extern time_t (*print_clock)(time_t *now);
 // done, 0 when the user said no, the card was not found or is no text card.
 int print_the_card(CardRecord *card);
 // Writes print.tmp from the card file (positioned just after the card's
-// header line), closes the card file and sends print.tmp to the printer,
+// header line; for a whole file, at its start, every line then printed as
+// it stands), closes the card file and sends print.tmp to the printer,
 // telling the user to print print.tmp another way when that cannot be done.
-void do_the_printing(DosFile *card_file);
+void do_the_printing(DosFile *card_file, int whole_file);
 // The present local date and time as "3-5-1996, 14:07" into the buffer of at
 // least kDateTimeSize bytes.
 void print_date_time(char *buffer);

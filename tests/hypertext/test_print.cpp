@@ -1,0 +1,194 @@
+// CardPrinting cards: pages of 55 lines under their "Printed at" header, heading
+// runs and their repetition, button markers, the end of a card's text, and
+// print.tmp reaching the printer or staying complete when it cannot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "hypertext/print.h"
+#include "machine/dos_path.h"
+#include "support/files.h"
+#include "tests/hypertext/test_keys_fixture.h"
+
+namespace {
+
+time_t march_fifth(time_t *) { return local_time(1996, 3, 5, 14, 7, 0); }
+
+// The header that opens page n, at the clock above.
+std::string header(int page) {
+  return "\nPrinted at 3-5-1996, 14:07" + std::string(20, ' ') + " Page " + std::to_string(page);
+}
+
+// The printout expected for pages of printed lines.
+std::string pages(const std::vector<std::vector<std::string>> &page_lines) {
+  std::string out;
+  for (size_t p = 0; p < page_lines.size(); ++p) {
+    if (p > 0) out += "\f";
+    out += header(static_cast<int>(p) + 1);
+    for (const std::string &line : page_lines[p]) out += "\n" + line;
+  }
+  return out + "\n\f";
+}
+
+std::vector<std::string> numbered(int first, int last) {
+  std::vector<std::string> lines;
+  for (int i = first; i <= last; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Text-mode line ends as the program reads them back.
+std::string without_cr(const std::string &bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
+  return out;
+}
+
+std::string file_of(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines) text += line + "\r\n";
+  return text;
+}
+
+class CardPrinting : public KeysScreen {
+ protected:
+  void SetUp() override {
+    print_clock = march_fifth;
+    setenv("QXPRINTER", tree.path("printer.out").c_str(), 1);
+  }
+  void TearDown() override {
+    print_clock = time;
+    unsetenv("QXPRINTER");
+    KeysScreen::TearDown();
+  }
+
+  // Prints the card text (as it follows a header) and returns print.tmp as read.
+  std::string print_text(const std::vector<std::string> &lines) {
+    tree.write("card.txt", file_of(lines));
+    do_the_printing(open_read_file("card.txt"), 0);
+    return without_cr(tree.read("print.tmp"));
+  }
+};
+
+}  // namespace
+
+TEST(PrintDateTime, MonthDayYearHourMinute) {
+  print_clock = march_fifth;
+  char text[kDateTimeSize];
+  print_date_time(text);
+  EXPECT_STREQ(text, "3-5-1996, 14:07");
+  print_clock = [](time_t *) { return local_time(2026, 12, 25, 9, 5, 59); };
+  print_date_time(text);
+  EXPECT_STREQ(text, "12-25-2026, 09:05");
+  print_clock = time;
+}
+
+TEST_F(CardPrinting, PlainLinesFillPagesOf55) {
+  EXPECT_EQ(print_text(numbered(1, 120)),
+            pages({numbered(1, 55), numbered(56, 110), numbered(111, 120)}));
+  EXPECT_EQ(print_text(numbered(1, 55)), pages({numbered(1, 55)}));
+  EXPECT_EQ(print_text(numbered(1, 56)), pages({numbered(1, 55), {"line 56"}}));
+  EXPECT_EQ(print_text({}), pages({{}}));
+}
+
+TEST_F(CardPrinting, HeadingRunsAreRepeatedOnEveryNewPage) {
+  // Two headings and 100 lines: the headings open page 1 and again page 2.
+  EXPECT_EQ(print_text(std::vector<std::string>{":Title", ":Sub"} + numbered(1, 100)),
+            pages({std::vector<std::string>{" Title", " Sub"} + numbered(1, 53),
+                   std::vector<std::string>{" Title", " Sub"} + numbered(54, 100)}));
+  // A second run on page 1 stays on the page and replaces the first run.
+  EXPECT_EQ(print_text(std::vector<std::string>{":A", "a1", ":B"} + numbered(1, 60)),
+            pages({std::vector<std::string>{" A", "a1", " B"} + numbered(1, 52),
+                   std::vector<std::string>{" B"} + numbered(53, 60)}));
+  // A run met after page 2 has begun starts a page of its own.
+  EXPECT_EQ(print_text(numbered(1, 60) + std::vector<std::string>{":Part two"} + numbered(61, 63)),
+            pages({numbered(1, 55), numbered(56, 60),
+                   std::vector<std::string>{" Part two"} + numbered(61, 63)}));
+}
+
+TEST_F(CardPrinting, ButtonMarkersAreRemoved) {
+  EXPECT_EQ(print_text({"  see #*Other card*# and #*More*# now", "  open #*end", "a *# b #* c"}),
+            pages({{"  see Other card and More now", "  open end", "a  b  c"}}));
+}
+
+TEST_F(CardPrinting, TheCardsTextEndsAtACommentHeaderOrKeyBlock) {
+  EXPECT_EQ(print_text({"one", "two", "! a comment", "three"}), pages({{"one", "two"}}));
+  EXPECT_EQ(print_text({"one", "#Next# HT 1 1 5 5 1 1", "three"}), pages({{"one"}}));
+  EXPECT_EQ(print_text({"one", "BEGIN KEY", "F5 A HT a b"}), pages({{"one"}}));
+  // A line that only starts with blanks before "!" is text.
+  EXPECT_EQ(print_text({" !not a comment"}), pages({{" !not a comment"}}));
+}
+
+TEST_F(CardPrinting, PrintTmpIsADosTextFileCopiedToThePrinter) {
+  print_text({"one", "two"});
+  std::string bytes = tree.read("print.tmp");
+  EXPECT_NE(bytes.find("\r\none\r\ntwo\r\n\f"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), "\r\n\f");
+  EXPECT_EQ(tree.read("printer.out"), bytes);
+}
+
+TEST_F(CardPrinting, AnUnreachablePrinterLeavesPrintTmpCompleteAndSaysWhere) {
+  setenv("QXPRINTER", tree.path("no such dir/printer").c_str(), 1);
+  testing::internal::CaptureStdout();
+  std::string printed = print_text(numbered(1, 120));
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed, pages({numbered(1, 55), numbered(56, 110), numbered(111, 120)}));
+  EXPECT_NE(said.find("Cannot access printer, see print.tmp in " + dos_current_directory()),
+            std::string::npos)
+      << said;
+}
+
+TEST_F(CardPrinting, PrintTheCardAsksFirstAndPrintsOnlyTextCards) {
+  tree.write("cards.ht", file_of({"#Intro# HT 1 1 10 40 1 15", "intro text", "#Run# DOIT",
+                                  "MESSAGE hello", "#Main# HT 1 1 10 40 1 15", ":Heading",
+                                  "  go to #*Intro*#", "! end", "hidden"}));
+  CardRecord card{};
+  card.file = const_cast<char *>("cards.ht");
+  struct Case {
+    const char *card_name;
+    const char *keys;  // the answer, then whatever the messages wait for
+    int result;
+    std::vector<std::string> printed;  // empty: nothing printed
+    const char *message;
+  } cases[] = {
+      {"Main", "n", 0, {}, nullptr},
+      {"Main  ", "y", 1, {" Heading", "  go to Intro"}, nullptr},
+      {"Run", "y Space", 0, {}, "error in print_the_card"},
+      {"Missing", "y Space", 0, {}, "cannot find card"},
+  };
+  for (const Case &c : cases) {
+    std::filesystem::remove(tree.path("print.tmp"));
+    start(c.keys);
+    card.card_name = const_cast<char *>(c.card_name);
+    EXPECT_EQ(print_the_card(&card), c.result) << c.card_name;
+    EXPECT_EQ(headless_keys_left(), 0) << c.card_name;
+    if (c.printed.empty())
+      EXPECT_FALSE(file_exists("print.tmp")) << c.card_name;
+    else
+      EXPECT_EQ(without_cr(tree.read("print.tmp")), pages({c.printed})) << c.card_name;
+    if (c.message)
+      EXPECT_NE(last_waiting_screen().find(c.message), std::string::npos) << c.card_name;
+    EXPECT_EQ(open_file_table, nullptr) << c.card_name;
+    KeysScreen::TearDown();
+    started = false;
+  }
+}
+
+TEST_F(CardPrinting, AWholeFileIsPrintedLineForLine) {
+  tree.write("cards.ht",
+             file_of({"#Intro# HT 1 1 10 40 1 15", "  go to #*Main*#", "! note", "BEGIN KEY"}));
+  start("y");
+  CardRecord card{};
+  card.file = const_cast<char *>("cards.ht");
+  card.card_name = const_cast<char *>("WHOLEFILE");
+  EXPECT_EQ(print_the_card(&card), 1);
+  EXPECT_EQ(without_cr(tree.read("print.tmp")),
+            pages({{"#Intro# HT 1 1 10 40 1 15", "  go to #*Main*#", "! note", "BEGIN KEY"}}));
+}
