@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "hypertext/engine.h"
 #include "entry/forms.h"
+#include "hypertext/engine.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"

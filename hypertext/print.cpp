@@ -119,6 +119,11 @@ bool send_to_printer() {
 int print_the_card(CardRecord *card) {
   Mtrace(Mtrace_hypertext, "print_the_card %s button %s", card->file, card->card_name);
   if (!Mget_yes_or_no("Is the printer on?")) return 0;
+  // The file may have gone since the card was shown; opening it is fatal then.
+  if (!file_exists(card->file)) {
+    Mserious("HT error - Unable to open %s", card->file);
+    return 0;
+  }
   DosFile *file = open_read_file(card->file);
   std::string name = card->card_name;
   name.erase(name.find_last_not_of(" \t\n\v\f\r") + 1);

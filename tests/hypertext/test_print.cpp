@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -150,22 +151,25 @@ TEST_F(CardPrinting, PrintTheCardAsksFirstAndPrintsOnlyTextCards) {
                                   "MESSAGE hello", "#Main# HT 1 1 10 40 1 15", ":Heading",
                                   "  go to #*Intro*#", "! end", "hidden"}));
   CardRecord card{};
-  card.file = const_cast<char *>("cards.ht");
   struct Case {
+    const char *file;
     const char *card_name;
     const char *keys;  // the answer, then whatever the messages wait for
     int result;
     std::vector<std::string> printed;  // empty: nothing printed
     const char *message;
   } cases[] = {
-      {"Main", "n", 0, {}, nullptr},
-      {"Main  ", "y", 1, {" Heading", "  go to Intro"}, nullptr},
-      {"Run", "y Space", 0, {}, "error in print_the_card"},
-      {"Missing", "y Space", 0, {}, "cannot find card"},
+      {"cards.ht", "Main", "n", 0, {}, nullptr},
+      {"cards.ht", "Main  ", "y", 1, {" Heading", "  go to Intro"}, nullptr},
+      {"cards.ht", "Run", "y Space", 0, {}, "error in print_the_card"},
+      {"cards.ht", "Missing", "y Space", 0, {}, "cannot find card"},
+      // The file has gone since the card was shown.
+      {"gone.ht", "Main", "y Space", 0, {}, "HT error - Unable to open gone.ht"},
   };
   for (const Case &c : cases) {
     std::filesystem::remove(tree.path("print.tmp"));
     start(c.keys);
+    card.file = const_cast<char *>(c.file);
     card.card_name = const_cast<char *>(c.card_name);
     EXPECT_EQ(print_the_card(&card), c.result) << c.card_name;
     EXPECT_EQ(headless_keys_left(), 0) << c.card_name;
