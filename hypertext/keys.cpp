@@ -154,7 +154,7 @@ void stuff_in_front(Key key) {
 
 void cope_with_begin(DosFile *file, CardRecord *card, const char *line) {
   Mtrace(Mtrace_hypertext, "cope_with_begin %s", line);
-  check_begin_line(line);
+  check_begin_line(trimmed_tail(line).c_str());
   prepare_keys(card, file);
 }
 
