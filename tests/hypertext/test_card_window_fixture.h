@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,10 +46,28 @@ struct Page {
   std::string attribute(int column, int row) const {
     return attributes.at(row).substr(2 * column, 2);
   }
+  // Equal pages; the activity tick (status line, column 76) turns with
+  // every dump line and is not compared.
   bool operator==(const Page &other) const {
-    return text == other.text && attributes == other.attributes;
+    Page mine = without_tick(), theirs = other.without_tick();
+    return mine.text == theirs.text && mine.attributes == theirs.attributes;
+  }
+  Page without_tick() const {
+    Page page = *this;
+    if (page.text.size() == 25 && page.attributes.size() == 25) {
+      page.text[24] = std::string(page.text[24]).replace(76, 1, " ");
+      page.attributes[24].replace(152, 2, "00");
+    }
+    return page;
   }
 };
+
+// Shows a page in failure messages: its text rows and attribute rows.
+inline void PrintTo(const Page &page, std::ostream *out) {
+  *out << "\n";
+  for (const std::string &row : page.text) *out << row << "\n";
+  for (const std::string &row : page.attributes) *out << row << "\n";
+}
 
 // Two hexadecimal digits of a colour pair's attribute.
 inline std::string attribute_of(const ColourPair &pair) {
