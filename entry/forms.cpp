@@ -176,6 +176,7 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
       if (!entry->item_help) continue;
       Muser("%s", entry->item_help);
       show_cursor(1);
+      place_cursor(w, entry, n);
     } else if (character == kCtrlPCharacter && scan_code == kCtrlPScan) {
       if (!entry->pick_list) continue;
       show_cursor(0);

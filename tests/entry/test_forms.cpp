@@ -215,6 +215,10 @@ TEST_F(Forms, MouseClicksGiveLabelKeysOrEnter) {
   TearDown();
   EXPECT_EQ(run_one_field("y Click:30,3", "init", 6), "y");
   EXPECT_EQ(headless_keys_left(), 0);
+  TearDown();
+  // The PICK LIST label stands for Ctrl-P while the field has a pick list.
+  EXPECT_EQ(run_one_field("Click:66,24 Enter", "init", 6, nullptr, pick_long_choice), "PICKED");
+  EXPECT_EQ(headless_keys_left(), 0);
 }
 
 TEST_F(Forms, StatusLineAndMemoryComeBack) {
