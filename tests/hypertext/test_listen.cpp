@@ -170,11 +170,11 @@ class LongCardTest : public CardScreenTest {
   void SetUp() override {
     CardScreenTest::SetUp();
     // Window rows 1..6 (title row and five card rows at first); buttons on
-    // card rows 8 and 21 of 25.
+    // card row 6, just below the first view, and on row 21 of 25.
     std::string lines = "#Long# HT 2 1 6 40 1 15\n";
     for (int row = 1; row <= 25; ++row) {
-      if (row == 8)
-        lines += "  Row 8 #*Near*#\n";
+      if (row == 6)
+        lines += "  Row 6 #*Near*#\n";
       else if (row == 21)
         lines += "  Row 21 #*Far*#\n";
       else
@@ -194,7 +194,7 @@ TEST_F(LongCardTest, PagingAndScrollingMoveTheViewAndTheHighlight) {
   // Nothing is highlighted while no button is visible.
   Page page = page_after("", "long.ht", "Long");
   EXPECT_EQ(top_row(page), "Long      ");
-  EXPECT_FALSE(active(page, 8, 4));
+  EXPECT_FALSE(active(page, 8, 7));
   EXPECT_EQ(page.at(66, 24, 7), "    PgD");
 
   struct {
@@ -203,17 +203,17 @@ TEST_F(LongCardTest, PagingAndScrollingMoveTheViewAndTheHighlight) {
     int column, row;  // highlighted cell, or row -1 for none
   } cases[] = {
       // PgDn moves five rows and highlights the first button now visible.
-      {"PgDn", "  Row 5   ", 8, 4},
+      {"PgDn", "  Row 5   ", 8, 2},
       {"PgDn PgDn", "  Row 10  ", -1, -1},
       {"PgDn PgUp", "Long      ", -1, -1},
       {"C-PgDn", "  Row 20  ", 9, 2},
       {"C-PgDn C-PgUp", "Long      ", -1, -1},
-      {"S-Down", "  Row 1   ", -1, -1},
-      {"S-Down S-Down S-Down", "  Row 3   ", 8, 6},
+      {"S-Down", "  Row 1   ", 8, 6},
+      {"S-Down S-Down S-Down", "  Row 3   ", 8, 4},
       {"C-PgDn S-Down", "  Row 20  ", 9, 2},
       {"C-PgDn S-Up", "  Row 19  ", 9, 3},
       {"S-Up", "Long      ", -1, -1},
-      {"PgDn Down", "  Row 5   ", 8, 4},
+      {"PgDn Down", "  Row 5   ", 8, 2},
   };
   for (const auto &c : cases) {
     page = page_after(c.keys, "long.ht", "Long");
@@ -228,6 +228,12 @@ TEST_F(LongCardTest, PagingAndScrollingMoveTheViewAndTheHighlight) {
   EXPECT_EQ(page.at(66, 24, 7), "PgU PgD");
   page = page_after("C-PgDn", "long.ht", "Long");
   EXPECT_EQ(page.at(66, 24, 7), "PgU    ");
+}
+
+TEST_F(LongCardTest, ClickBelowTheWindowDoesNotReachAButtonOutOfView) {
+  // Cell (8, 7) lies under the window, where the hidden row 6 would come.
+  EXPECT_EQ(page_after("Click:8,7", "long.ht", "Long"), page_after("", "long.ht", "Long"));
+  EXPECT_EQ(page_after("S-Down Click:8,6", "long.ht", "Long").at(39, 11, 4), "Near");
 }
 
 TEST_F(LongCardTest, FollowingFromAScrolledCardReturnsToTheSameView) {
