@@ -145,6 +145,8 @@ void use_old_thread(CardRecord *request, ButtonCell **current) {
   }
   replay_list = cell->next;
   free_thread(cell);
+  // Without a button to follow, the rest of the saved path cannot be reached.
+  if (!*current) end_replay();
 }
 
 void end_replay() {
