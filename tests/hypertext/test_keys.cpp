@@ -387,41 +387,40 @@ std::vector<std::string> calls;
 void record(char *argument) { calls.push_back(std::string("record:") + argument); }
 void other(char *argument) { calls.push_back(std::string("other:") + argument); }
 
-}  // namespace
-
-namespace {
-
+// The application's table has one row; the tests put their own into it.
 class CardKeys : public KeyStatusLine {
  protected:
   void SetUp() override {
+    saved = ORVc_functions[0];
     saved_count = ORVc_function_count;
-    for (int i = 0; i < 3; ++i) saved[i] = ORVc_functions[i];
     ORVc_functions[0] = {"record", record};
-    ORVc_functions[1] = {"my func", other};
-    ORVc_functions[2] = {"Record", other};
-    ORVc_function_count = 3;
+    ORVc_function_count = 1;
     calls.clear();
   }
   void TearDown() override {
-    for (int i = 0; i < 3; ++i) ORVc_functions[i] = saved[i];
+    ORVc_functions[0] = saved;
     ORVc_function_count = saved_count;
     KeyStatusLine::TearDown();
   }
-  CFunctionRow saved[3];
+  CFunctionRow saved{};
   int16_t saved_count = 0;
 };
 
 }  // namespace
 
 TEST_F(CardKeys, CKeysCallTheFirstMatchingDefinitionAndRedrawTheLabels) {
-  start("");
+  // The key is there for the message the second F6 would give if it ran.
+  start("Space");
   card.key_definitions =
-      definitions({"F6 Run C record", "F6 Again C my func", "F8 Two C my func"});
+      definitions({"F6 Run C record", "F6 Again C nothere", "F8 Two C my func"});
   prepare_key_labels(&card);
   try_function(&card, 64);
   EXPECT_EQ(calls, std::vector<std::string>{"record:Start"});
+  EXPECT_EQ(headless_keys_left(), 1);
   const std::string labels = "EscGoBack  F1Help  F2Print  F6Run  F6Again  F8Two";
   EXPECT_EQ(row_text(24).substr(0, labels.size()), labels);
+  // The function name runs to the end of the line, blanks included.
+  ORVc_functions[0] = {"my func", other};
   calls.clear();
   try_function(&card, 66);
   EXPECT_EQ(calls, std::vector<std::string>{"other:Start"});
@@ -439,15 +438,13 @@ TEST_F(CardKeys, KeysWithoutADefinitionDoNothing) {
 
 TEST_F(CardKeys, CFunctionNamesAreComparedExactly) {
   char argument[] = "card";
-  EXPECT_EQ(ORVcall_Cfunction("Record", argument), 1);
   EXPECT_EQ(ORVcall_Cfunction("record", argument), 1);
-  EXPECT_EQ(ORVcall_Cfunction("RECORD", argument), 0);
-  EXPECT_EQ(ORVcall_Cfunction("record ", argument), 0);
-  EXPECT_EQ(ORVcall_Cfunction("my", argument), 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"other:card", "record:card"}));
+  for (const char *name : {"Record", "RECORD", "record ", " record", "rec", "recordx", ""})
+    EXPECT_EQ(ORVcall_Cfunction(name, argument), 0) << name;
+  EXPECT_EQ(calls, std::vector<std::string>{"record:card"});
   // Rows beyond the count are not looked at.
-  ORVc_function_count = 1;
-  EXPECT_EQ(ORVcall_Cfunction("my func", argument), 0);
+  ORVc_function_count = 0;
+  EXPECT_EQ(ORVcall_Cfunction("record", argument), 0);
 }
 
 TEST_F(CardKeys, BadActionsAreSeriousMessagesAndCostOnlyTheKey) {
