@@ -72,8 +72,12 @@ void make_shared_labels() {
 }
 
 // Takes the shared labels out of the form's list, so that they never sit in
-// two lists and are freed only with free_custom_screen.
-void detach_shared_labels(CustomScreen *screen) {
+// two lists and are freed only with free_custom_screen, and stops offering
+// Ctrl-H and Ctrl-P to the mouse: used whenever the form hands the screen to
+// something else (a help card, a pick list) and when it ends.
+void step_out_of_form(CustomScreen *screen) {
+  custom_item_help = nullptr;
+  custom_pick_list = nullptr;
   if (help_label && in_list(help_label, screen->labels))
     screen->labels = Mremove_from(help_label, screen->labels, 0, sizeof(KeyLabel));
   if (pick_label && in_list(pick_label, screen->labels))
@@ -148,7 +152,7 @@ void show_help_card(CustomScreen *screen, CustomEntry *entry) {
     return;
   }
   show_cursor(0);
-  detach_shared_labels(screen);
+  step_out_of_form(screen);
   orvht(path, "Custom Data Entry Help");
   update_labels(screen, entry);
   show_cursor(1);
@@ -158,7 +162,6 @@ void show_help_card(CustomScreen *screen, CustomEntry *entry) {
 enum class Leave { previous, next, done };
 
 // Reads keys for one field until a leaving key is accepted (steps 8b, 8c).
-
 Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_count) {
   char edit[kCustomValueSize];
   snprintf(edit, sizeof edit, "%s",
@@ -180,7 +183,7 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
     } else if (character == kCtrlPCharacter && scan_code == kCtrlPScan) {
       if (!entry->pick_list) continue;
       show_cursor(0);
-      detach_shared_labels(screen);
+      step_out_of_form(screen);
       if (char *picked = entry->pick_list()) {
         int length = static_cast<int>(std::strlen(picked));
         snprintf(edit, sizeof edit, "%.*s", entry->width, picked);
@@ -355,9 +358,7 @@ int custom_data_entry(CustomScreen *screen) {
   // 9. Values come back trimmed.
   for (CustomEntry *e = screen->entries; e; e = e->next) trim_both(e->value);
   // 10. Put everything back.
-  custom_item_help = nullptr;
-  custom_pick_list = nullptr;
-  detach_shared_labels(screen);
+  step_out_of_form(screen);
   destroy_window(&w);
   if (Mstatus_window) {
     std::memcpy(Mstatus_window->cells, saved_cells, saved_count * sizeof(uint16_t));
@@ -374,7 +375,7 @@ void free_custom_screen(CustomScreen *screen) {
     if (e->item_help) e->item_help = Mfree(e->item_help, std::strlen(e->item_help) + 1);
   list_free(screen->texts, sizeof(CustomText));
   list_free(screen->entries, sizeof(CustomEntry));
-  detach_shared_labels(screen);
+  step_out_of_form(screen);
   free_key_labels(screen->labels);
   if (help_label) free_label(help_label);
   if (pick_label) free_label(pick_label);

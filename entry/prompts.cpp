@@ -50,6 +50,7 @@ int get_anything(char *first, char *second, int width, char *initial, char *resu
 }
 
 int Mget_yes_or_no(const char *question) {
+  // Traced whatever the module switches say.
   Mtrace(1, "Mget_yes_or_no %s", question);
   char first[kCustomTextSize];
   char second[] = "Answer Y or N:";

@@ -42,6 +42,13 @@ char digit_first(const char *text) { return text[0] >= '0' && text[0] <= '9'; }
 char *pick_long_choice() { return Mcopyof("PICKED-LONG"); }
 char *pick_nothing() { return nullptr; }
 
+// Whether the form still offered Ctrl-P to the mouse while its pick list ran.
+bool offered_during_pick = true;
+char *pick_and_look() {
+  offered_during_pick = custom_pick_list != nullptr;
+  return nullptr;
+}
+
 TEST_F(Forms, DrawsFrameTextsFieldsAndLabels) {
   start("Esc");
   CustomScreen *form = Mcreate_custom_screen(5, 10, 4, 30);
@@ -163,6 +170,10 @@ TEST_F(Forms, PickListFillsTheFieldAndKeepsTheCursorInside) {
   EXPECT_EQ(run_one_field("C-P Z Enter", "", 6, nullptr, pick_long_choice), "PICKEZ");
   TearDown();
   EXPECT_EQ(run_one_field("C-P Enter", "init", 6, nullptr, pick_nothing), "init");
+  TearDown();
+  // While the pick list has the screen, a click on the status line is its own.
+  EXPECT_EQ(run_one_field("C-P Enter", "init", 6, nullptr, pick_and_look), "init");
+  EXPECT_FALSE(offered_during_pick);
 }
 
 TEST_F(Forms, LabelsFollowTheCurrentField) {
