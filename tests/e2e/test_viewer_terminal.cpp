@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/tmux_session.h"
 #include "tests/machine/temp_tree.h"
@@ -21,16 +23,48 @@ const char kCards[] =
     "#Second# HT 4 10 6 40 2 15\n"
     "  The second card.\n";
 
-std::string qxview() { return std::string("'") + QX_BIN_DIR + "/qxview'"; }
+// A key block line with one word is fatal while the card file is open.
+const char kBrokenKeys[] =
+    "#QXBLD Documentation# HT 2 5 10 50 1 15\n"
+    "  A card whose key block is cut short.\n"
+    "BEGIN\n";
+
+std::string qxview() { return std::string("\"") + QX_BIN_DIR + "/qxview\""; }
+
+// The pane is kept alive after the viewer ends (a dead pane always reports
+// a hidden cursor), and the viewer's exit status goes to a file of its own.
+std::string kept(const std::string &command) {
+  return command + "; echo $? > viewer_status; exec sleep 60";
+}
+
+// Waits until the screen no longer shows the text; false after five seconds.
+bool wait_gone(TmuxSession &s, const std::string &what) {
+  for (int waited = 0; waited < 5000; waited += 20) {
+    if (s.screen_text().find(what) == std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The viewer's exit status, or -1 when it has not ended within five seconds.
+int viewer_status(const TempTree &t) {
+  for (int waited = 0; waited < 5000; waited += 20) {
+    std::ifstream in(t.path("viewer_status"));
+    int status;
+    if (in >> status) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
 
 TEST(ViewerTerminal, MissingCardFileMessageThenCompletion) {
   TempTree t;
-  TmuxSession s(qxview() + " nofile.ht 1", t.root());
+  TmuxSession s(kept(qxview() + " nofile.ht 1"), t.root());
   ASSERT_TRUE(s.wait_for("HT error - Unable to open nofile.ht")) << s.screen_text();
   EXPECT_TRUE(s.wait_for("Hit any key")) << s.screen_text();
   EXPECT_TRUE(s.wait_for("Hypertext Display - QXBLD Documentation")) << s.screen_text();
   s.keys("Enter");
-  EXPECT_EQ(s.wait_exit(), 1);
+  EXPECT_EQ(viewer_status(t), 1);
   EXPECT_TRUE(s.wait_for("Completion of QXVIEW.")) << s.screen_text();
   EXPECT_TRUE(s.terminal_restored());
 }
@@ -38,19 +72,42 @@ TEST(ViewerTerminal, MissingCardFileMessageThenCompletion) {
 TEST(ViewerTerminal, ButtonFollowedBackAndQuit) {
   TempTree t;
   t.write("card.ht", kCards);
-  TmuxSession s(qxview() + " card.ht 1", t.root());
+  TmuxSession s(kept(qxview() + " card.ht 1"), t.root());
   ASSERT_TRUE(s.wait_for("First card of the test.")) << s.screen_text();
   s.keys("Enter");
   ASSERT_TRUE(s.wait_for("The second card.")) << s.screen_text();
   s.keys("Escape");
-  ASSERT_TRUE(s.wait_for("First card of the test.")) << s.screen_text();
+  ASSERT_TRUE(wait_gone(s, "The second card.")) << s.screen_text();
+  EXPECT_NE(s.screen_text().find("First card of the test."), std::string::npos);
   s.keys("Escape");
   ASSERT_TRUE(s.wait_for("Sure you want to quit?")) << s.screen_text();
   s.text("y");
   s.keys("Enter");
-  EXPECT_EQ(s.wait_exit(), 1);
+  EXPECT_EQ(viewer_status(t), 1);
   EXPECT_TRUE(s.wait_for("Completion of QXVIEW.")) << s.screen_text();
   EXPECT_TRUE(s.terminal_restored());
+}
+
+TEST(ViewerTerminal, FatalCardErrorWarnsOfTheOpenFileOnTheNormalScreen) {
+  TempTree t;
+  t.write("card.ht", kBrokenKeys);
+  TmuxSession s(kept(qxview() + " card.ht 1"), t.root());
+  ASSERT_TRUE(s.wait_for("Hit enter to continue")) << s.screen_text();
+  EXPECT_TRUE(s.wait_for("Termination:Incomplete BEGIN line")) << s.screen_text();
+  EXPECT_TRUE(s.wait_for("Warning - FILES WERE OPEN")) << s.screen_text();
+  EXPECT_TRUE(s.terminal_restored());
+  s.keys("Enter");
+  EXPECT_EQ(viewer_status(t), 1);
+  EXPECT_TRUE(s.terminal_restored());
+}
+
+TEST(ViewerTerminal, TerminalThatCannotAddressTheScreenIsRefused) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  TmuxSession s(kept(qxview() + " card.ht 1"), t.root(), "TERM=dumb");
+  EXPECT_EQ(viewer_status(t), 1);
+  EXPECT_TRUE(s.terminal_restored());
+  EXPECT_EQ(s.screen_text().find("Completion"), std::string::npos) << s.screen_text();
 }
 
 struct SignalCase {
@@ -70,13 +127,13 @@ TEST(ViewerTerminal, SignalsEndThroughTheTerminationAndRestoreTheTerminal) {
   for (const SignalCase &c : cases) {
     TempTree t;
     t.write("card.ht", kCards);
-    TmuxSession s("sh -c 'echo $$ > pid; exec " + qxview() + " card.ht 1'", t.root());
+    TmuxSession s(kept("sh -c 'echo $$ > pid; exec " + qxview() + " card.ht 1'"), t.root());
     ASSERT_TRUE(s.wait_for("First card of the test.")) << c.reason << "\n" << s.screen_text();
     pid_t pid = 0;
     std::ifstream(t.path("pid")) >> pid;
     ASSERT_GT(pid, 0);
     kill(pid, c.host_signal);
-    EXPECT_EQ(s.wait_exit(), 1) << c.reason;
+    EXPECT_EQ(viewer_status(t), 1) << c.reason;
     EXPECT_TRUE(s.wait_for(c.reason)) << s.screen_text();
     EXPECT_TRUE(s.terminal_restored()) << c.reason;
   }
@@ -85,7 +142,7 @@ TEST(ViewerTerminal, SignalsEndThroughTheTerminationAndRestoreTheTerminal) {
 TEST(ViewerTerminal, FloatingPointSignalNamesItsCauseFirst) {
   TempTree t;
   t.write("card.ht", kCards);
-  TmuxSession s("sh -c 'echo $$ > pid; exec " + qxview() + " card.ht 1'", t.root());
+  TmuxSession s(kept("sh -c 'echo $$ > pid; exec " + qxview() + " card.ht 1'"), t.root());
   ASSERT_TRUE(s.wait_for("First card of the test.")) << s.screen_text();
   pid_t pid = 0;
   std::ifstream(t.path("pid")) >> pid;
@@ -95,7 +152,7 @@ TEST(ViewerTerminal, FloatingPointSignalNamesItsCauseFirst) {
   s.keys("Enter");
   ASSERT_TRUE(s.wait_for("user raise")) << s.screen_text();
   s.keys("Enter");
-  EXPECT_EQ(s.wait_exit(), 1);
+  EXPECT_EQ(viewer_status(t), 1);
   EXPECT_TRUE(s.wait_for("Termination:floating point")) << s.screen_text();
   EXPECT_TRUE(s.terminal_restored());
 }
