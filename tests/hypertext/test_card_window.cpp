@@ -173,6 +173,50 @@ TEST_F(CardScreenTest, RowAndColumnZeroCentreTheWindow) {
   EXPECT_NE(page.attribute(60, 16), attribute_of(15, 2));
 }
 
+TEST_F(CardScreenTest, WindowLargerOrFurtherOutThanTheScreenIsKeptOnIt) {
+  write_cards("out.ht",
+              "#Out# HT 20 70 10 40 1 15\ntext\n"
+              "#Huge# HT 1 1 40 200 1 15\ntext\n");
+  start("");
+  struct {
+    const char *name;
+    int left, top, width, height;
+  } cases[] = {{"Out", 40, 15, 40, 10}, {"Huge", 0, 0, 80, 25}};
+  for (const auto &c : cases) {
+    int shown = 0;
+    CardRecord *card = prepared("out.ht", c.name, &shown);
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(card->window->left, c.left) << c.name;
+    EXPECT_EQ(card->window->top, c.top) << c.name;
+    EXPECT_EQ(card->window->width, c.width) << c.name;
+    EXPECT_EQ(card->window->height, c.height) << c.name;
+    free_the_card(card);
+  }
+}
+
+TEST_F(CardScreenTest, OverlongAndBinaryLinesAreShownCut) {
+  std::string lines = "#Odd# HT 2 1 10 80 1 15\n";
+  lines += "  " + std::string(300, 'y') + "\n";
+  lines += "  bin\x01\x02\xff ary #*Open\n";
+  lines += std::string("  nul\0after\n", 13);
+  lines += "  a #*" + std::string(200, 'n') + "*# b\n";
+  write_cards("odd.ht", lines);
+  start("");
+  int shown = 0;
+  CardRecord *card = prepared("odd.ht", "Odd", &shown);
+  ASSERT_EQ(shown, 1);
+  // A line is read 148 characters at a time; the rest begins a new row.
+  EXPECT_EQ(card->area->vcol, 148);
+  EXPECT_EQ(area_text(card, 0, 1, 4), "  yy");
+  EXPECT_EQ(area_char(card, 147, 1), 'y');
+  EXPECT_EQ(area_text(card, 0, 2, 4), "yyyy");
+  EXPECT_EQ(area_text(card, 0, 4, 7), "  bin\x01\x02");
+  // Text after a zero byte is not shown.
+  EXPECT_EQ(area_text(card, 0, 5, 10), "  nul     ");
+  ASSERT_NE(card->buttons, nullptr);
+  free_the_card(card);
+}
+
 struct ColourCase {
   const char *file;
   int ext_foreground, ext_background;  // -1: the Ext slot is not set
@@ -311,6 +355,29 @@ TEST_F(SegmentTest, ChosenSegmentIsShownWithItsOwnRowNumbers) {
   EXPECT_EQ(page.at(0, 1, 3), "Big");
   EXPECT_EQ(page.at(0, 2, 8), "row 501 ");
   EXPECT_EQ(page.at(0, 20, 8), "row 519 ");
+}
+
+TEST_F(SegmentTest, KeyBlockOfASegmentedCardIsRead) {
+  std::string lines = tree_.read("big.ht") + "BEGIN KEY\r\nF5 Jump HT big.ht Big\r\n";
+  tree_.write("big.ht", lines);
+  Page page = page_after("1 Enter", "big.ht", "Big", false, short_of_memory);
+  EXPECT_EQ(page.at(0, 2, 8), "row 1   ");
+  EXPECT_NE(page.text[24].find("F5Jump"), std::string::npos) << page.text[24];
+}
+
+TEST_F(SegmentTest, FormWithManySegmentsStaysOnTheScreen) {
+  // About 36 KB: only a fifteenth of the card fits, so the segments are
+  // small and many; the form offers as many as the screen can show.
+  auto very_short = [] {
+    uint32_t used = heap_budget() - heap_free_bytes();
+    heap_set_budget_kb((used + 36 * 1024) / 1024);
+  };
+  Page page = page_after("", "big.ht", "Big", false, very_short);
+  std::string form;
+  for (int row = 0; row < 24; ++row) form += page.text[row] + "\n";
+  EXPECT_NE(form.find("Segment 14 - Rows"), std::string::npos) << form;
+  EXPECT_EQ(form.find("Segment 15"), std::string::npos) << form;
+  EXPECT_NE(form.find("Your choice?"), std::string::npos) << form;
 }
 
 TEST_F(SegmentTest, AnswerThatNamesNoSegmentAbortsTheCard) {

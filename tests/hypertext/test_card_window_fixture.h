@@ -130,25 +130,31 @@ class CardScreenTest : public ::testing::Test {
     return page;
   }
 
-  // Shows the card in a child process with the key script (after the
-  // optional preparation); the child ends when the script is used up.
-  // Returns the page of the last key wait.
-  Page page_after(const char *keys, const std::string &file, const std::string &card,
-                  bool picking = false, const std::function<void()> &before = nullptr) {
+  // Runs the scenario in a child process with the key script; the child
+  // ends when the script is used up.  Returns the page of the last key wait.
+  Page page_running(const char *keys, const std::function<void()> &scenario) {
     std::remove(screen_file_.c_str());
     EXPECT_EXIT(
         {
           start(keys);
-          if (before) before();
-          if (picking)
-            ORVpick(file.c_str(), card.c_str());
-          else
-            orvht(file.c_str(), card.c_str());
-          // The script lasted beyond the card: that is a failure of the test.
+          scenario();
+          // The script lasted beyond the scenario: that is a failure of the test.
           _exit(3);
         },
         ::testing::ExitedWithCode(1), "");
     return last_page();
+  }
+
+  // Shows the card (after the optional preparation) in a child process.
+  Page page_after(const char *keys, const std::string &file, const std::string &card,
+                  bool picking = false, const std::function<void()> &before = nullptr) {
+    return page_running(keys, [&] {
+      if (before) before();
+      if (picking)
+        ORVpick(file.c_str(), card.c_str());
+      else
+        orvht(file.c_str(), card.c_str());
+    });
   }
 
   // Opens the card file at the card's header and makes its window, as the

@@ -114,6 +114,18 @@ TEST_F(ListenTest, EscRemovesTheCardsThreadOutsideActionCards) {
   Mfree(outer, sizeof(CardRecord));
 }
 
+TEST_F(ListenTest, RestartFollowsTheSavedPathAndComesBackToItsButton) {
+  tree_.write("threads", "nav.ht Nav\r\nnav.ht Beta\r\n");
+  auto restart = [] { restart_ht("nav.ht", "Nav"); };
+  Page inner = page_running("", restart);
+  EXPECT_EQ(inner.at(39, 12, 13), "  Beta's card");
+  EXPECT_EQ(inner.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+  EXPECT_EQ(active_buttons(inner), "Beta");
+  Page back = page_running("Esc", restart);
+  EXPECT_EQ(back.at(39, 12, 13), std::string(13, ' '));
+  EXPECT_EQ(active_buttons(back), "Beta");
+}
+
 TEST_F(ListenTest, PickingReturnsTheChosenButtonsName) {
   struct {
     const char *keys;
