@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ struct DosFile {
   FILE *host = nullptr;
   bool text = true;
   bool pipe = false;   // the printer's command: closed with pclose
+  struct sigaction pipe_signal {};  // SIGPIPE's handling before the command ran
   bool eof = false;
   bool error = false;
   // Read buffer over the host stream: raw bytes [pos, len) not yet delivered,
@@ -52,6 +54,13 @@ void drop_input(DosFile *f) {
   f->pos = f->len = 0;
 }
 
+// The printer's command runs with its output to the null device, so that
+// nothing it says lands on the viewer's screen.
+FILE *open_printer_command(const std::string &command) {
+  std::string quiet = "(" + command + ") >/dev/null 2>&1";
+  return popen(quiet.c_str(), "w");
+}
+
 FILE *open_device(DosDevice dev, const char *mode, bool &pipe) {
   pipe = false;
   switch (dev) {
@@ -67,7 +76,7 @@ FILE *open_device(DosDevice dev, const char *mode, bool &pipe) {
       std::string target = printer_target();
       if (target[0] == '|') {
         pipe = true;
-        return popen(target.c_str() + 1, "w");
+        return open_printer_command(target.substr(1));
       }
       return fopen(target.c_str(), mode[0] == 'r' ? "r" : "w");
     }
@@ -107,6 +116,13 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
   DosFile *f = new DosFile;
   f->host = host;
   f->pipe = pipe;
+  // A printer command that ends early must not kill the program mid-write:
+  // the write fails instead and the close reports it.
+  if (pipe) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &f->pipe_signal);
+  }
   f->text = strchr(mode, 'b') == nullptr;
   if (mode[0] == 'a') f->base = ftell(host) < 0 ? 0 : ftell(host);
   return f;
@@ -115,7 +131,8 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
 int dos_close(DosFile *f) {
   int rc = fflush(f->host) == 0 && !f->error ? 0 : -1;
   int closed = f->pipe ? pclose(f->host) : fclose(f->host);
-  if (closed != 0 && !f->pipe) rc = -1;
+  if (closed != 0) rc = -1;
+  if (f->pipe) sigaction(SIGPIPE, &f->pipe_signal, nullptr);
   delete f;
   return rc;
 }

@@ -144,6 +144,26 @@ TEST(DosFile, PrinterGoesWhereQxprinterSays) {
   unsetenv("QXPRINTER");
 }
 
+// A printer command that fails, talks or stops reading is reported by the
+// close, says nothing on the screen, and does not kill the writer.
+TEST(DosFile, FailingPrinterCommandIsAnErrorAndStaysQuiet) {
+  const char *commands[] = {"|echo noise; exit 3", "|head -c 1 >/dev/null; echo noise >&2; exit 1"};
+  for (const char *command : commands) {
+    SCOPED_TRACE(command);
+    setenv("QXPRINTER", command, 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    DosFile *prn = dos_open("LPT1", "w");
+    ASSERT_NE(prn, nullptr);
+    std::string page(200000, 'x');
+    dos_puts(prn, page.c_str());
+    EXPECT_EQ(dos_close(prn), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  unsetenv("QXPRINTER");
+}
+
 TEST(DosFile, RemoveAndFreeSpace) {
   TempTree t;
   t.write("gone", "x");
