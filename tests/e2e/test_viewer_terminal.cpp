@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/tmux_session.h"
 #include "tests/machine/temp_tree.h"
@@ -88,6 +89,35 @@ TEST(ViewerTerminal, ButtonFollowedBackAndQuit) {
   EXPECT_TRUE(s.terminal_restored());
 }
 
+// The toolkit home in DOS form: the kit sits beside the programs.
+std::string kit_home() {
+  std::string home = std::string("C:") + QX_BIN_DIR + "/";
+  for (char &c : home)
+    if (c == '/') c = '\\';
+  return home;
+}
+
+// The demo card file of the kit, reached through a redirect from the
+// documentation card: its first button followed, Esc back, then quit.
+TEST(ViewerTerminal, DemoCardButtonFollowedBackAndQuit) {
+  TempTree t;
+  t.write("demo_start.ht", "#QXBLD Documentation# FILE demo.ht CARD Demo\n");
+  TmuxSession s(kept(qxview() + " demo_start.ht 1"), t.root(), "QXKIT='" + kit_home() + "'");
+  ASSERT_TRUE(s.wait_for("Welcome to the QX hypertext viewer.")) << s.screen_text();
+  s.keys("Enter");
+  ASSERT_TRUE(s.wait_for("A button is a card name between the markers")) << s.screen_text();
+  s.keys("Escape");
+  ASSERT_TRUE(wait_gone(s, "A button is a card name between the markers")) << s.screen_text();
+  EXPECT_NE(s.screen_text().find("Welcome to the QX hypertext viewer."), std::string::npos);
+  s.keys("Escape");
+  ASSERT_TRUE(s.wait_for("Sure you want to quit?")) << s.screen_text();
+  s.text("y");
+  s.keys("Enter");
+  EXPECT_EQ(viewer_status(t), 1);
+  EXPECT_TRUE(s.wait_for("Completion of QXVIEW.")) << s.screen_text();
+  EXPECT_TRUE(s.terminal_restored());
+}
+
 TEST(ViewerTerminal, FatalCardErrorWarnsOfTheOpenFileOnTheNormalScreen) {
   TempTree t;
   t.write("card.ht", kBrokenKeys);
@@ -108,6 +138,23 @@ TEST(ViewerTerminal, TerminalThatCannotAddressTheScreenIsRefused) {
   EXPECT_EQ(viewer_status(t), 1);
   EXPECT_TRUE(s.terminal_restored());
   EXPECT_EQ(s.screen_text().find("Completion"), std::string::npos) << s.screen_text();
+}
+
+TEST(ViewerTerminal, ClickOnAButtonFollowsIt) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  TmuxSession s(kept(qxview() + " card.ht 1"), t.root());
+  ASSERT_TRUE(s.wait_for("See Second for more.")) << s.screen_text();
+  std::vector<std::string> rows = s.screen();
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    size_t at = rows[row].find("Second");
+    if (at == std::string::npos) continue;
+    int column = 0;  // cells, not bytes: the frame is drawn in multi-byte characters
+    for (size_t i = 0; i < at; ++i) column += (rows[row][i] & 0xC0) != 0x80;
+    s.click(column + 1, row);
+    break;
+  }
+  EXPECT_TRUE(s.wait_for("The second card.")) << s.screen_text();
 }
 
 struct SignalCase {
