@@ -259,6 +259,18 @@ TEST_F(Forms, FormsThatCannotRun) {
   free_custom_screen(form);
   TearDown();
 
+  // A text outside the form is told about and written anyway (cut by the window).
+  start("Space Esc");
+  form = Mcreate_custom_screen(5, 10, 4, 20);
+  char far_text[] = "far below";
+  add_custom_text(form, far_text, 9, 2);
+  char some[] = "x";
+  add_custom_entry(form, some, 1, 2, 3, nullptr, nullptr, nullptr);
+  ASSERT_EQ(custom_data_entry(form), 0);
+  EXPECT_EQ(headless_keys_left(), 0);
+  free_custom_screen(form);
+  TearDown();
+
   // A field whose column plus width reaches the form's width is invisible;
   // it keeps "ZZZ" when the user does not reach it.
   start("Space Esc");
