@@ -214,7 +214,8 @@ void restore_screen() {
   show_cursor(0);
   ORVscreen_state = 'W';
   set_blink(0);
-  // 3. The program that ran may have reset the mouse driver.
+  // 3. The program that ran may have reset the mouse driver.  (It ran as a
+  // process of its own, so this program's floating-point state is untouched.)
   hide_mouse(1);
   install_the_mouse();
 }
