@@ -89,7 +89,10 @@ void Mdisplay_progress(const char *format, ...) {
   if (n >= static_cast<int>(sizeof text)) Mserious("Message %.60s... too long", text);
   Mdump("Mdisplay_progress %s", text);
   if (ORVscreen_state == 'W') {
+    // The progress text keeps to its 75 columns, clear of the tick and the
+    // memory indicator.
     Mpadto_length(text, 75);
+    text[75] = '\0';
     put_line_text(Mstatus_window, 0, kSlotTop, text);
   } else {
     printf("\n%s", text);

@@ -55,7 +55,7 @@ TEST_F(Memory, LimitsAndNullsAreFatalWithTheirSizes) {
 TEST_F(Memory, AnEmptyHeapIsFatal) {
   heap_set_budget_kb(1);
   EXPECT_FATAL(ORValloc(2000), "ORValloc, No RAM; size 2000");
-  EXPECT_FATAL(ORVcalloc(10, 100), "ORVcalloc; size 1000");
+  EXPECT_FATAL(ORVcalloc(20, 100), "ORVcalloc; size 2000");
 }
 
 TEST_F(Memory, BadPointersAndDoubleFreesAreFatal) {
