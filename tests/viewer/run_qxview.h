@@ -25,11 +25,13 @@ inline std::string read_whole_file(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs qxview in dir with the arguments; env holds NAME=value settings.  The
-// settings that change how the viewer runs are cleared first so that only
-// the given ones apply.  A child still running after a minute is killed.
+// Runs qxview (the built one unless program names another copy) in dir with
+// the arguments; env holds NAME=value settings.  The settings that change how
+// the viewer runs are cleared first so that only the given ones apply.  A
+// child still running after a minute is killed.
 inline QxviewRun run_qxview(const std::vector<std::string> &args, const std::string &dir,
-                            const std::vector<std::string> &env = {}) {
+                            const std::vector<std::string> &env = {},
+                            const std::string &program = std::string(QX_BIN_DIR) + "/qxview") {
   std::string out_file = dir + "/.qxview_out";
   std::string err_file = dir + "/.qxview_err";
   pid_t pid = fork();
@@ -45,7 +47,6 @@ inline QxviewRun run_qxview(const std::vector<std::string> &args, const std::str
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    std::string program = std::string(QX_BIN_DIR) + "/qxview";
     std::vector<char *> argv{const_cast<char *>(program.c_str())};
     for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);

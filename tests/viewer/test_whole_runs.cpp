@@ -3,6 +3,7 @@
 // termination with its console text and status 1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,12 @@ struct HeadlessRun {
 };
 
 HeadlessRun run_headless(const TempTree &t, const std::vector<std::string> &args,
-                         const std::string &keys) {
+                         const std::string &keys,
+                         const std::string &program = std::string(QX_BIN_DIR) + "/qxview") {
   HeadlessRun h;
   h.run = run_qxview(args, t.root(),
-                     {"QX_HEADLESS=1", "QX_KEYS=" + keys, "QX_SCREEN=" + t.path("screen")});
+                     {"QX_HEADLESS=1", "QX_KEYS=" + keys, "QX_SCREEN=" + t.path("screen")},
+                     program);
   h.screen = t.read("screen");
   return h;
 }
@@ -108,6 +111,25 @@ TEST(WholeRun, ButtonFollowedByKeyAndByClick) {
   // Esc goes back to the first card; leaving it asks the question.
   HeadlessRun back = run_headless(t, {"card.ht", "1"}, "Enter Esc Esc y Enter");
   EXPECT_TRUE(ends_with(back.run.out, "\n\nCompletion of QXVIEW.\n"));
+}
+
+// A copy of the program away from the kit finds no colour file: the reader
+// says so on the console, and once the screen is up the warning is shown
+// again over the cleared screen (white on black).
+TEST(WholeRun, MissingColourFileIsToldOnTheConsoleAndAgainOnTheScreen) {
+  TempTree t;
+  t.write("card.ht", kCards);
+  std::filesystem::copy_file(std::string(QX_BIN_DIR) + "/qxview", t.path("qxview"));
+  std::filesystem::permissions(t.path("qxview"), std::filesystem::perms::owner_all);
+  HeadlessRun h = run_headless(t, {"card.ht", "1"}, "", t.path("qxview"));
+  EXPECT_TRUE(ends_with(h.run.out,
+                        "\nUSER:Cannot find qxcolor.dat, using default colors"
+                        "\n\n\nTermination:Keyboard input ended"));
+  EXPECT_NE(h.screen.find("Could not find qxcolor.dat, using default colors"), std::string::npos)
+      << h.screen;
+  std::string cleared_row;
+  for (int i = 0; i < 80; ++i) cleared_row += "0F";
+  EXPECT_NE(h.screen.find("\n\n" + cleared_row + "\n"), std::string::npos) << h.screen;
 }
 
 TEST(WholeRun, MissingCardFileIsShownThenTheRunCompletes) {
