@@ -25,6 +25,17 @@ command -v makedepend >/dev/null || {
 work=$(mktemp -d /tmp/qxbench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
+run_qxbld() { (cd "$1" && "$qxbld" /HD >/dev/null); }
+# run_makedepend DIR FILE: the dependencies of every source into FILE.
+# makedepend holds at most 2048 files (sources and headers) a call, so the
+# sources go in batches of 500.
+run_makedepend() {
+  (cd "$1" && : >"$2" && printf '%s\n' SRC*.C |
+    xargs -n 500 makedepend -a -f "$2" -p OBJ/ -o .OBJ -- -I. -- 2>/dev/null)
+}
+run_make_q() { (cd "$1" && make -q -f Makefile PROG.EXE); }
+run_cat() { (cd "$1" && cat SRC*.C SRC*.H >/dev/null); }
+
 # make_tree DIR N: the sources, headers, objects, EXE and QXBLDIN.
 make_tree() {
   local dir=$1 n=$2
@@ -56,16 +67,12 @@ make_tree() {
     {
       printf 'PROG.EXE:'
       (cd "$dir" && for f in SRC*.C; do printf ' OBJ/%s.OBJ' "${f%.C}"; done)
-      printf '\n\ttouch $@\nOBJ/%%.OBJ: %%.C\n\ttouch $@\n'
+      printf '\n\ttouch $@\nOBJ/%%.OBJ: %%.C\n\ttouch $@\ninclude deps.mk\n'
     } >"$dir/Makefile"
-    (cd "$dir" && makedepend -f Makefile -p OBJ/ -o .OBJ -- -I. -- SRC*.C 2>/dev/null)
+    run_makedepend "$dir" deps.mk
   fi
 }
 
-run_qxbld() { (cd "$1" && "$qxbld" /HD >/dev/null); }
-run_makedepend() { (cd "$1" && makedepend -f /dev/null -p OBJ/ -o .OBJ -- -I. -- SRC*.C 2>/dev/null); }
-run_make_q() { (cd "$1" && make -q -f Makefile PROG.EXE); }
-run_cat() { (cd "$1" && cat SRC*.C SRC*.H >/dev/null); }
 
 printf '%-7s %12s %12s %12s %12s %10s %10s %10s\n' N "qxbld ms" "makedep ms" "make -q ms" "cat ms" \
   "/makedep" "/make -q" "/cat"
@@ -81,7 +88,7 @@ for n in 1000 10000; do
   c=$(median_ms "$runs" run_cat "$dir")
   if [ $have_makedepend = yes ]; then
     run_make_q "$dir" || { echo "make -q finds work to do in the N=$n tree" >&2; exit 1; }
-    md=$(median_ms "$runs" run_makedepend "$dir")
+    md=$(median_ms "$runs" run_makedepend "$dir" deps.tmp)
     mq=$(median_ms "$runs" run_make_q "$dir")
   else
     md=0 mq=0

@@ -33,10 +33,12 @@ TEST(QxbldDts, FilesAreStampedByTheirModificationTime) {
       {local_time(2000, 1, 1, 0, 0, 0), 1027300000},
       {local_time(2044, 1, 1, 0, 0, 0), 0},
   };
-  for (const Case &c : cases) {
-    tree.write("F.C", "x", c.mtime);
-    EXPECT_EQ(make_dts(dos(tree.path("F.C")).c_str(), true), c.dts);
-    EXPECT_EQ(dts_match_name, "F.C");
+  // A run reads each directory once: the files are there before the first stamp.
+  for (size_t i = 0; i < std::size(cases); ++i) tree.write("F" + std::to_string(i) + ".C", "x", cases[i].mtime);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string name = "F" + std::to_string(i) + ".C";
+    EXPECT_EQ(make_dts(dos(tree.path(name)).c_str(), true), cases[i].dts) << name;
+    EXPECT_EQ(dts_match_name, name);
   }
   EXPECT_EQ(make_dts(dos(tree.path("NONE.C")).c_str(), true), 0u);
   EXPECT_EQ(dts_match_name, "");
