@@ -32,7 +32,7 @@ void set_up_screen() {
   ORVscreen_state = 'W';
   // What was printed so far stays on the user's screen, not the program's.
   fflush(stdout);
-  if (!face_is_open()) face_open();
+  face_open();
   init_screen();
   clear_screen(15, 0);
   save_screen(screen_state.columns, screen_state.rows);
