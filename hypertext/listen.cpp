@@ -254,9 +254,15 @@ char *listen_ht_window(CardRecord *card, int picking) {
   show_cursor(0);
   redraw_labels(card);
 
+  // The first button is current only when it can be seen: Enter must not
+  // follow a button the user has not been shown, and the first key that
+  // brings buttons into view starts from the first of them.
   Mreverse(&card->buttons);
-  ButtonCell *current = card->buttons;
-  if (current && button_visible(current, card)) make_active(card, current);
+  ButtonCell *current = nullptr;
+  if (card->buttons && button_visible(card->buttons, card)) {
+    current = card->buttons;
+    make_active(card, current);
+  }
 
   for (;;) {
     if (card->replay_cell) {

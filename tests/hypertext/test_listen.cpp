@@ -186,13 +186,14 @@ class LongCardTest : public CardScreenTest {
     std::string lines = "#Long# HT 2 1 6 40 1 15\n";
     for (int row = 1; row <= 25; ++row) {
       if (row == 6)
-        lines += "  Row 6 #*Near*#\n";
+        lines += "  Row 6 #*Near*# #*Next*#\n";
       else if (row == 21)
         lines += "  Row 21 #*Far*#\n";
       else
         lines += "  Row " + std::to_string(row) + "\n";
     }
-    lines += "#Near# HT 12 40 6 30 2 14\n  Near's card\n#Far# HT 12 40 6 30 2 14\n  Far's card\n";
+    lines += "#Near# HT 12 40 6 30 2 14\n  Near's card\n#Far# HT 12 40 6 30 2 14\n  Far's card\n"
+             "#Next# HT 12 40 6 30 2 14\n  Next's card\n";
     write_cards("long.ht", lines);
   }
   // The text of the window's first row, and whether a cell is highlighted.
@@ -221,11 +222,12 @@ TEST_F(LongCardTest, PagingAndScrollingMoveTheViewAndTheHighlight) {
       {"C-PgDn", "  Row 20  ", 9, 2},
       {"C-PgDn C-PgUp", "Long      ", -1, -1},
       {"S-Down", "  Row 1   ", 8, 6},
-      {"S-Down S-Down S-Down", "  Row 3   ", 8, 4},
+      // Each scroll also moves the highlight on to the next visible button.
+      {"S-Down S-Down S-Down", "  Row 3   ", 13, 4},
       {"C-PgDn S-Down", "  Row 20  ", 9, 2},
       {"C-PgDn S-Up", "  Row 19  ", 9, 3},
       {"S-Up", "Long      ", -1, -1},
-      {"PgDn Down", "  Row 5   ", 8, 2},
+      {"PgDn Down", "  Row 5   ", 13, 2},
   };
   for (const auto &c : cases) {
     page = page_after(c.keys, "long.ht", "Long");
@@ -236,6 +238,8 @@ TEST_F(LongCardTest, PagingAndScrollingMoveTheViewAndTheHighlight) {
       for (int column = 0; column < 40; ++column) highlighted += active(page, column, row);
     EXPECT_EQ(highlighted > 0, c.row >= 0) << c.keys;
   }
+  // Enter does not follow a button that has not been shown.
+  EXPECT_EQ(page_after("Enter", "long.ht", "Long"), page_after("", "long.ht", "Long"));
   page = page_after("PgDn", "long.ht", "Long");
   EXPECT_EQ(page.at(66, 24, 7), "PgU PgD");
   page = page_after("C-PgDn", "long.ht", "Long");
