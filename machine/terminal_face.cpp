@@ -1,10 +1,471 @@
+// The terminal face.  The page is drawn with the terminal's own control
+// strings from its terminfo description (ncursesw's terminfo layer); the
+// curses screen layer is not used, so that the output is ours to keep small
+// and to count, and so that giving the terminal back needs nothing but
+// write() and tcsetattr(), which a signal handler may call.
+//
+// Positions: page cells (column, row) map one to one onto terminal cells at
+// the top left; the terminal's control strings take (row, column).
 #include "machine/terminal_face.h"
-bool terminal_open(int, const char *, bool, std::string *why) { *why = "The terminal face is not built yet"; return false; }
-bool terminal_is_open() { return false; }
-void terminal_close() {}
-void terminal_suspend() {}
-void terminal_resume() {}
-void terminal_present() {}
-bool terminal_wait_for_input() { return false; }
-void terminal_bell() {}
-unsigned long terminal_bytes_written() { return 0; }
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "machine/clock.h"
+#include "machine/cp437.h"
+#include "machine/face.h"
+#include "machine/key_decoder.h"
+#include "machine/keyboard_buffer.h"
+#include "machine/mouse.h"
+#include "machine/page.h"
+#include "machine/speaker.h"
+
+// Last: its capability macros (columns, lines, ...) would rename our words.
+#include <term.h>
+
+namespace {
+
+// How long the rest of an escape sequence may take to arrive before what
+// came counts on its own (a lone Esc is the Esc key).
+constexpr int kSequenceWaitMs = 40;
+// A shadow cell that matches no page cell, so that it is drawn.
+constexpr uint32_t kUnknownCell = 0xFFFFFFFF;
+constexpr uint16_t kCursorHidden = 0x2000;
+
+// The terminal's control strings, empty where it has none.
+struct Capabilities {
+  const char *enter_alternate, *leave_alternate;
+  const char *hide_cursor, *show_cursor, *cursor_style, *reset_cursor_style;
+  const char *move, *plain, *foreground, *background;
+  const char *bright, *reverse, *underline, *blinking;
+  const char *erase, *ring;
+  int colours;
+};
+
+volatile sig_atomic_t terminal_held = 0;
+int tty = -1;
+termios saved_modes;
+termios raw_modes;
+Capabilities caps;
+bool monochrome_display = false;
+bool with_mouse = false;
+unsigned long bytes_written = 0;
+
+// Everything that gives the terminal back, made once when it is taken, so
+// that a signal handler only writes it.
+char restore_text[256];
+size_t restore_length = 0;
+
+// The wake-up pipe of a resize, and the handler that was there before.
+int resize_pipe[2] = {-1, -1};
+struct sigaction previous_winch;
+
+// The terminal as last drawn.
+uint32_t shown[kPageColumns * kPageRows];
+int term_rows = 0, term_cols = 0;
+bool repaint_all = true;
+bool drawn_blink = true;
+int drawn_attribute = -1;  // attribute set on the terminal; -1 unknown
+int at_row = -1, at_col = -1;  // the terminal's cursor; -1 unknown
+bool cursor_on_screen = false;
+uint16_t drawn_cursor_type = 0;
+
+// Bytes that arrived and are not decoded yet.
+unsigned char pending[256];
+size_t pending_length = 0;
+
+const char *capability(const char *name) {
+  char *s = tigetstr(name);
+  return s && s != reinterpret_cast<char *>(-1) ? s : "";
+}
+
+void write_all(const char *text, size_t n) {
+  while (n > 0) {
+    ssize_t done = write(tty, text, n);
+    if (done < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;  // the terminal is gone; reading will tell
+    }
+    bytes_written += static_cast<unsigned long>(done);
+    text += done;
+    n -= static_cast<size_t>(done);
+  }
+}
+
+// Output of one presentation, sent in one write.
+class Output {
+ public:
+  void add(const char *s) { text_.append(s); }
+  void add(const char *s, size_t n) { text_.append(s, n); }
+  void send() {
+    if (!text_.empty()) write_all(text_.data(), text_.size());
+    text_.clear();
+  }
+
+ private:
+  std::string text_;
+};
+
+void on_resize(int) {
+  int saved = errno;
+  char byte = 1;
+  (void)!write(resize_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+void read_size() {
+  winsize ws{};
+  if (ioctl(tty, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    term_rows = ws.ws_row;
+    term_cols = ws.ws_col;
+  } else {
+    term_rows = kPageRows;
+    term_cols = kPageColumns;
+  }
+}
+
+bool page_fits() { return term_rows >= kPageRows && term_cols >= kPageColumns; }
+
+void append(char *buffer, size_t *length, size_t room, const char *s) {
+  size_t n = strlen(s);
+  if (*length + n >= room) return;
+  memcpy(buffer + *length, s, n);
+  *length += n;
+}
+
+// The text that takes the terminal (alternate screen, cursor hidden, mouse
+// reporting in the SGR form) and the text that gives it back.
+void make_mode_texts(std::string *take) {
+  *take = caps.enter_alternate;
+  *take += caps.hide_cursor;
+  if (with_mouse) *take += "\x1b[?1000h\x1b[?1006h";
+  restore_length = 0;
+  if (with_mouse) append(restore_text, &restore_length, sizeof restore_text, "\x1b[?1006l\x1b[?1000l");
+  append(restore_text, &restore_length, sizeof restore_text, caps.plain);
+  append(restore_text, &restore_length, sizeof restore_text, caps.reset_cursor_style);
+  append(restore_text, &restore_length, sizeof restore_text, caps.show_cursor);
+  append(restore_text, &restore_length, sizeof restore_text, caps.leave_alternate);
+}
+
+void take_terminal() {
+  tcsetattr(tty, TCSANOW, &raw_modes);
+  std::string take;
+  make_mode_texts(&take);
+  write_all(take.data(), take.size());
+  read_size();
+  repaint_all = true;
+  cursor_on_screen = false;
+}
+
+// Gives the terminal back; only what a signal handler may do.
+void give_terminal_back() {
+  if (restore_length > 0) {
+    ssize_t ignored = write(tty, restore_text, restore_length);
+    (void)ignored;
+  }
+  tcsetattr(tty, TCSANOW, &saved_modes);
+}
+
+// The ANSI colour of a PC colour number (the PC has blue at 1 and red at 4).
+int ansi_colour(int pc) {
+  static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kAnsi[pc & 7] + (pc & 8);
+}
+
+// True when the character shows as a blank: a monochrome display shows
+// nothing for black on black.
+bool invisible(uint8_t attribute) { return monochrome_display && (attribute & 0x77) == 0; }
+
+// Sets the terminal's rendition for a PC attribute.
+void set_attribute(Output *out, uint8_t attribute) {
+  out->add(caps.plain);
+  bool blinks = video_blink && (attribute & 0x80);
+  if (monochrome_display || caps.colours < 8) {
+    int foreground = attribute & 7, background = attribute >> 4 & 7;
+    if (background != 0)
+      out->add(caps.reverse);
+    else if (foreground == 1)
+      out->add(caps.underline);
+    if (attribute & 8) out->add(caps.bright);
+  } else {
+    int foreground = attribute & 15;
+    int background = attribute >> 4 & (video_blink ? 7 : 15);
+    if (caps.colours >= 16) {
+      out->add(tiparm(caps.foreground, ansi_colour(foreground)));
+      out->add(tiparm(caps.background, ansi_colour(background)));
+    } else {
+      if (foreground & 8) out->add(caps.bright);
+      out->add(tiparm(caps.foreground, ansi_colour(foreground) & 7));
+      out->add(tiparm(caps.background, ansi_colour(background) & 7));
+    }
+  }
+  if (blinks) out->add(caps.blinking);
+  drawn_attribute = attribute;
+}
+
+void move_to(Output *out, int row, int col) {
+  if (row == at_row && col == at_col) return;
+  out->add(tiparm(caps.move, row, col));
+  at_row = row;
+  at_col = col;
+}
+
+// Tells a user whose terminal is smaller than the page what is needed, on
+// the last row the page leaves free or, failing that, the terminal's last.
+void draw_size_notice(Output *out) {
+  char notice[96];
+  snprintf(notice, sizeof notice, " The screen needs 80 x 25 cells; this terminal has %d x %d ",
+           term_cols, term_rows);
+  int row = term_rows > kPageRows ? kPageRows : term_rows - 1;
+  move_to(out, row, 0);
+  out->add(caps.plain);
+  out->add(caps.reverse);
+  out->add(notice, strlen(notice) < static_cast<size_t>(term_cols) ? strlen(notice) : term_cols);
+  drawn_attribute = -1;
+  at_row = at_col = -1;
+}
+
+void draw_cursor(Output *out, int rows, int cols) {
+  bool visible = !(cursor_type & kCursorHidden) && cursor_row >= 0 && cursor_row < rows &&
+                 cursor_column >= 0 && cursor_column < cols;
+  if (visible) {
+    move_to(out, cursor_row, cursor_column);
+    if (*caps.cursor_style && cursor_type != drawn_cursor_type) {
+      // A cursor from the top line down is a block, else an underline.
+      out->add(tiparm(caps.cursor_style, (cursor_type >> 8 & 0x1F) <= 2 ? 2 : 4));
+      drawn_cursor_type = cursor_type;
+    }
+    if (!cursor_on_screen) out->add(caps.show_cursor);
+  } else if (cursor_on_screen) {
+    out->add(caps.hide_cursor);
+  }
+  cursor_on_screen = visible;
+}
+
+void present() {
+  Output out;
+  if (drawn_blink != video_blink) repaint_all = true;
+  if (repaint_all) {
+    out.add(caps.plain);
+    out.add(caps.erase);
+    for (uint32_t &cell : shown) cell = kUnknownCell;
+    drawn_attribute = -1;
+    at_row = at_col = -1;
+    drawn_blink = video_blink;
+  }
+  // The page rows the terminal holds, leaving a row for the notice.
+  int cols = term_cols < kPageColumns ? term_cols : kPageColumns;
+  int rows = page_fits() ? kPageRows : (term_rows > kPageRows ? kPageRows : term_rows - 1);
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      uint16_t cell = page_memory[row * page_columns + col];
+      uint32_t &was = shown[row * kPageColumns + col];
+      if (was == cell) continue;
+      was = cell;
+      uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+      move_to(&out, row, col);
+      if (attribute != drawn_attribute) set_attribute(&out, attribute);
+      char utf8[4];
+      int n = cp437_to_utf8(invisible(attribute) ? ' ' : static_cast<uint8_t>(cell & 0xFF), utf8);
+      out.add(utf8, n);
+      // The last column leaves the cursor where the terminal decides.
+      if (++at_col >= term_cols) at_row = at_col = -1;
+    }
+  if (repaint_all && !page_fits()) draw_size_notice(&out);
+  repaint_all = false;
+  draw_cursor(&out, rows, cols);
+  out.send();
+}
+
+// Puts decoded input where the PC would have it: keys at the back of the
+// keyboard buffer, left presses on the page to the mouse driver.  True when
+// anything was delivered.
+bool deliver(const TerminalInput &in) {
+  if (in.kind == TerminalInput::kKey) {
+    keyboard_type(in.character, in.scan, in.shift);
+    return true;
+  }
+  if (in.kind == TerminalInput::kPress && in.column < kPageColumns && in.row < kPageRows) {
+    mouse_press(in.column, in.row);
+    return true;
+  }
+  return false;
+}
+
+// Decodes the pending bytes; with no_more, an incomplete sequence too.
+bool decode_pending(bool no_more) {
+  bool delivered = false;
+  size_t at = 0;
+  while (at < pending_length) {
+    TerminalInput in{};
+    size_t used = key_decode(pending + at, pending_length - at, no_more, &in);
+    if (used == 0) break;
+    delivered |= deliver(in);
+    at += used;
+  }
+  memmove(pending, pending + at, pending_length - at);
+  pending_length -= at;
+  return delivered;
+}
+
+void handle_resize() {
+  char drain[64];
+  while (read(resize_pipe[0], drain, sizeof drain) > 0) {
+  }
+  read_size();
+  repaint_all = true;
+  present();
+}
+
+// The keys this terminal's description names, merged before the built-in
+// table.  Single bytes are left to the table (a description's backspace of
+// ^H would hide Ctrl-H).
+void add_described_keys() {
+  struct Described {
+    const char *name;
+    uint8_t character, scan;
+  } keys[] = {{"kf1", 0, 0x3B},   {"kf2", 0, 0x3C},   {"kf3", 0, 0x3D},   {"kf4", 0, 0x3E},
+              {"kf5", 0, 0x3F},   {"kf6", 0, 0x40},   {"kf7", 0, 0x41},   {"kf8", 0, 0x42},
+              {"kf9", 0, 0x43},   {"kf10", 0, 0x44},  {"kcuu1", 0, 0x48}, {"kcud1", 0, 0x50},
+              {"kcub1", 0, 0x4B}, {"kcuf1", 0, 0x4D}, {"kpp", 0, 0x49},   {"knp", 0, 0x51},
+              {"kdch1", 0, 0x53}, {"khome", 0, 0x47}, {"kend", 0, 0x4F},  {"kich1", 0, 0x52}};
+  key_decoder_clear_added();
+  for (const Described &k : keys) {
+    const char *sequence = capability(k.name);
+    if (sequence[0] == 0x1B && sequence[1] != 0) key_decoder_add(sequence, k.character, k.scan, 0);
+  }
+}
+
+bool refuse(std::string *why, const char *format, const char *term) {
+  char text[160];
+  snprintf(text, sizeof text, format, term);
+  *why = text;
+  return false;
+}
+
+}  // namespace
+
+bool terminal_open(int fd, const char *term, bool monochrome, bool without_mouse,
+                   std::string *why) {
+  if (terminal_held) return true;
+  if (!term || !*term)
+    return refuse(why, "No terminal type is set (TERM%s); the screen cannot be shown", "");
+  if (!isatty(fd) || tcgetattr(fd, &saved_modes) != 0)
+    return refuse(why, "No terminal to show the screen on (TERM=%s)", term);
+  int error = 0;
+  if (setupterm(term, fd, &error) != 0)
+    return refuse(why, "Unknown terminal type %s; the screen cannot be shown", term);
+  caps = Capabilities{capability("smcup"), capability("rmcup"), capability("civis"),
+                      capability("cnorm"), capability("Ss"),    capability("Se"),
+                      capability("cup"),   capability("sgr0"),  capability("setaf"),
+                      capability("setab"), capability("bold"),  capability("rev"),
+                      capability("smul"),  capability("blink"), capability("clear"),
+                      capability("bel"),   tigetnum("colors")};
+  if (!*caps.move || !*caps.erase || strcmp(term, "dumb") == 0)
+    return refuse(why, "The terminal (TERM=%s) cannot address the screen", term);
+  if (!*caps.foreground || !*caps.background) caps.colours = 0;
+  tty = fd;
+  monochrome_display = monochrome;
+  with_mouse = !without_mouse;
+  raw_modes = saved_modes;
+  cfmakeraw(&raw_modes);
+  raw_modes.c_cc[VMIN] = 1;
+  raw_modes.c_cc[VTIME] = 0;
+  if (pipe(resize_pipe) == 0) {
+    for (int end : resize_pipe) fcntl(end, F_SETFL, O_NONBLOCK | fcntl(end, F_GETFL));
+    for (int end : resize_pipe) fcntl(end, F_SETFD, FD_CLOEXEC);
+    struct sigaction sa {};
+    sa.sa_handler = on_resize;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, &previous_winch);
+  }
+  add_described_keys();
+  video_reset(monochrome);
+  key_buffer_reset();
+  mouse_driver_set(with_mouse);
+  speaker_reset();
+  clock_use_real();
+  pending_length = 0;
+  bytes_written = 0;
+  drawn_cursor_type = 0;
+  face_input_restart();
+  take_terminal();
+  terminal_held = 1;
+  return true;
+}
+
+bool terminal_is_open() { return terminal_held; }
+
+void terminal_close() {
+  if (!terminal_held) return;
+  terminal_held = 0;
+  give_terminal_back();
+  close(tty);
+  if (resize_pipe[0] >= 0) {
+    sigaction(SIGWINCH, &previous_winch, nullptr);
+    close(resize_pipe[0]);
+    close(resize_pipe[1]);
+    resize_pipe[0] = resize_pipe[1] = -1;
+  }
+  mouse_driver_set(false);
+}
+
+void terminal_suspend() {
+  if (terminal_held) give_terminal_back();
+}
+
+void terminal_resume() {
+  if (terminal_held) take_terminal();
+}
+
+void terminal_present() {
+  if (terminal_held) present();
+}
+
+bool terminal_wait_for_input() {
+  if (!terminal_held) return false;
+  if (pending_length > 0 && decode_pending(false)) return true;
+  present();
+  for (;;) {
+    pollfd fds[2] = {{tty, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+    int waiting = poll(fds, resize_pipe[0] >= 0 ? 2 : 1, pending_length > 0 ? kSequenceWaitMs : -1);
+    if (waiting < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (waiting == 0) {
+      if (decode_pending(true)) return true;
+      continue;
+    }
+    if (resize_pipe[0] >= 0 && (fds[1].revents & POLLIN)) handle_resize();
+    if (fds[0].revents & POLLIN) {
+      ssize_t n = read(tty, pending + pending_length, sizeof pending - pending_length);
+      if (n == 0) return false;
+      if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return false;
+      }
+      pending_length += static_cast<size_t>(n);
+      // A full buffer of bytes that decode to nothing yet is noise: let go.
+      if (decode_pending(pending_length == sizeof pending)) return true;
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      return false;
+    }
+  }
+}
+
+void terminal_bell() {
+  if (terminal_held) write_all(*caps.ring ? caps.ring : "\a", strlen(*caps.ring ? caps.ring : "\a"));
+}
+
+unsigned long terminal_bytes_written() { return bytes_written; }

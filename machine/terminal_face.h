@@ -9,10 +9,12 @@
 #include <string>
 
 // Takes the terminal open on fd (read and write) with the terminal type:
-// raw mode, alternate screen, mouse reporting unless without_mouse.  Returns
-// false with a one-line reason in *why, before anything is written, when the
-// terminal cannot address the screen.
-bool terminal_open(int fd, const char *term, bool without_mouse, std::string *why);
+// raw mode, alternate screen, mouse reporting unless without_mouse, the
+// adapter in mode 7 when monochrome.  The terminal face owns fd from then
+// on.  Returns false with a one-line reason in *why, before anything is
+// written, when the terminal cannot address the screen.
+bool terminal_open(int fd, const char *term, bool monochrome, bool without_mouse,
+                   std::string *why);
 // True while the terminal face holds the terminal.
 bool terminal_is_open();
 // Gives the terminal back as it was (main screen, cursor shown, cooked mode,

@@ -166,3 +166,39 @@ TEST(CodePage437, LinesAccentsAndSymbolsShowAsTheirUnicodeCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FaceOpen, QxHeadlessChoosesTheHeadlessFaceWithTheKeysAndTheScreenFile) {
+  setenv("QX_HEADLESS", "1", 1);
+  setenv("QX_KEYS", "F2", 1);
+  unsetenv("QX_SCREEN");
+  face_open();
+  EXPECT_TRUE(face_is_open());
+  EXPECT_TRUE(headless_running());
+  EXPECT_EQ(bios_read_key(), 0x3C00);
+  face_close();  // leaves the headless face running: there is no terminal to give back
+  headless_stop();
+  EXPECT_FALSE(face_is_open());
+  unsetenv("QX_HEADLESS");
+  unsetenv("QX_KEYS");
+}
+
+TEST(FaceOpen, WhereNoScreenCanBeShownItSaysSoInOneLineAndEndsWithStatus1) {
+  EXPECT_EXIT(
+      {
+        unsetenv("QX_HEADLESS");
+        setenv("TERM", "dumb", 1);
+        face_open();
+      },
+      testing::ExitedWithCode(1), "[Tt]erminal");
+  EXPECT_EXIT(
+      {
+        setenv("QX_HEADLESS", "1", 1);
+        setenv("QX_KEYS", "Enter Return", 1);
+        face_open();
+      },
+      testing::ExitedWithCode(1), "Not a key in QX_KEYS: Return");
+}
+
+}  // namespace
