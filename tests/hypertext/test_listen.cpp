@@ -82,6 +82,22 @@ TEST_F(ListenTest, CardWithoutButtonsIgnoresEnterAndArrows) {
   EXPECT_EQ(before.at(4, 3, 18), "  No buttons here ");
 }
 
+TEST_F(ListenTest, CharactersAndUnknownKeysAreIgnored) {
+  EXPECT_EQ(page_after("x Space Tab 8 F9 Del", "nav.ht", "Nav"), page_after("", "nav.ht", "Nav"));
+}
+
+TEST_F(ListenTest, F2PrintsAndTheCardsOwnKeysRun) {
+  write_cards("keyed.ht",
+              "#Keyed# HT 3 5 8 30 1 15\n"
+              "  #*Beta*#\n"
+              "BEGIN KEY\n"
+              "F5 Gamma HT nav.ht Gamma\n");
+  Page page = page_after("F2", "keyed.ht", "Keyed");
+  EXPECT_NE(screen_text(page).find("Is the printer on?"), std::string::npos) << screen_text(page);
+  page = page_after("F5", "keyed.ht", "Keyed");
+  EXPECT_EQ(page.at(39, 12, 14), "  Gamma's card");
+}
+
 TEST_F(ListenTest, EnterFollowsTheButtonAndEscComesBackExactly) {
   Page before = page_after("Down", "nav.ht", "Nav");
   Page inner = page_after("Down Enter", "nav.ht", "Nav");
