@@ -8,6 +8,7 @@
 #include <string>
 
 #include "entry/forms.h"
+#include "hypertext/card_file.h"
 #include "hypertext/engine.h"
 #include "hypertext/keys.h"
 #include "hypertext/threads.h"
@@ -26,10 +27,6 @@ int16_t previous_card_foreground = -2;
 
 namespace {
 
-// The engine reads card lines into buffers of this size.
-constexpr int kLineSize = 149;
-// Header words and numbers are read into buffers of this size.
-constexpr int kHeaderSize = 150;
 // Most card rows shown.
 constexpr int kMaxCardRows = 32000;
 // Depth markers shown at most, and where they start on the title row.
@@ -103,7 +100,7 @@ int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
   // An ordinary card is read to its end even when only a segment is shown,
   // so that its key block is always read; a whole file only as far as its
   // area reaches.
-  char line[kLineSize];
+  char line[kCardLineSize];
   int count = 0;
   int last_area_row = card->start_row - 1 + card->area->vrow - 1;
   int last_row = whole ? (card->end_row < last_area_row ? card->end_row : last_area_row)
@@ -124,7 +121,7 @@ int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
 }
 
 void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
-  char line[kLineSize];
+  char line[kCardLineSize];
   int count = 0, last_content = 0, width = 0;
   while (dos_gets(file, line, sizeof line) > 0) {
     ++count;
@@ -140,7 +137,7 @@ void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
 int make_ht_window(CardRecord *card, const char *remainder, int rows, int columns) {
   Mtrace(Mtrace_hypertext, "make_ht_window remainder %s,vrow %d,vcol %d", remainder, rows,
          columns);
-  char word[kHeaderSize];
+  char word[kRemainderSize];
   int row = 0, column = 0, height = 0, width = 0, background = 0, foreground = 0;
   int items = sscanf(remainder, "%149s%d%d%d%d%d%d", word, &row, &column, &height, &width,
                      &background, &foreground);
