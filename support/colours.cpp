@@ -34,6 +34,12 @@ constexpr ColourPair kDefaults[kColourSlots] = {
 constexpr int kNameColumn = 21;  // column 22, counted from 0
 constexpr int kLineMax = 149;
 
+// The table holds the defaults from the start of the run.
+[[maybe_unused]] const bool table_starts_with_defaults = [] {
+  memcpy(colour_table, kDefaults, sizeof colour_table);
+  return true;
+}();
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Reads one colour number; false for anything that is not a whole number
