@@ -150,8 +150,8 @@ int make_ht_window(CardRecord *card, const char *remainder, int rows, int column
   int screen_rows = screen_state.rows > 0 ? screen_state.rows : 25;
   width = within(width, 1, screen_columns);
   height = within(height, 1, screen_rows);
-  if (column >= 0) column = within(column, 0, screen_columns - width);
-  if (row >= 0) row = within(row, 0, screen_rows - height);
+  if (column != -1) column = within(column, 0, screen_columns - width);
+  if (row != -1) row = within(row, 0, screen_rows - height);
 
   int result = create_window(&card->window, width, height);
   if (result <= 0) {
@@ -160,10 +160,7 @@ int make_ht_window(CardRecord *card, const char *remainder, int rows, int column
   }
 
   const ColourPair &ext = colour_table[kSlotExternal];
-  if (keeps_header_colours(card->file)) {
-    card->background = card_colour(background, previous_card_background, kDefaultBackground);
-    card->foreground = card_colour(foreground, previous_card_foreground, kDefaultForeground);
-  } else if (ext.foreground != -1 && ext.background != -1) {
+  if (!keeps_header_colours(card->file) && ext.foreground != -1 && ext.background != -1) {
     card->background = ext.background;
     card->foreground = ext.foreground;
   } else {

@@ -176,12 +176,13 @@ TEST_F(CardScreenTest, RowAndColumnZeroCentreTheWindow) {
 TEST_F(CardScreenTest, WindowLargerOrFurtherOutThanTheScreenIsKeptOnIt) {
   write_cards("out.ht",
               "#Out# HT 20 70 10 40 1 15\ntext\n"
-              "#Huge# HT 1 1 40 200 1 15\ntext\n");
+              "#Huge# HT 1 1 40 200 1 15\ntext\n"
+              "#Before# HT -3 -9 5 20 1 15\ntext\n");
   start("");
   struct {
     const char *name;
     int left, top, width, height;
-  } cases[] = {{"Out", 40, 15, 40, 10}, {"Huge", 0, 0, 80, 25}};
+  } cases[] = {{"Out", 40, 15, 40, 10}, {"Huge", 0, 0, 80, 25}, {"Before", 0, 0, 20, 5}};
   for (const auto &c : cases) {
     int shown = 0;
     CardRecord *card = prepared("out.ht", c.name, &shown);
