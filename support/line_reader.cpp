@@ -36,10 +36,10 @@ void release_line_reader(DosFile *stream) {
 int Mgets(char *line, int max, DosFile *stream, int32_t *position, int16_t *too_long) {
   Mtrace(Mtrace_files, "Mgets line %p, fin %p, getsbuff %p", static_cast<void *>(line),
          static_cast<void *>(stream), static_cast<void *>(reader_buffer));
+  bool registered = file_is_open_for(stream, 'r');
   Mtrace(Mtrace_files, "using %p,  eof_proc %d, feof %d", static_cast<void *>(reader_owner),
-         end_seen, stream && file_is_open_for(stream, 'r') ? dos_eof(stream) : 0);
-  if (!file_is_open_for(stream, 'r'))
-    Mfatal("QX:Mgets file %p not open for read", static_cast<void *>(stream));
+         end_seen, registered && dos_eof(stream));
+  if (!registered) Mfatal("QX:Mgets file %p not open for read", static_cast<void *>(stream));
   if (reader_owner && reader_owner != stream)
     Mfatal("Attempt for two files to use Mgets: using %p, fin %p",
            static_cast<void *>(reader_owner), static_cast<void *>(stream));

@@ -34,6 +34,7 @@ Window *message_target() {
 }  // namespace
 
 void Mshow_message(int foreground, int background, char *text) {
+  Mtrace(Mtrace_messages, "Mshow_message %d,%d", foreground, background);
   if (!text) Mfatal("Mshow_message NULL text");
   if (strlen(text) >= static_cast<size_t>(kMessageSize)) Mfatal("message too long");
   Window *w = message_target();

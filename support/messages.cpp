@@ -13,6 +13,8 @@
 #include "window/screen.h"
 #include "window/sound.h"
 
+char ORVscreen_state = 'U';
+
 namespace {
 
 char message[kMessageSize];

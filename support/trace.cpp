@@ -9,7 +9,6 @@
 #include "support/messages.h"
 #include "window/screen.h"
 
-char ORVscreen_state = 'U';
 int16_t Mtrace_all = 0;
 DosFile *Mtrace_file = nullptr;
 
