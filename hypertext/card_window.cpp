@@ -103,8 +103,8 @@ int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
   char line[kCardLineSize];
   int count = 0;
   int last_area_row = card->start_row - 1 + card->area->vrow - 1;
-  int last_row = whole ? (card->end_row < last_area_row ? card->end_row : last_area_row)
-                       : card->end_row;
+  int last_row =
+      whole ? (card->end_row < last_area_row ? card->end_row : last_area_row) : card->end_row;
   while ((!whole || count < last_row) && dos_gets(file, line, sizeof line) > 0) {
     if (!whole) {
       if (line[0] == '#') break;
@@ -135,8 +135,7 @@ void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
 }
 
 int make_ht_window(CardRecord *card, const char *remainder, int rows, int columns) {
-  Mtrace(Mtrace_hypertext, "make_ht_window remainder %s,vrow %d,vcol %d", remainder, rows,
-         columns);
+  Mtrace(Mtrace_hypertext, "make_ht_window remainder %s,vrow %d,vcol %d", remainder, rows, columns);
   char word[kRemainderSize];
   int row = 0, column = 0, height = 0, width = 0, background = 0, foreground = 0;
   int items = sscanf(remainder, "%149s%d%d%d%d%d%d", word, &row, &column, &height, &width,

@@ -94,8 +94,8 @@ void make_active(CardRecord *card, ButtonCell *button) {
     return;
   }
   const ColourPair &active = colour_table[kSlotActive];
-  put_virtual_text(card->area, button->column, button->row, active.foreground,
-                   active.background, button->name);
+  put_virtual_text(card->area, button->column, button->row, active.foreground, active.background,
+                   button->name);
 }
 
 void make_inactive(CardRecord *card, ButtonCell *button) {
@@ -229,8 +229,7 @@ int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16
   if (row == kStatusRow) return 0;
   // Only a click inside the card's window can be on one of its buttons.
   const Window *w = card->window;
-  if (row < w->top || row >= w->top + w->height || column < w->left ||
-      column >= w->left + w->width)
+  if (row < w->top || row >= w->top + w->height || column < w->left || column >= w->left + w->width)
     return 0;
   int area_row = row - w->top + card->area->start_row;
   int area_column = column - w->left + card->area->start_column;

@@ -387,7 +387,7 @@ TEST_F(SegmentTest, AnswerThatNamesNoSegmentAbortsTheCard) {
     std::string screen;
     for (const std::string &row : page.text) screen += row + "\n";
     EXPECT_NE(screen.find("Aborting attempt to show Big"), std::string::npos) << keys << "\n"
-                                                                             << screen;
+                                                                              << screen;
   }
 }
 

@@ -12,9 +12,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,8 @@ inline std::string attribute_of(const ColourPair &pair) {
   return digits;
 }
 inline std::string attribute_of(int foreground, int background) {
-  return attribute_of(ColourPair{static_cast<int16_t>(foreground), static_cast<int16_t>(background)});
+  return attribute_of(
+      ColourPair{static_cast<int16_t>(foreground), static_cast<int16_t>(background)});
 }
 
 class CardScreenTest : public ::testing::Test {

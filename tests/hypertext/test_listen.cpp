@@ -146,8 +146,8 @@ TEST_F(ListenTest, PickingReturnsTheChosenButtonsName) {
   struct {
     const char *keys;
     const char *pick;
-  } cases[] = {{"Down Enter", "Beta"}, {"Enter", "Alpha"}, {"Down Esc", nullptr},
-               {"Click:17,3", "Beta"}};
+  } cases[] = {
+      {"Down Enter", "Beta"}, {"Enter", "Alpha"}, {"Down Esc", nullptr}, {"Click:17,3", "Beta"}};
   for (const auto &c : cases) {
     start(c.keys);
     char *pick = ORVpick("nav.ht", "Nav");
@@ -208,8 +208,9 @@ class LongCardTest : public CardScreenTest {
       else
         lines += "  Row " + std::to_string(row) + "\n";
     }
-    lines += "#Near# HT 12 40 6 30 2 14\n  Near's card\n#Far# HT 12 40 6 30 2 14\n  Far's card\n"
-             "#Next# HT 12 40 6 30 2 14\n  Next's card\n";
+    lines +=
+        "#Near# HT 12 40 6 30 2 14\n  Near's card\n#Far# HT 12 40 6 30 2 14\n  Far's card\n"
+        "#Next# HT 12 40 6 30 2 14\n  Next's card\n";
     write_cards("long.ht", lines);
   }
   // The text of the window's first row, and whether a cell is highlighted.
@@ -284,7 +285,8 @@ TEST_F(CardScreenTest, ShortCardStaysAtItsTopWhenScrolledDown) {
 TEST_F(CardScreenTest, CtrlArrowsPanAWideCardEightColumnsAtATime) {
   std::string digits;
   for (int i = 0; i < 7; ++i) digits += "0123456789";
-  write_cards("wide.ht", "#Wide# HT 3 1 5 40 1 15\n" + digits + "\n#Narrow# HT 3 1 5 40 1 15\nab\n");
+  write_cards("wide.ht",
+              "#Wide# HT 3 1 5 40 1 15\n" + digits + "\n#Narrow# HT 3 1 5 40 1 15\nab\n");
   struct {
     const char *keys;
     const char *first;  // the window's first row of text, 10 characters
