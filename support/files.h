@@ -56,14 +56,17 @@ void list_open_files();
 int open_files_report();
 // 1 if the stream is registered for the operation ('r' or 'w'), else 0.
 int file_is_open_for(DosFile *stream, char operation);
-// 1 if a normal file of that name exists, else 0.
+// 1 if a normal file of that name exists, else 0 (also for a name holding
+// the wildcards '*' or '?').
 int file_exists(const char *name);
 // 1 if the name begins with a backslash or with a letter, a colon and a
 // backslash, else 0.
 int is_full_path(const char *name);
 // Looks for the file in the current directory, then in the directory (when
 // not null), then in the toolkit home (QXKIT, default "c:\QXKIT\"); fills
-// result (result_size bytes) with the path found, or with an empty string.
+// result (result_size bytes) with the path found, joined with one backslash,
+// or with an empty string.  A full path is looked for only where it points;
+// a place whose path does not fit result is passed over.
 void Mlook_for_path_to(const char *name, char *result, size_t result_size,
                        const char *directory);
 // Extracts a missing file from the archive data.cra (".dat") or ht.cra in

@@ -7,15 +7,17 @@
 struct DosFile;
 
 // Runs the command through the command interpreter, its output shown or
-// discarded; returns its status (negative when the interpreter could not
-// be started, after a serious message).
+// discarded; returns its status (negative, after a serious message, when
+// the interpreter could not be started or the command is longer than 149
+// characters).
 int Msystem(const char *command, int show_output);
 // Copies the source file to the destination (a file or a device).
 void Mcopy_file(const char *source, const char *destination);
 // Copies the old file to the new name, then deletes the old file.
 void Mrename_file(const char *old_name, const char *new_name);
 // Deletes "name.extension" (or "name" when extension is null); a file that
-// cannot be deleted is only noted in the trace.
+// cannot be deleted, or a name longer than 99 characters, is only noted in
+// the trace.
 void Mdelete_file(const char *name, const char *extension);
 // Ends the program for a data line that did not yield the expected count.
 [[noreturn]] void Mformat_error(const char *line, const char *reader, int expected, int found);
