@@ -102,6 +102,30 @@ TEST(QxbldAnalysis, EveryButtonLeadsToACard) {
   expect_buttons_lead_to_cards(p.tree.read("qxbldg.ht"), "QXBLD Analysis");
 }
 
+TEST(QxbldAnalysis, ViewerWalksFromTheAnalysisCardDownTheIncludeTree) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "PROG.EXE MAIN.C ;\r\n");
+  p.tree.write("MAIN.C", "#include \"A.H\"\r\n", old_time());
+  p.tree.write("A.H", "#include \"B.H\"\r\n", old_time());
+  p.tree.write("B.H", "", old_time());
+  ASSERT_EQ(p.run("/RN /HD").code, 0);
+  // Down to the EXE's button, then the first button of each card: the
+  // source, its include, and the include's include.
+  run_qxbld(p.tree.root(), "'" + d + "\\qxbldg.ht' 2",
+            "QX_HEADLESS=1 " + env_var("QX_KEYS", "Down Enter Enter Enter Enter") + " " +
+                env_var("QX_SCREEN", p.tree.path("screen.txt")),
+            QX_BIN_DIR "/qxview");
+  std::istringstream screen(p.tree.read("screen.txt"));
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(screen, row);) rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+  ASSERT_GT(rows.size(), 6u);
+  EXPECT_EQ(rows[2], d + "\\B.H");
+  EXPECT_EQ(rows[4], " Includes:");
+  EXPECT_EQ(rows[6], "     NONE");
+}
+
 TEST(QxbldAnalysis, DocumentationCardsAreAllReachable) {
   TempTree tree;
   std::ifstream in(QX_SOURCE_DIR "/kit/qxbld.doc", std::ios::binary);
