@@ -15,17 +15,18 @@
 class TmuxSession {
  public:
   // Starts `command` (run by /bin/sh in dir) in a new session.  The command's
-  // exit status is written to a file, and the pane stays after it ends so the
-  // screen it left can be read.
+  // exit status is written to a file, and the pane's terminal stays alive
+  // after it ends (a dead pane reports its cursor hidden), so the screen and
+  // the terminal state it left can be read.
   TmuxSession(const std::string &command, const std::string &dir, const std::string &env = "") {
     char name[64];
     snprintf(name, sizeof name, "qxe2e%d_%d", getpid(), counter()++);
     name_ = name;
     status_file_ = dir + "/.status_" + name_;
     socket_ = "-L " + name_;
-    std::string wrapped = "cd '" + dir + "' && " + env + " " + command + "; echo $? > '" + status_file_ + "'";
+    std::string wrapped = "cd '" + dir + "' && " + env + " " + command + "; echo $? > '" + status_file_ + "'; exec sleep 600";
     conf_file_ = dir + "/.tmux_" + name_ + ".conf";
-    std::ofstream(conf_file_) << "set -g default-terminal tmux-256color\nset -g remain-on-exit on\n";
+    std::ofstream(conf_file_) << "set -g default-terminal tmux-256color\n";
     tmux("-f '" + conf_file_ + "' new-session -d -s " + name_ + " -x 80 -y 25 " + quote(wrapped));
   }
   ~TmuxSession() {
