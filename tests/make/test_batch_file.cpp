@@ -166,3 +166,28 @@ TEST(QxbldBatch, RunModeNoWritesNoCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QxbldBatch, InputDirectoryElsewhereKeepsTheGeneratedFilesHere) {
+  Project p;
+  const std::string src = dos(p.tree.path("SRC"));
+  const std::string out = dos(p.tree.path("OUT"));
+  std::filesystem::create_directories(p.tree.path("OUT"));
+  p.tree.write("SRC/qxbldin", "P.EXE A.C ;\r\n");
+  p.tree.write("SRC/qxlibsin", "");
+  p.tree.write("SRC/A.C", "a\r\n", old_time());
+  p.tree.write("SRC/qxlink.bat", "rem\r\n");
+  QxbldRun run = run_qxbld(p.tree.path("OUT"), "/P..\\\\SRC", env_var("QXKIT", p.kit));
+  EXPECT_EQ(run.out, banner + lf({"Output path is " + out + "\\", "Input path is " + src + "\\"}));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(p.tree.read("OUT/qxbldg.bat"),
+            crlf({"@echo off", "echo " + out + "\\QXBLDG.BAT:QX Toolkit make utility for C programs",
+                  "set QXERR=NO", "if exist " + out + "\\makeoutg del " + out + "\\makeoutg",
+                  "call " + p.kit + "qxcomp A .C NOTEST " + src + " " + out + " ",
+                  "call " + src + "\\qxlink " + src + "\\ P", "echo Processing Complete: Here follows the LOG:", "",
+                  "type " + out + "\\makeoutg"}));
+  EXPECT_TRUE(std::filesystem::exists(p.tree.path("SRC/P.exm")));
+}
+
+}  // namespace
