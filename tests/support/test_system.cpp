@@ -24,6 +24,15 @@ TEST_F(System, CommandsReturnTheirStatus) {
   EXPECT_NE(trace_text().find("\r\nD:system command echo hidden; exit 3"), std::string::npos);
 }
 
+TEST_F(System, HiddenOutputGoesNowhereShownOutputToTheConsole) {
+  testing::internal::CaptureStdout();
+  Msystem("echo hidden; echo also >&2", 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  testing::internal::CaptureStdout();
+  Msystem("echo shown", 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown\n");
+}
+
 TEST_F(System, AnOverlongCommandIsRefusedNotCut) {
   ORVscreen_state = 'T';
   InDirectory here(tree.root());
