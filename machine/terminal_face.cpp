@@ -148,7 +148,9 @@ void make_mode_texts(std::string *take) {
   *take = caps.enter_alternate;
   *take += caps.hide_cursor;
   if (with_mouse) *take += "\x1b[?1000h\x1b[?1006h";
+  // CAN first: it ends any control sequence a signal may have cut short.
   restore_length = 0;
+  append(restore_text, &restore_length, sizeof restore_text, "\x18");
   if (with_mouse) append(restore_text, &restore_length, sizeof restore_text, "\x1b[?1006l\x1b[?1000l");
   append(restore_text, &restore_length, sizeof restore_text, caps.plain);
   append(restore_text, &restore_length, sizeof restore_text, caps.reset_cursor_style);

@@ -89,12 +89,15 @@ extern Window *background_window;
 // *where.  Returns its handle 1..254; -1 no memory for the record, -2 no memory
 // for the cells (or more than 64 KB of them), -3 the window table is full.
 int create_window(Window **where, int width, int height);
-// Takes the window off the screen, frees it and stores null in *where.
+// Takes the window off the screen, frees it and stores null in *where.  The
+// background window's cells stay on the screen; only the layer forgets it.
 // Returns 0, or -1 when *where holds no window.
 int destroy_window(Window **where);
 // Shows the window with its top-left cell at (column, row) at the given level
-// (1 front .. 254, or 255 for the background); -1 for column or row centres.
-// Returns 0; -1 if it is already displayed or the level is not 1..255.
+// (1 front .. 254, or 255 for the background); -1 for column or row centres
+// (a window larger than the screen then starts at 0).  Cells off the screen
+// are not shown.  Returns 0; -1 if it is already displayed or the level is
+// not 1..255.
 int display_window(Window *w, int column, int row, int level);
 // Takes the window off the screen and repaints the cells it covered from the
 // windows now visible there.  Returns 0; -1 if it is not displayed.
@@ -105,8 +108,10 @@ int remove_window(Window *w);
 // Returns 0; -1 when a -1 colour has nothing to come from.
 int fill_window(Window *w, ColourPair *colours, int foreground, int background, int character);
 // Draws a frame on the outer ring; -1 styles and colours come from the style,
-// which is remembered and receives the resolved values.  The interior then
-// starts at (1,1).  Returns 0; -1 for a window smaller than 2 x 2.
+// which is remembered and receives the resolved values; a line style (S or D)
+// across with neither at the sides takes the same at the sides.  The interior
+// then starts at (1,1).  Returns 0; -1 without a style or for a window
+// smaller than 2 x 2.
 int frame_window(Window *w, FrameStyle *style, int horizontal, int vertical,
                  int foreground, int background);
 // Writes one cell at (column, row) of the whole window; -1 picks the middle
@@ -120,11 +125,13 @@ int put_window_text(Window *w, int column, int row, int foreground, int backgrou
                     const char *text);
 // Scrolls the interior by lines (positive moves the contents up), filling
 // uncovered rows with spaces in foreground + 16 x background; with a virtual
-// window attached, moves its viewport instead.  Returns the new start row of
-// the attached virtual window, or 0.
+// window attached, moves its viewport instead, never past the last page nor
+// before the first row.  Returns the new start row of the attached virtual
+// window, or 0.
 int scroll_window(Window *w, int lines, int foreground, int background);
-// Moves the viewport of the attached virtual window sideways by columns.
-// Returns the new start column; -1 when no virtual window is attached.
+// Moves the viewport of the attached virtual window sideways by columns, never
+// past the last columns nor before the first.  Returns the new start column;
+// -1 when no virtual window is attached.
 int pan_window(Window *w, int columns);
 // Remembers the interior-relative cursor position and, if the window is
 // displayed, moves the hardware cursor there.  Returns 0.
@@ -137,8 +144,9 @@ int create_virtual(VirtualWindow **where, int vcol, int vrow);
 // Frees the virtual window, unlinks its window and stores null in *where.
 // Returns 0, or -1 when *where holds no virtual window.
 int destroy_virtual(VirtualWindow **where);
-// Links the window and the virtual window, starts the viewport at virtual
-// cell (column, row) and copies the visible part into the interior.  Returns 0.
+// Links the window and the virtual window (undoing either one's earlier link),
+// starts the viewport at virtual cell (column, row), negative values counting
+// as 0, and copies the visible part into the interior.  Returns 0.
 int attach_virtual(Window *w, VirtualWindow *v, int column, int row);
 // As fill_window, over every cell of the virtual window; the attached window
 // is not touched.  Returns 0; -1 when a -1 colour has nothing to come from.

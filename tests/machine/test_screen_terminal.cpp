@@ -220,3 +220,52 @@ TEST_F(TerminalOnPty, ASmallerTerminalSaysWhatIsNeededAndAResizeRepaints) {
 }
 
 }  // namespace
+
+namespace {
+
+class TerminalHandedOver : public TerminalOnPty {};
+
+TEST_F(TerminalHandedOver, AnOutsideCommandGetsTheTerminalAndTheNextPresentationRepaintsAll) {
+  take();
+  terminal_present();
+  sent();
+  terminal_suspend();
+  EXPECT_NE(sent().find("\x1b[?1049l"), std::string::npos);
+  termios cooked{};
+  tcgetattr(watch_, &cooked);
+  EXPECT_NE(cooked.c_lflag & ICANON, 0u);
+  terminal_resume();
+  termios raw{};
+  tcgetattr(watch_, &raw);
+  EXPECT_EQ(raw.c_lflag & ICANON, 0u);
+  terminal_present();
+  std::string again = sent();
+  EXPECT_NE(again.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_GT(again.size(), 80u * 25u);  // every cell again
+}
+
+TEST_F(TerminalHandedOver, TheCursorShowsWhereThePageHasItAndInItsShape) {
+  take();
+  video_set_cursor_type(0x2100);
+  terminal_present();
+  EXPECT_EQ(sent().find("\x1b[?25h"), std::string::npos);  // hidden while the page hides it
+  video_set_cursor_position(7, 2);
+  video_set_cursor_type(0x0607);
+  terminal_present();
+  std::string shown = sent();
+  EXPECT_NE(shown.find("\x1b[3;8H"), std::string::npos) << testing::PrintToString(shown);
+  EXPECT_NE(shown.find("\x1b[4 q"), std::string::npos);  // an underline cursor
+  EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos);
+  video_set_cursor_type(0x2100);
+  terminal_present();
+  EXPECT_NE(sent().find("\x1b[?25l"), std::string::npos);
+}
+
+TEST_F(TerminalHandedOver, WithoutTheMouseNoReportingIsAskedForAndNoDriverIsLoaded) {
+  std::string why;
+  ASSERT_TRUE(terminal_open(slave_, kTerm, false, true, &why));
+  EXPECT_EQ(sent().find("\x1b[?1000h"), std::string::npos);
+  EXPECT_FALSE(mouse_driver_loaded);
+}
+
+}  // namespace
