@@ -40,6 +40,9 @@ void Mshow_message(int foreground, int background, char *text) {
   Window *w = message_target();
   if (!w) return;
   int prompt = background == 0 ? 15 : background == 15 ? 0 : foreground;
+  // The title line standing in keeps its own colours for its next title.
+  ColourPair *own_colours = w->colours;
+  ColourPair kept = own_colours ? *own_colours : ColourPair{};
   fill_window(w, &message_colours, foreground, background, -1);
 
   char *start = Mtrim_front(text);
@@ -68,4 +71,8 @@ void Mshow_message(int foreground, int background, char *text) {
   Mget_key(nullptr);
   if (shown_here) remove_window(w);
   hide_mouse(0);
+  if (w != message_window) {
+    w->colours = own_colours;
+    if (own_colours) *own_colours = kept;
+  }
 }

@@ -93,10 +93,14 @@ TEST_F(MessageWindow, WithoutMemoryTheTitleLineCarriesTheMessage) {
         start_trace();
         Mok("short of memory");
         dos_close(Mtrace_file);
+        std::ofstream(tree.path("title.txt"))
+            << Mtitle_window->colours->foreground << "," << Mtitle_window->colours->background;
         _exit(0);
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EQ(waited().at(1, 0, 15), "short of memory");
+  // The title line took back its own colours for the next title.
+  EXPECT_EQ(tree.read("title.txt"), "0,2");
   EXPECT_NE(tree.read("trace.txt").find("\r\nD:Insuff. memory - Mshow_message"), std::string::npos);
 }
 
