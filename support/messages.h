@@ -25,7 +25,7 @@ inline constexpr int16_t Mtrace_entry = 0;      // data entry and prompts
 inline constexpr int16_t Mtrace_hypertext = 0;  // hypertext engine
 inline constexpr int16_t Mtrace_files = 0;      // open-file table and line I/O
 inline constexpr int16_t Mtrace_strings = 0;    // string functions
-inline constexpr int16_t Mtrace_messages = 0;   // messages and the screen lines
+inline constexpr int16_t Mtrace_messages = 0;   // messages, screen lines and colours
 
 // The trace file, or null (the viewer normally runs without one).  Dropped
 // (set to null, not closed) when a write to it fails.
