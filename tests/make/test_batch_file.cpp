@@ -191,3 +191,36 @@ TEST(QxbldBatch, InputDirectoryElsewhereKeepsTheGeneratedFilesHere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QxbldBatch, ResponseFileThatCannotBeWrittenEndsTheRun) {
+  struct Case {
+    std::string input;
+    std::string message;
+    std::vector<std::string> calls;  // written before the failure
+  };
+  Project p;
+  const std::string &d = p.d;
+  const Case cases[] = {
+      {"NODIR\\L.LIB A.C ;",
+       "IO ERROR - Can't write .lbm in " + d + "\\NODIR\\ for L",
+       {"call " + p.kit + "qxcomp A .C NOTEST " + d + " " + d + " "}},
+      {"NODIR\\P.EXE A.C ;",
+       "IO ERROR - Can't write .exm in " + d + "\\NODIR\\ for P",
+       {"call " + p.kit + "qxcomp A .C NOTEST " + d + " " + d + " "}},
+  };
+  p.tree.write("qxlibsin", "");
+  p.tree.write("A.C", "a\r\n", old_time());
+  for (const Case &c : cases) {
+    p.tree.write("qxbldin", c.input);
+    QxbldRun run = p.run();
+    EXPECT_EQ(run.out, banner + lf({c.message, "Aborting due to errors above"})) << c.input;
+    EXPECT_EQ(run.code, 99) << c.input;
+    std::string batch = p.header();
+    for (const std::string &line : c.calls) batch += line + "\r\n";
+    EXPECT_EQ(p.batch(), batch + crlf({"echo " + c.message, "echo Aborting due to errors above"})) << c.input;
+  }
+}
+
+}  // namespace
