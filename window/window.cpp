@@ -178,6 +178,9 @@ int display_window(Window *w, int column, int row, int level) {
   // Centring never puts the window left of or above the screen.
   if (column == -1) column = screen_columns() > w->width ? (screen_columns() - w->width) / 2 : 0;
   if (row == -1) row = screen_rows() > w->height ? (screen_rows() - w->height) / 2 : 0;
+  bool background_shown = background_window && background_window->level != 0;
+  // One background at a time: save_screen destroys the old one first.
+  if (level == kBackgroundLevel && background_shown) return -1;
   if (level < kBackgroundLevel && level <= top_level && level_table[level] && !make_room(level))
     return -1;
   w->left = static_cast<int16_t>(column);
@@ -194,7 +197,7 @@ int display_window(Window *w, int column, int row, int level) {
     rebuild_from = kBackgroundLevel;
   } else {
     if (level > top_level) {
-      if (background_window) {
+      if (background_shown) {
         level_table[top_level + 1] = nullptr;
         level_table[level + 1] = background_window;
         background_window->level = static_cast<int16_t>(level + 1);

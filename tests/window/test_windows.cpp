@@ -115,6 +115,33 @@ TEST_F(WindowLayer, ThreeWindowsComeOffInAnyOrderLeavingTheOthersIntact) {
   EXPECT_EQ(character(25, 7), 'c');
 }
 
+TEST_F(WindowLayer, DisplayingBehindTheFrontMakesRoomAndTheBackgroundStaysBehindAll) {
+  Window *a = filled(10, 3, 'a', 7, 0);
+  Window *b = filled(10, 3, 'b', 7, 0);
+  Window *c = filled(10, 3, 'c', 7, 0);
+  Window *d = filled(10, 3, 'd', 7, 0);
+  display_window(a, 0, 0, 1);
+  display_window(b, 3, 0, 1);
+  display_window(c, 6, 0, 2);  // between b and a
+  EXPECT_EQ(b->level, 1);
+  EXPECT_EQ(c->level, 2);
+  EXPECT_EQ(a->level, 3);
+  EXPECT_EQ(top_level, 3);
+  EXPECT_EQ(level_table[4], background_window);
+  EXPECT_EQ(level_table[255], background_window);
+  EXPECT_EQ(text(0, 1, 18), "aaabbbbbbbbbbccc  ");
+  display_window(d, 15, 0, 6);  // beyond the top: a gap, the background behind it
+  EXPECT_EQ(top_level, 6);
+  EXPECT_EQ(level_table[4], nullptr);
+  EXPECT_EQ(level_table[7], background_window);
+  EXPECT_EQ(text(0, 1, 25), "aaabbbbbbbbbbcccddddddddd");
+  ASSERT_EQ(remove_window(b), 0);
+  EXPECT_EQ(c->level, 1);
+  EXPECT_EQ(a->level, 2);
+  EXPECT_EQ(text(0, 1, 18), "aaaaaaccccccccccdd");
+  EXPECT_EQ(display_window(filled(80, 25, 'x', 7, 0), 0, 0, kBackgroundLevel), -1);
+}
+
 TEST_F(WindowLayer, DestroyingADisplayedWindowRepaintsWhatItCovered) {
   Window *w = filled(10, 3, 'z', 7, 0);
   display_window(w, 2, 2, 1);
