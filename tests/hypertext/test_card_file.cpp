@@ -203,6 +203,44 @@ TEST_F(CardFile, HeaderSearchAgreesWithReadingLineByLine) {
   }
 }
 
+// A line longer than any read: its pieces are lines of their own, and only
+// a header where a piece begins is found.
+TEST_F(CardFile, HeaderSearchAgreesWithReadingLineByLineInAHugeLine) {
+  const std::string header = "#Target# HT 1 1 5 5 1 1";
+  for (size_t at : {size_t{148} * 4000, size_t{148} * 4000 + 1, size_t{148} * 9999}) {
+    SCOPED_TRACE(at);
+    std::string bytes(size_t{148} * 10000 + 7, 'x');
+    bytes.replace(at, header.size(), header);
+    bytes += "\r\nrow\r\n" + header + " later\r\nlast\r\n";
+    tree.write("huge.ht", bytes);
+    Search expected = find_by_reading_lines("huge.ht", "#Target#");
+    Search found = find_in("huge.ht", "#Target#");
+    EXPECT_EQ(found.lines, expected.lines);
+    EXPECT_EQ(found.remainder, expected.remainder);
+    EXPECT_EQ(found.next_line, expected.next_line);
+  }
+}
+
+// Long lines ending at every offset of a stretch where the search's reads
+// of the file (chunks of 128 KB) end, after a first line of a few bytes.
+TEST_F(CardFile, HeaderSearchAgreesWithReadingLineByLineAfterLongLines) {
+  const std::string header = "#Target# HT 1 1 5 5 1 1";
+  for (size_t length : {size_t{65536}, size_t{131072}, size_t{261860}}) {
+    for (size_t delta = 0; delta < 80; ++delta) {
+      SCOPED_TRACE(length + delta);
+      std::string bytes = "first\n" + std::string(length + delta, 'x');
+      if (delta % 2) bytes.replace(6 + (length - 200) / 148 * 148, header.size(), header);
+      bytes += (delta % 3 ? "\r\n" : "\n") + std::string("row\n") + header + " later\r\n";
+      tree.write("long.ht", bytes);
+      Search expected = find_by_reading_lines("long.ht", "#Target#");
+      Search found = find_in("long.ht", "#Target#");
+      EXPECT_EQ(found.lines, expected.lines);
+      EXPECT_EQ(found.remainder, expected.remainder);
+      EXPECT_EQ(found.next_line, expected.next_line);
+    }
+  }
+}
+
 TEST_F(CardFile, HaveCardTellsTheHeaderStartAndRemembersIt) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Opening a card near the end of a 50 MB card file, headless, beside grep
+# finding the same header line in that file.  Target: at most 1.5 x grep.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin=${1:-$here/../../build/bin}
+. "$here/../median_time.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 50 MB of ordinary cards, each a header and a few rows with a button.
+awk 'BEGIN {
+  n = 0
+  while (size < 50 * 1024 * 1024) {
+    line = sprintf("#Card %d# HT 3 5 10 60 1 15\r\n  Text of card %d with a #*Card %d*# button.\r\n  Another row of text to give the card some body.\r\n", n, n, n + 1)
+    printf "%s", line
+    size += length(line)
+    n++
+  }
+  printf "#Target# HT 3 5 10 60 1 15\r\n  The card near the end.\r\n"
+  printf "#After# HT 3 5 10 60 1 15\r\n  One more card.\r\n"
+}' > "$work/big.ht"
+
+cd "$work"
+# No keys: the card waits for the first key, which ends the run.
+view() { QX_HEADLESS=1 QX_KEYS="" QX_SCREEN="$work/screen" "$bin/qxview" big.ht 1 >/dev/null 2>&1 || true; }
+# qxview's number 1 names the documentation card; a redirect-free copy of the
+# file whose target card carries that name is what the viewer opens.
+sed -i 's/^#Target#/#QXBLD Documentation#/' big.ht
+view
+grep -q "The card near the end" screen || { echo "the viewer did not show the card"; exit 1; }
+
+g=$(median_ms 5 grep -m1 '^#QXBLD Documentation#' big.ht)
+v=$(median_ms 5 view)
+printf '%-40s %10s ms\n' "grep finding the header" "$g" "qxview opening the card" "$v"
+printf '%-40s %10s (target <= 1.50)\n' "qxview / grep" "$(ratio "$v" "$g")"
