@@ -135,10 +135,12 @@ size_t look_up(const unsigned char *bytes, size_t n, TerminalInput *out, bool *m
       set_key(out, character, scan, shift);
     }
   };
+  // The built-in rows win a tie, so that what the toolkit decodes itself
+  // holds whatever a terminal description says.
+  for (const KeyRow &row : kKeyRows) consider(row.sequence, row.character, row.scan, row.shift);
   for (int i = 0; i < added_count; ++i)
     consider(added_rows[i].sequence, added_rows[i].character, added_rows[i].scan,
              added_rows[i].shift);
-  for (const KeyRow &row : kKeyRows) consider(row.sequence, row.character, row.scan, row.shift);
   return best;
 }
 

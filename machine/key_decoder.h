@@ -22,8 +22,9 @@ struct TerminalInput {
 // more may come.  With no_more set, an incomplete sequence is decoded as far
 // as it goes (a lone Esc is the Esc key).
 size_t key_decode(const unsigned char *bytes, size_t n, bool no_more, TerminalInput *out);
-// Adds a sequence the terminal description names for a key (looked up
-// before the built-in rows).  Returns false when there is no room.
+// Adds a sequence the terminal description names for a key; where it is
+// also a built-in row, the built-in row holds.  Returns false when there is
+// no room or the sequence is longer than 16 bytes.
 bool key_decoder_add(const char *sequence, uint8_t character, uint8_t scan, uint8_t shift);
 // Forgets the sequences added.
 void key_decoder_clear_added();

@@ -126,13 +126,17 @@ TEST(KeyDecoder, KeysFollowingEachOtherAreDecodedOneAtATime) {
   EXPECT_EQ(in.scan, 0x74);
 }
 
-TEST(KeyDecoder, SequencesAddedFromTheTerminalDescriptionComeFirst) {
-  ASSERT_TRUE(key_decoder_add("\x1b[A", 0, 0x50, 0));
+TEST(KeyDecoder, SequencesFromTheTerminalDescriptionAddToTheTableButDoNotOverruleIt) {
+  ASSERT_TRUE(key_decoder_add("\x1b[25~", 0, 0x3B, 0));
+  ASSERT_TRUE(key_decoder_add("\x1b[5;5~", 0, 0x49, 0));
   size_t used;
-  EXPECT_EQ(decode_all("\x1b[A", &used).scan, 0x50);
+  EXPECT_EQ(decode_all("\x1b[25~", &used).scan, 0x3B);
+  EXPECT_EQ(decode_all("\x1b[5;5~", &used).scan, 0x84);  // Ctrl-PgUp whatever it says
   EXPECT_FALSE(key_decoder_add("\x1b[a-sequence-that-is-too-long", 0, 1, 0));
   key_decoder_clear_added();
-  EXPECT_EQ(decode_all("\x1b[A", &used).scan, 0x48);
+  TerminalInput in = decode_all("\x1b[25~", &used);
+  EXPECT_EQ(in.kind, TerminalInput::kNothing);
+  EXPECT_EQ(used, 5u);
 }
 
 }  // namespace
