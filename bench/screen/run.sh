@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Presenting the page on the terminal face: bytes sent and time for a full
 # repaint (every cell changed) and for a one-cell change, the terminal being
-# a pseudo-terminal read by a thread.  usage: run.sh [build dir]
+# a pseudo-terminal read by a thread.  Target: a one-cell change costs at most
+# 40 bytes.  usage: run.sh [BIN_DIR]   (the libraries sit in its parent)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build}
+bin=${1:-$here/../../build/bin}
+build=$bin/..
 . "$here/../median_time.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,3 +21,4 @@ cell_ms=$(median_ms 5 "$work/present" cell 200)
 printf '%-44s %10s bytes\n' "full repaint" "$full_bytes" "one-cell change" "$cell_bytes"
 printf '%-44s %10s ms\n' "200 full repaints" "$full_ms" "200 one-cell changes" "$cell_ms"
 printf '%-44s %10s\n' "bytes: full repaint / one-cell change" "$(ratio "$full_bytes" "$cell_bytes")"
+[ "$cell_bytes" -le 40 ] || { echo "a one-cell change sent more than 40 bytes"; exit 1; }
