@@ -17,6 +17,8 @@ const char kCards[] =
     "#Run# DOIT\n"
     "  MESSAGE Action card ran\n"
     "#Bad# WHAT IS THIS\n"
+    "#Deck# FILE MYCARDS.HT\n"
+    "#Kit# FILE kitcards.ht CARD In the kit\n"
     "#A# HT 3 5 10 60 1 15\n"
     "  The second card A.\n";
 
@@ -33,6 +35,18 @@ class Engine : public EngineTest {
   void SetUp() override {
     write_cards("cards.ht", kCards);
     write_cards("other.ht", kOther, true);
+    write_cards("mycards.ht", "#Deck# HT 5 5 8 50 3 0\n  Deck of the file with CARD in its name.\n");
+    write_cards("kit/kitcards.ht", "#In the kit# HT 5 5 8 50 3 0\n  A card of the toolkit home.\n");
+    write_cards("sub/first.ht", "#Next# FILE second.ht\n");
+    write_cards("sub/second.ht", "#Next# HT 5 5 8 50 3 0\n  Beside the first file.\n");
+  }
+
+  // The DOS form of a path in the temporary directory.
+  std::string dos_path(const std::string &relative) {
+    std::string path = "C:" + tree.path(relative);
+    for (char &c : path)
+      if (c == '/') c = '\\';
+    return path;
   }
 };
 
@@ -47,6 +61,10 @@ TEST_F(Engine, RequestReachesTheCardAndReturnsWhenItIsLeft) {
       {"cards.ht", "R", "Far card in the Other file."},
       // Without CARD it leads to the card of the same name there.
       {"cards.ht", "Same", "Same name in the other file."},
+      // CARD is looked for after the file name only.
+      {"cards.ht", "Deck", "Deck of the file with CARD in its name."},
+      // A file found in the toolkit home.
+      {"cards.ht", "Kit", "A card of the toolkit home."},
       // The whole file as plain text: headers and button markers shown.
       {"cards.ht", "WHOLEFILE", "#A# HT 3 5 10 60 1 15"},
       {"cards.ht", "WHOLEFILE", "  Card A goes to #*B*# and #*Run*#."},
@@ -60,6 +78,13 @@ TEST_F(Engine, RequestReachesTheCardAndReturnsWhenItIsLeft) {
     EXPECT_EQ(o.card_depth, 0);
     EXPECT_TRUE(o.threads.empty());
   }
+}
+
+TEST_F(Engine, RedirectFindsItsFileBesideAFullPath) {
+  const std::string first = dos_path("sub/first.ht");
+  Outcome o = run("Esc", [&] { return shown(orvht(first.c_str(), "Next")); });
+  EXPECT_TRUE(o.shows("Beside the first file.")) << o.output;
+  EXPECT_EQ(o.result, "1");
 }
 
 TEST_F(Engine, FailuresTellTheUser) {
