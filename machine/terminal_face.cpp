@@ -467,7 +467,9 @@ bool terminal_wait_for_input() {
 }
 
 void terminal_bell() {
-  if (terminal_held) write_all(*caps.ring ? caps.ring : "\a", strlen(*caps.ring ? caps.ring : "\a"));
+  if (!terminal_held) return;
+  const char *ring = *caps.ring ? caps.ring : "\a";
+  write_all(ring, strlen(ring));
 }
 
 unsigned long terminal_bytes_written() { return bytes_written; }

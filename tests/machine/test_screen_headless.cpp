@@ -1,6 +1,7 @@
 // The headless face: the key script, the screen file, the end of keyboard
 // input, and the clock and code page it relies on.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -86,7 +87,7 @@ TEST_F(Headless, AClickIsALeftPressOnThatCell) {
 }
 
 TEST_F(Headless, TheScreenFileHoldsTextRowsAnEmptyLineAndAttributeRows) {
-  std::string file = testing::TempDir() + "qx_screen.txt";
+  std::string file = testing::TempDir() + "qx_screen_" + std::to_string(getpid()) + ".txt";
   start("Enter", file.c_str());
   page_memory[0] = 0x1F00 | 0xC9;              // a double frame corner, white on blue
   page_memory[1] = 0x1F00 | 'Q';
