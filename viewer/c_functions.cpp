@@ -1,16 +1,39 @@
 // The display program's C-function table (declared with the key layer,
 // which calls its rows by name).
+#include <cstdio>
+#include <cstring>
+
+#include "hypertext/actions.h"
 #include "hypertext/keys.h"
+#include "support/files.h"
+#include "viewer/shell.h"
 
 namespace {
 
-// The display program registers no real routine; this one keeps the call
-// path of the table alive and does nothing.
+// Keeps the call path of the table alive and does nothing.
 void dummy(char *) {}
+
+// Shows the database file named after the calling action card, with the
+// extension "dat", as the card file "data.tmp" opened at its index card.  The
+// file is looked for as the kit is: here, beside the program, in QXKIT.
+void database(char *card_name) {
+  char name[kPathSize];
+  snprintf(name, sizeof name, "%s.dat", card_name);
+  char found[kPathSize];
+  Mlook_for_path_to(name, found, sizeof found, ORVprogram_directory);
+  if (found[0] == '\0') {
+    show_database("Index", card_name, "dat");  // tells the user there is no database
+    return;
+  }
+  found[strlen(found) - strlen(".dat")] = '\0';
+  show_database("Index", found, "dat");
+}
 
 }  // namespace
 
 CFunctionRow ORVc_functions[] = {
     {"dummy", dummy},
+    {"database", database},
 };
+const int16_t ORVc_function_rows = sizeof ORVc_functions / sizeof ORVc_functions[0];
 int16_t ORVc_function_count = 0;

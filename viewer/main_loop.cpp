@@ -12,7 +12,7 @@
 void main_loop() {
   if (Mempty_string(ORVfile_name) || Mempty_string(ORVcard_name))
     Mfatal("Missing filename or cardname; \nType QXVIEW ? for usage");
-  ORVc_function_count = 1;
+  ORVc_function_count = ORVc_function_rows;
   size_t length = strlen(ORVtitle);
   snprintf(ORVtitle + length, sizeof ORVtitle - length, " - %s", ORVcard_name);
   Mdisplay_title(ORVtitle);

@@ -21,6 +21,10 @@ extern char ORVcard_name[kShellTextSize];
 // Arguments examined so far (it stops counting at the second).
 extern int16_t argument_counter;
 
+// Rows of the display program's C-function table; the main loop puts them
+// in use.
+extern const int16_t ORVc_function_rows;
+
 // Walks the command line.  Returns when the arguments are accepted; usage
 // and argument errors are printed on standard output and end the program
 // with status 1 (--help and --version end it with status 0).
