@@ -178,9 +178,15 @@ TEST(FaceOpen, QxHeadlessChoosesTheHeadlessFaceWithTheKeysAndTheScreenFile) {
   EXPECT_TRUE(face_is_open());
   EXPECT_TRUE(headless_running());
   EXPECT_EQ(bios_read_key(), 0x3C00);
+  EXPECT_EQ(video_mode, 3);
   face_close();  // leaves the headless face running: there is no terminal to give back
   headless_stop();
   EXPECT_FALSE(face_is_open());
+  setenv("NO_COLOR", "1", 1);
+  face_open();
+  EXPECT_EQ(video_mode, 7);  // the monochrome adapter
+  headless_stop();
+  unsetenv("NO_COLOR");
   unsetenv("QX_HEADLESS");
   unsetenv("QX_KEYS");
 }

@@ -17,6 +17,7 @@
 #include "machine/keyboard_buffer.h"
 #include "machine/mouse.h"
 #include "machine/page.h"
+#include "machine/speaker.h"
 #include "machine/terminal_face.h"
 
 namespace {
@@ -259,6 +260,14 @@ TEST_F(TerminalHandedOver, TheCursorShowsWhereThePageHasItAndInItsShape) {
   video_set_cursor_type(0x2100);
   terminal_present();
   EXPECT_NE(sent().find("\x1b[?25l"), std::string::npos);
+}
+
+TEST_F(TerminalHandedOver, SwitchingTheSpeakerOnRingsTheBellOnce) {
+  take();
+  sent();
+  speaker_port_out(0x61, 0x03);
+  speaker_port_out(0x61, 0x03);  // already on: no second ring
+  EXPECT_EQ(sent(), "\a");
 }
 
 TEST_F(TerminalHandedOver, WithoutTheMouseNoReportingIsAskedForAndNoDriverIsLoaded) {
