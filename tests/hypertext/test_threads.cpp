@@ -119,6 +119,15 @@ TEST_F(Threads, RestartReadsBlanksBackAndSkipsEmptyLines) {
   EXPECT_EQ(o.threads, (std::vector<std::string>{"my cards.ht|Card One", "my cards.ht|Card Two"}));
 }
 
+TEST_F(Threads, LongNamesComeBackWhole) {
+  const std::string name(100, 'L');
+  write_cards("long.ht", "#" + name + "# HT 2 1 8 60 1 15\n  The card of the long name.\n");
+  tree.write("threads", "long.ht " + name + "\n");
+  Outcome o = run("", [] { return shown(restart_ht("chain.ht", "A")); });
+  EXPECT_TRUE(o.shows("The card of the long name.")) << o.output;
+  EXPECT_EQ(o.threads, (std::vector<std::string>{"long.ht|" + name}));
+}
+
 TEST_F(Threads, RestartWithoutThreadsShowsTheGivenCard) {
   Outcome o = run("", [] { return shown(restart_ht("chain.ht", "B")); });
   EXPECT_TRUE(o.shows("To C")) << o.output;
