@@ -160,6 +160,19 @@ TEST_F(TerminalFace, EveryKeyOfTheTableReachesTheProgramAsItsPair) {
   }
 }
 
+TEST_F(TerminalFace, ModifiedKeysAreDecodedWhereTheTerminalDescriptionLacksThem) {
+  // The screen entry names no modified keys; tmux sends the xterm forms.
+  TmuxSession &s = start("QX_FACE_PROBE=1 TERM=screen");
+  const char *keys[][2] = {{"C-PPage", "#1 key 00 84 0"}, {"C-NPage", "#2 key 00 76 0"},
+                           {"C-Left", "#3 key 00 73 0"},  {"C-Right", "#4 key 00 74 0"},
+                           {"S-Up", "#5 key 00 48 2"},    {"S-Down", "#6 key 00 50 2"},
+                           {"F1", "#7 key 00 3B 0"}};
+  for (auto &k : keys) {
+    s.keys(k[0]);
+    EXPECT_TRUE(s.wait_for(k[1])) << k[0] << "\n" << s.screen()[5];
+  }
+}
+
 TEST_F(TerminalFace, AClickReachesTheHandlerWithTheCellsPixelPosition) {
   TmuxSession &s = start();
   s.click(12, 7);
