@@ -41,6 +41,7 @@ bool fill(DosFile *f) {
     f->len -= f->pos;
     f->pos = 0;
   }
+  if (feof(f->host)) return false;  // until a seek clears it
   size_t got = fread(f->buf + f->len, 1, sizeof f->buf - f->len, f->host);
   if (got == 0 && ferror(f->host)) f->error = true;
   f->len += got;
@@ -105,14 +106,17 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
       errno = ENOENT;
       return nullptr;
     }
+    host = fopen(path.c_str(), host_mode);
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (host && fstat(fileno(host), &st) == 0 && S_ISDIR(st.st_mode)) {
+      fclose(host);
       errno = EISDIR;
       return nullptr;
     }
-    host = fopen(path.c_str(), host_mode);
   }
   if (!host) return nullptr;
+  // Reads go through the file's own buffer; the host stream needs none.
+  if (mode[0] == 'r' && !strchr(mode, '+')) setvbuf(host, nullptr, _IONBF, 0);
   DosFile *f = new DosFile;
   f->host = host;
   f->pipe = pipe;

@@ -10,16 +10,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// A directory's names, kept while its modification time stays the same.
+std::string lowered(const std::string &name) {
+  std::string low = name;
+  for (char &c : low) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return low;
+}
+
+// A directory's names by their lower-case form (the first name met for each),
+// kept while the directory's modification time stays the same.
 struct Listing {
   struct timespec mtime;
-  std::vector<std::string> names;
+  std::unordered_map<std::string, std::string> names;
 };
 
 std::map<std::string, Listing> &listings() {
@@ -27,7 +35,7 @@ std::map<std::string, Listing> &listings() {
   return cache;
 }
 
-const std::vector<std::string> *listing_of(const std::string &dir) {
+const std::unordered_map<std::string, std::string> *listing_of(const std::string &dir) {
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   auto &cache = listings();
@@ -38,7 +46,7 @@ const std::vector<std::string> *listing_of(const std::string &dir) {
   DIR *d = opendir(dir.c_str());
   if (!d) return nullptr;
   Listing l{st.st_mtim, {}};
-  while (struct dirent *e = readdir(d)) l.names.emplace_back(e->d_name);
+  while (struct dirent *e = readdir(d)) l.names.emplace(lowered(e->d_name), e->d_name);
   closedir(d);
   return &(cache[dir] = std::move(l)).names;
 }
@@ -54,14 +62,30 @@ std::string join(const std::string &dir, const std::string &name) {
 }
 
 // Finds one component in a directory: the exact name, else the first name
-// that differs only in case, else the name as given.
-std::string match_component(const std::string &dir, const std::string &name) {
+// that differs only in case, else the name as given (found is then false).
+std::string match_component(const std::string &dir, const std::string &name, bool &found) {
   std::string exact = join(dir, name);
+  found = true;
   if (name == "." || name == ".." || exists(exact)) return exact;
-  if (const auto *names = listing_of(dir.empty() ? "." : dir))
-    for (const std::string &n : *names)
-      if (strcasecmp(n.c_str(), name.c_str()) == 0) return join(dir, n);
+  if (const auto *names = listing_of(dir.empty() ? "." : dir)) {
+    auto it = names->find(lowered(name));
+    if (it != names->end()) return join(dir, it->second);
+  }
+  found = false;
   return exact;
+}
+
+// Directories already resolved, by base and DOS directory part: a program
+// that opens many files of a few directories matches their components once.
+// An entry holds while its host directory still exists.
+std::unordered_map<std::string, std::string> &resolved_directories() {
+  static std::unordered_map<std::string, std::string> cache;
+  return cache;
+}
+
+bool is_directory(const std::string &p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The host directory a drive letter stands for; false when there is none.
@@ -85,16 +109,34 @@ std::string host_cwd() {
   return buf;
 }
 
-std::string resolve(const char *dos_path, const std::string &base) {
-  std::string host = base;
-  const char *p = dos_path;
-  while (*p) {
-    while (is_separator(*p)) ++p;
+// Matches the components of [p, end) one by one below host; found tells
+// whether the last one exists.
+std::string resolve_components(const char *p, const char *end, std::string host, bool &found) {
+  found = true;
+  while (p < end) {
+    while (p < end && is_separator(*p)) ++p;
     const char *start = p;
-    while (*p && !is_separator(*p)) ++p;
-    if (p > start) host = match_component(host, std::string(start, p));
+    while (p < end && !is_separator(*p)) ++p;
+    if (p > start) host = match_component(host, std::string(start, p), found);
   }
   return host;
+}
+
+std::string resolve(const char *dos_path, const std::string &base) {
+  const char *end = dos_path + strlen(dos_path);
+  const char *last = end;
+  while (last > dos_path && !is_separator(last[-1])) --last;
+  std::string key = base + '\0' + std::string(dos_path, last);
+  auto &cache = resolved_directories();
+  bool found;
+  auto it = cache.find(key);
+  if (it != cache.end()) {
+    std::string host = resolve_components(last, end, it->second, found);
+    if (found) return host;
+  }
+  std::string dir = resolve_components(dos_path, last, base, found);
+  if (is_directory(dir)) cache[key] = dir;
+  return resolve_components(last, end, dir, found);
 }
 
 bool ends_with_exe(const std::string &s) {
@@ -130,7 +172,7 @@ bool dos_host_path(const char *dos_path, std::string &host) {
     base = is_separator(*rest) ? "/" : host_cwd();
   }
   host = resolve(rest, base);
-  if (!exists(host) && ends_with_exe(host)) {
+  if (ends_with_exe(host) && !exists(host)) {
     std::string program(rest);
     program.resize(program.size() - 4);
     std::string bare = resolve(program.c_str(), base);
@@ -156,4 +198,7 @@ std::string dos_program_path() {
   return dos_from_host(buf);
 }
 
-void dos_forget_listings() { listings().clear(); }
+void dos_forget_listings() {
+  listings().clear();
+  resolved_directories().clear();
+}

@@ -30,10 +30,12 @@ extern int16_t open_output_count;
 extern char *ORVprogram_path;
 extern char *ORVprogram_directory;
 
-// Longest file name the table accepts.
-inline constexpr int kMaxFileName = 50;
 // Size of the buffers that receive a found path (Mlook_for_path_to).
 inline constexpr size_t kPathSize = 160;
+// Longest file name the table accepts.  On DOS it was 50; here the kit and
+// card files are found under host directories that are often deeper, so the
+// table takes every path the lookups can produce.
+inline constexpr int kMaxFileName = kPathSize - 1;
 
 // Opens for input and registers as 'r'; never null (failure is fatal).
 DosFile *open_read_file(const char *name);

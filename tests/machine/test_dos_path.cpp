@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/machine/temp_tree.h"
 
@@ -68,6 +69,23 @@ TEST(DosPath, NewFileInCaselessDirectoryIsSeenAtOnce) {
   t.write("Dir/Late", "x");
   ASSERT_TRUE(dos_host_path("DIR\\LATE", host));
   EXPECT_EQ(host, t.path("Dir/Late"));
+}
+
+// Directories once resolved are remembered; a directory that is renamed or
+// replaced is found afresh.
+TEST(DosPath, RememberedDirectoryThatChangedIsFoundAgain) {
+  TempTree t;
+  t.write("Src/a.c", "x");
+  InDirectory here(t.root());
+  std::string host;
+  ASSERT_TRUE(dos_host_path("SRC\\A.C", host));
+  EXPECT_EQ(host, t.path("Src/a.c"));
+  std::filesystem::rename(t.path("Src"), t.path("old"));
+  t.write("SRC/a.c", "x");
+  ASSERT_TRUE(dos_host_path("SRC\\A.C", host));
+  EXPECT_EQ(host, t.path("SRC/a.c"));
+  ASSERT_TRUE(dos_host_path("src\\new.c", host));  // a file not there yet
+  EXPECT_EQ(host, t.path("SRC/new.c"));
 }
 
 TEST(DosPath, Devices) {

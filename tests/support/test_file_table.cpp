@@ -54,8 +54,8 @@ TEST_F(FileTable, RefusalsAreFatal) {
         open_read_file(twice.c_str());
       },
       "Attempt to open " + twice);
-  std::string name51(51 - tree.root().size() - 1, 'n');
-  std::string long_name = tree.root() + "/" + name51;
+  std::string over(kMaxFileName + 1 - tree.root().size() - 1, 'n');
+  std::string long_name = tree.root() + "/" + over;
   EXPECT_FATAL(open_write_file(long_name.c_str()),
                "OPEN " + long_name + " for w;Filename too long");
   EXPECT_FATAL(open_read_file(path("missing.txt").c_str()),
