@@ -191,6 +191,18 @@ void show_documentation() {
 }
 
 void start_run(int argc, char **argv) {
+  // The Linux conventions: the usage text or a version line on standard
+  // output, status 0, before anything else is printed.
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--help") == 0) {
+      print_usage();
+      exit(0);
+    }
+    if (strcmp(argv[i], "--version") == 0) {
+      printf("qxbld (QX toolkit) 1.0\n");
+      exit(0);
+    }
+  }
   std::string self = dos_program_path();
   program_dir = self.substr(0, self.rfind('\\'));
   printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", qxbld_notice);

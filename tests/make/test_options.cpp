@@ -53,6 +53,19 @@ TEST(QxbldOptions, ErrorsAndUsageEndWithTheirCodes) {
   }
 }
 
+// --help and --version answer on standard output with status 0 and nothing
+// else; any other argument keeps its meaning.
+TEST(QxbldOptions, HelpAndVersionFollowTheLinuxConventions) {
+  TempTree tree;
+  QxbldRun help = run_qxbld(tree.root(), "--help");
+  EXPECT_EQ(help.out, usage);
+  EXPECT_EQ(help.code, 0);
+  QxbldRun version = run_qxbld(tree.root(), "/RN --version");
+  EXPECT_EQ(version.out, "qxbld (QX toolkit) 1.0\n");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(run_qxbld(tree.root(), "--HELP").code, 100);
+}
+
 TEST(QxbldOptions, ParentPathAtTheRootCannotBeInterpreted) {
   QxbldRun run = run_qxbld("/", "/P..\\\\SRC");
   EXPECT_EQ(run.out, banner +
