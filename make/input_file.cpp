@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "machine/dos_file.h"
@@ -216,6 +217,7 @@ void add_source(const std::string &full, const std::string &found, uint32_t dts)
     source->dts = dts;
     add_source_record(source);
   }
+  free(source->options);  // a source named again takes the latest option text
   source->options = Mcopyof(option_text.c_str());
   if (reading_exe) {
     source->exe_owner = current_exe;
