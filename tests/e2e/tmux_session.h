@@ -59,6 +59,8 @@ class TmuxSession {
     rows.resize(25);
     return rows;
   }
+  // The screen with its attributes as the terminal's SGR sequences.
+  std::string screen_with_attributes() { return capture("capture-pane -p -e -t " + name_); }
   std::string screen_text() {
     std::string all;
     for (const std::string &r : screen()) all += r + "\n";
