@@ -34,3 +34,7 @@ g=$(median_ms 5 grep -m1 '^#QXBLD Documentation#' big.ht)
 v=$(median_ms 5 view)
 printf '%-40s %10s ms\n' "grep finding the header" "$g" "qxview opening the card" "$v"
 printf '%-40s %10s (target <= 1.50)\n' "qxview / grep" "$(ratio "$v" "$g")"
+
+# What each user step writes to the terminal, against the cells it changes.
+echo
+python3 "$here/steps.py" "$bin"
