@@ -23,19 +23,6 @@ const char kCards[] =
     "#Second# HT 4 10 6 40 2 15\n"
     "  The second card.\n";
 
-// Finds the text on the screen: its column and row, or false.
-bool find_on_screen(TmuxSession &s, const std::string &what, int &col, int &row) {
-  std::vector<std::string> rows = s.screen();
-  for (row = 0; row < static_cast<int>(rows.size()); ++row) {
-    size_t at = rows[row].find(what);
-    if (at != std::string::npos) {
-      col = static_cast<int>(at);
-      return true;
-    }
-  }
-  return false;
-}
-
 TEST(ActionsTerminal, CommandsRunOnTheNormalScreenAndTheViewerComesBack) {
   TempTree t;
   t.write("card.ht", kCards);
@@ -55,7 +42,7 @@ TEST(ActionsTerminal, CommandsRunOnTheNormalScreenAndTheViewerComesBack) {
   s.keys("Enter");  // the message's key
   ASSERT_TRUE(s.wait_for("Run Act now")) << s.screen_text();
   int col, row;
-  ASSERT_TRUE(find_on_screen(s, "Second", col, row)) << s.screen_text();
+  ASSERT_TRUE(s.find("Second", col, row)) << s.screen_text();
   s.click(col + 1, row);
   ASSERT_TRUE(s.wait_for("The second card.")) << s.screen_text();
   s.keys("Escape");

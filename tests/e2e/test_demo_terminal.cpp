@@ -12,19 +12,6 @@
 
 namespace {
 
-// The cell where the text stands on the screen, or false.
-bool find_on_screen(TmuxSession &s, const std::string &what, int &col, int &row) {
-  std::vector<std::string> rows = s.screen();
-  for (row = 0; row < static_cast<int>(rows.size()); ++row) {
-    size_t at = rows[row].find(what);
-    if (at != std::string::npos) {
-      col = static_cast<int>(at);
-      return true;
-    }
-  }
-  return false;
-}
-
 // The viewer reads one key at a time and drops type-ahead before each wait,
 // as a user pressing keys does: each key waits for the screen it leads to.
 void press(TmuxSession &s, const std::string &key, const std::string &then) {
@@ -58,7 +45,7 @@ TEST(DemoTerminal, PageClickPanHelpAndQuit) {
   press_away(s, "Escape", "A card taller than its window.");
 
   int col, row;
-  ASSERT_TRUE(find_on_screen(s, "Wide card ", col, row)) << s.screen_text();
+  ASSERT_TRUE(s.find("Wide card ", col, row)) << s.screen_text();
   s.click(col, row);
   ASSERT_TRUE(s.wait_for("This card is wider than its window.")) << s.screen_text();
   EXPECT_EQ(s.screen_text().find("only panning shows:"), std::string::npos);

@@ -67,6 +67,19 @@ class TmuxSession {
     return all;
   }
 
+  // Where the text first stands on the screen (column and row), or false.
+  bool find(const std::string &what, int &col, int &row) {
+    std::vector<std::string> rows = screen();
+    for (row = 0; row < static_cast<int>(rows.size()); ++row) {
+      size_t at = rows[row].find(what);
+      if (at != std::string::npos) {
+        col = static_cast<int>(at);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // Waits until the screen shows `what` somewhere; false after the timeout.
   bool wait_for(const std::string &what, int ms = 5000) {
     for (int waited = 0; waited < ms; waited += 20) {
