@@ -287,11 +287,10 @@ void change_file(CardRecord *request, const char *remainder, int picking) {
   while (*name_end && *name_end != ' ' && *name_end != '\t') ++name_end;
   std::string name(p, name_end);
 
-  std::string directory;
-  if (is_full_path(request->file)) {
-    const char *last = strrchr(request->file, '\\');
-    directory.assign(request->file, static_cast<size_t>(last + 1 - request->file));
-  }
+  // The card file's own directory, also for a relative name with one, so
+  // that a redirect finds a file lying beside the card file.
+  std::string directory(request->file);
+  directory.resize(directory.find_last_of("\\/") + 1);
   char path[kPathSize];
   path[0] = '\0';
   if (!name.empty())

@@ -56,8 +56,9 @@ int file_exists(const char *name) {
 int is_full_path(const char *name) {
   Mtrace(Mtrace_files, "is_full_path %s", name ? name : "");
   if (!name) return 0;
-  if (name[0] == '\\') return 1;
-  return isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && name[2] == '\\';
+  if (name[0] == '\\' || name[0] == '/') return 1;
+  return isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' &&
+         (name[2] == '\\' || name[2] == '/');
 }
 
 void Mlook_for_path_to(const char *name, char *result, size_t result_size, const char *directory) {

@@ -61,8 +61,8 @@ int file_is_open_for(DosFile *stream, char operation);
 // 1 if a normal file of that name exists, else 0 (also for a name holding
 // the wildcards '*' or '?').
 int file_exists(const char *name);
-// 1 if the name begins with a backslash or with a letter, a colon and a
-// backslash, else 0.
+// 1 if the name begins with a separator (backslash or slash) or with a
+// letter, a colon and a separator, else 0.
 int is_full_path(const char *name);
 // Looks for the file in the current directory, then in the directory (when
 // not null), then in the toolkit home (QXKIT, default "c:\QXKIT\"); fills

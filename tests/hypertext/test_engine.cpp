@@ -80,11 +80,16 @@ TEST_F(Engine, RequestReachesTheCardAndReturnsWhenItIsLeft) {
   }
 }
 
-TEST_F(Engine, RedirectFindsItsFileBesideAFullPath) {
-  const std::string first = dos_path("sub/first.ht");
-  Outcome o = run("Esc", [&] { return shown(orvht(first.c_str(), "Next")); });
-  EXPECT_TRUE(o.shows("Beside the first file.")) << o.output;
-  EXPECT_EQ(o.result, "1");
+// The card file's directory, however the file was named: a DOS path, a host
+// path, or a name relative to the current directory.
+TEST_F(Engine, RedirectFindsItsFileBesideTheCardFile) {
+  for (std::string first : {dos_path("sub/first.ht"), tree.path("sub/first.ht"), std::string("sub/first.ht"),
+                            std::string("sub\\first.ht")}) {
+    SCOPED_TRACE(first);
+    Outcome o = run("Esc", [&] { return shown(orvht(first.c_str(), "Next")); });
+    EXPECT_TRUE(o.shows("Beside the first file.")) << o.output;
+    EXPECT_EQ(o.result, "1");
+  }
 }
 
 TEST_F(Engine, FailuresTellTheUser) {

@@ -51,7 +51,8 @@ TEST_F(FileSearch, FullPaths) {
     const char *name;
     int full;
   } cases[] = {{"\\kit\\a.ht", 1}, {"c:\\a.ht", 1}, {"Z:\\a", 1}, {"c:a.ht", 0},
-               {"a.ht", 0},        {"1:\\a", 0},    {"", 0},      {"sub\\a.ht", 0}};
+               {"a.ht", 0},        {"1:\\a", 0},    {"", 0},      {"sub\\a.ht", 0},
+               {"/srv/a.ht", 1},   {"c:/a.ht", 1},  {"sub/a.ht", 0}};
   for (const Case &c : cases) EXPECT_EQ(is_full_path(c.name), c.full) << c.name;
 }
 
