@@ -249,6 +249,9 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
   // 5. The end.
   Mprintf(out, "\n");
   Mprintf(out, nullptr);
+  // The output buffer is given back, as after printing: the conversion
+  // keeps nothing of the program's memory.
+  Mprintf(nullptr, nullptr);
   finish_output_file(out);
   return 1;
 }

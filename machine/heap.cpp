@@ -9,8 +9,15 @@ namespace {
 // Every block costs its size plus the bookkeeping a DOS heap spent on it.
 constexpr size_t kBlockOverhead = 16;
 
+// A live block: its size and the order in which it was taken.
+struct Block {
+  size_t size;
+  uint64_t serial;
+};
+
 struct Heap {
-  std::unordered_map<const void *, size_t> live;
+  std::unordered_map<const void *, Block> live;
+  uint64_t taken = 0;
   uint64_t budget = 0;
   uint64_t used = 0;
   bool budget_read = false;
@@ -40,7 +47,7 @@ void *heap_take(size_t n) {
   if (n == 0 || h.used + cost(n) > h.budget) return nullptr;
   void *block = malloc(n);
   if (!block) return nullptr;
-  h.live.emplace(block, n);
+  h.live.emplace(block, Block{n, ++h.taken});
   h.used += cost(n);
   return block;
 }
@@ -55,12 +62,13 @@ void *heap_resize(void *block, size_t n) {
   Heap &h = heap();
   auto it = h.live.find(block);
   if (it == h.live.end() || n == 0) return nullptr;
-  size_t old = it->second;
+  size_t old = it->second.size;
+  uint64_t serial = it->second.serial;
   if (h.used - cost(old) + cost(n) > h.budget) return nullptr;
   void *moved = realloc(block, n);
   if (!moved) return nullptr;
   h.live.erase(it);
-  h.live.emplace(moved, n);
+  h.live.emplace(moved, Block{n, serial});
   h.used = h.used - cost(old) + cost(n);
   return moved;
 }
@@ -69,7 +77,7 @@ bool heap_give(void *block) {
   Heap &h = heap();
   auto it = h.live.find(block);
   if (it == h.live.end()) return false;
-  h.used -= cost(it->second);
+  h.used -= cost(it->second.size);
   h.live.erase(it);
   free(block);
   return true;
@@ -92,3 +100,25 @@ uint32_t heap_budget() {
 }
 
 void heap_set_budget_kb(uint32_t kb) { heap().budget = uint64_t(kb) * 1024; }
+
+uint64_t heap_mark() { return heap().taken; }
+
+size_t heap_blocks_since(uint64_t mark) {
+  size_t n = 0;
+  for (const auto &[block, info] : heap().live)
+    if (info.serial > mark) ++n;
+  return n;
+}
+
+void heap_give_since(uint64_t mark) {
+  Heap &h = heap();
+  for (auto it = h.live.begin(); it != h.live.end();) {
+    if (it->second.serial > mark) {
+      h.used -= cost(it->second.size);
+      free(const_cast<void *>(it->first));
+      it = h.live.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}

@@ -24,3 +24,9 @@ uint32_t heap_free_bytes();
 uint32_t heap_budget();
 // Sets the budget in kilobytes (tests use small budgets); live blocks stay.
 void heap_set_budget_kb(uint32_t kb);
+// A harness that runs the viewer's code many times in one process starts
+// each run afresh: a mark of the blocks live now, the number of live blocks
+// taken after a mark, and giving all of those back.
+uint64_t heap_mark();
+size_t heap_blocks_since(uint64_t mark);
+void heap_give_since(uint64_t mark);

@@ -27,6 +27,28 @@ struct PairHash {
 };
 std::unordered_set<std::pair<const void *, const void *>, PairHash> target_sources;
 
+template <typename Item>
+void free_refs(RefCell<Item> *cell) {
+  while (cell) {
+    RefCell<Item> *next = cell->next;
+    free(cell);
+    cell = next;
+  }
+}
+
+template <typename Record, typename Each>
+void free_list(Record *&list, Each each) {
+  while (list) {
+    Record *next = list->next;
+    free(list->name);
+    free(list->path);
+    free(list->full_name);
+    each(list);
+    free(list);
+    list = next;
+  }
+}
+
 template <typename T>
 T *find_in(const std::unordered_map<std::string, T *> &index, const char *full_name) {
   auto it = index.find(full_name);
@@ -80,4 +102,24 @@ void add_exe_source(ExeTarget *exe, SourceFile *source) {
 void add_lib_source(LibTarget *lib, SourceFile *source) {
   lib->sources = cons_ref(source, lib->sources);
   target_sources.insert({lib, source});
+}
+
+void free_records() {
+  free_list(exe_list, [](ExeTarget *exe) {
+    free_refs(exe->sources);
+    free_refs(exe->libraries);
+  });
+  free_list(lib_list, [](LibTarget *lib) { free_refs(lib->sources); });
+  free_list(source_list, [](SourceFile *source) {
+    free(source->extension);
+    free(source->options);
+    free_refs(source->includes);
+  });
+  free_list(include_list, [](IncludeFile *include) { free_refs(include->includes); });
+  include_tail = nullptr;
+  exe_index.clear();
+  lib_index.clear();
+  source_index.clear();
+  include_index.clear();
+  target_sources.clear();
 }

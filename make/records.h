@@ -98,3 +98,8 @@ bool lib_has_source(const LibTarget *lib, const SourceFile *source);
 // Refer to the source from a new cell in front of the target's source list.
 void add_exe_source(ExeTarget *exe, SourceFile *source);
 void add_lib_source(LibTarget *lib, SourceFile *source);
+
+// Frees every record, its names and reference cells, and empties the lists
+// and indexes: a harness that makes many runs in one process starts each one
+// afresh.
+void free_records();

@@ -1,0 +1,42 @@
+// The card file reader: the input is a card file; the card asked for is the
+// one named by the input's first header line ("A" when it has none).  Its
+// position is found and remembered, then the card is shown as the viewer
+// shows it (header, measuring, rows and buttons, key block, redirects and
+// action bodies), then moved about in: buttons followed, the card paged
+// and panned, its own function keys pressed, and left with Esc.
+#include <string>
+
+#include "hypertext/card_file.h"
+#include "hypertext/engine.h"
+#include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/viewer_harness.h"
+
+namespace {
+
+std::string first_card_name(const std::string &text) {
+  size_t line = 0;
+  while (line < text.size()) {
+    size_t end = text.find('\n', line);
+    if (end == std::string::npos) end = text.size();
+    if (text[line] == '#') {
+      size_t close = text.find('#', line + 1);
+      if (close != std::string::npos && close < end) return text.substr(line + 1, close - line - 1);
+    }
+    line = end + 1;
+  }
+  return "A";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  viewer_harness_start();
+  write_input("cards.ht", data, size);
+  std::string text(reinterpret_cast<const char *>(data), size);
+  std::string name = first_card_name(text.substr(0, text.find('\0')));
+  viewer_run("Down Enter Down Enter PgDn Right F5 Esc F6 Esc Esc Esc Esc Esc Esc Esc", [&] {
+    Mhave_card("cards.ht", name.c_str(), nullptr);
+    orvht("cards.ht", name.c_str());
+  });
+  return 0;
+}

@@ -1,0 +1,2 @@
+#include "main.c"
+#include "C:\nowhere\y.h"

@@ -1,0 +1,4 @@
+#include "a.h"
+#include "b.h"
+#include "sub\c.h"
+int x;

@@ -1,0 +1,93 @@
+#include "tests/fuzz/make_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "machine/dos_file.h"
+#include "make/analysis.h"
+#include "make/batch_file.h"
+#include "make/input_file.h"
+#include "make/options.h"
+#include "make/records.h"
+#include "make/report.h"
+#include "make/run_state.h"
+#include "make/scan.h"
+#include "tests/fuzz/fuzz_target.h"
+
+namespace {
+
+// The exit of a run, carrying its code.
+struct RunExit {
+  int code;
+};
+
+bool in_run = false;
+
+void close_stream(DosFile *&stream) {
+  if (stream) dos_close(stream);
+  stream = nullptr;
+}
+
+void reset_run_state() {
+  close_stream(input_stream);
+  close_stream(batch_file);
+  close_stream(card_file);
+  free_records();
+  run_mode = mode_yes;
+  analysis_mode = mode_no;
+  test_word = "NOTEST";
+  listing_flag = detail_flag = false;
+  input_file_name = "qxbldin";
+  toolkit_home = "c:\\qxkit\\";
+  error_count = 0;
+  abort_flag = false;
+  compile_flag = rebuild_flag = link_flag = false;
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void __real_exit(int code);
+
+// exit as the make code sees it in the fuzz programs.
+extern "C" [[noreturn]] void __wrap_exit(int code) {
+  if (!in_run) __real_exit(code);
+  in_run = false;
+  throw RunExit{code};
+}
+
+int make_run() {
+  static bool started = false;
+  if (!started) {
+    started = true;
+    fuzz_work_directory();
+    // The master batch files the calls are written with.
+    for (const char *name : {"qxcomp.bat", "qxlib.bat", "qxlink.bat"}) write_input(name, "rem\r\n");
+  }
+  fflush(stdout);
+  char program[] = "qxbld";
+  char analysis[] = "/HY";
+  char *argv[] = {program, analysis, nullptr};
+  int code = -1;
+  in_run = true;
+  try {
+    start_run(2, argv);
+    open_run_files();
+    // One run per process reads its input from the start: the reader's
+    // buffer and end flags are those of a fresh process.
+    start_reading(input_stream);
+    read_targets();
+    source_phase();
+    include_phase();
+    if (run_mode >= mode_delay) {
+      decide_rebuilds();
+      write_calls();
+    }
+    if (analysis_mode >= mode_delay) write_analysis();
+    finish_run();
+  } catch (const RunExit &end) {
+    code = end.code;
+  }
+  in_run = false;
+  reset_run_state();
+  return code;
+}
