@@ -2,12 +2,15 @@
 // one named by the input's first header line ("A" when it has none).  Its
 // position is found and remembered, then the card is shown as the viewer
 // shows it (header, measuring, rows and buttons, key block, redirects and
-// action bodies), then moved about in: buttons followed, the card paged
-// and panned, its own function keys pressed, and left with Esc.
+// action bodies), then moved about in: buttons followed, the card paged,
+// panned and printed, its own function keys pressed, and left with Esc.
+// Inputs of odd length run in 48 KB of memory, so that small cards reach the
+// paths of a card too large for memory too.
 #include <string>
 
 #include "hypertext/card_file.h"
 #include "hypertext/engine.h"
+#include "machine/heap.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/fuzz/viewer_harness.h"
 
@@ -34,9 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   write_input("cards.ht", data, size);
   std::string text(reinterpret_cast<const char *>(data), size);
   std::string name = first_card_name(text.substr(0, text.find('\0')));
-  viewer_run("Down Enter Down Enter PgDn Right F5 Esc F6 Esc Esc Esc Esc Esc Esc Esc", [&] {
+  heap_set_budget_kb(size % 2 ? 48 : 640);
+  const char *keys = "Down Enter Down Enter PgDn Right F2 Esc F5 Esc F6 Esc Esc Esc Esc Esc Esc";
+  viewer_run(keys, [&] {
     Mhave_card("cards.ht", name.c_str(), nullptr);
     orvht("cards.ht", name.c_str());
   });
+  heap_set_budget_kb(640);
   return 0;
 }

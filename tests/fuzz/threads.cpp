@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   write_input("cards.ht", kCards);
   write_input("other.ht", kOther);
   write_input("threads", data, size);
-  viewer_run("Esc Esc Esc Esc Esc Esc", [] { restart_ht("cards.ht", "A"); });
+  viewer_run("Enter Esc Down Enter Esc Esc Esc Esc Esc Esc", [] { restart_ht("cards.ht", "A"); });
   return 0;
 }

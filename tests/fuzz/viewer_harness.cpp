@@ -83,8 +83,20 @@ void check_nothing_left() {
   }
 }
 
+// A form left by the end keeps the labels all forms share; a form run to its
+// end gives them back, so that no reset leaves them pointing at freed blocks.
+void finish_forms() {
+  heap_set_budget_kb(640);
+  start_keys("y Enter Esc y Enter");
+  try {
+    Mget_yes_or_no("fuzz");
+  } catch (const ProgramEnded &) {
+  }
+}
+
 // After the program ended: everything the input opened, made or took goes.
 void reset_after_end() {
+  finish_forms();
   close_all_open_files();
   Mprintf(nullptr, nullptr);
   for (int i = 0; i < kWindowSlots; ++i)
@@ -128,12 +140,11 @@ void viewer_harness_start() {
   start_keys("");
   set_default_colors();
   set_up_screen();
-  // The windows and labels the program keeps once made are made now, so
-  // that no input's reset takes them.
-  start_keys("Esc Esc Esc Esc");
+  // The message window, kept once made, is made now, so that no input's
+  // reset takes it.
+  start_keys("Esc Esc");
   try {
     Muser("fuzz");
-    Mget_yes_or_no("fuzz");
   } catch (const ProgramEnded &) {
   }
   take_mark();

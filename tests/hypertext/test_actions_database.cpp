@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hypertext/actions.h"
+#include "support/memory.h"
 #include "tests/entry/headless_screen.h"
 
 namespace {
@@ -92,6 +93,17 @@ TEST_F(Database, RecordWithoutClosingStarKeepsItsNameOnOneLine) {
   InDirectory here(tree_.root());
   ASSERT_EQ(prepared_data_as_HT("Index", "odd", "dat"), 1);
   EXPECT_EQ(card_file(), "#Index#" + kHeader + "   #*Open*#\n\n\n#Open#" + kHeader + "x\n\n\n\n");
+}
+
+TEST_F(Database, ConversionKeepsNoMemory) {
+  // The output buffer went back only after printing; a conversion kept it
+  // for the rest of the run.
+  start("");
+  tree_.write("odd.dat", "*One*\n&x\n");
+  InDirectory here(tree_.root());
+  const int32_t before = Mbytes_used;
+  ASSERT_EQ(prepared_data_as_HT("Index", "odd", "dat"), 1);
+  EXPECT_EQ(Mbytes_used, before);
 }
 
 TEST_F(Database, LongLinesAreReadInPieces) {
