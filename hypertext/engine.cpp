@@ -66,6 +66,11 @@ char *ORVpick(const char *file, const char *card_name) {
 
 char *ORVshow_ht(CardRecord *request, int picking) {
   Mdump("ORVshow_ht file %s button %s", request->file, request->card_name);
+  if (card_depth >= kMaxCardDepth) {
+    Muser("More than %d cards open, card %s not shown", kMaxCardDepth, request->card_name);
+    release_request(request);
+    return nullptr;
+  }
   if (!file_exists(request->file)) {
     try_to_unarchive(request->file);
     if (!file_exists(request->file)) {

@@ -16,11 +16,17 @@ extern int16_t doit_depth;
 // thread.  Cleared after every header found and when the redirect returns.
 extern int16_t suppress_next_thread;
 
+// Most card requests handled at once.  A redirect that leads back to itself
+// (or a ring of them) would otherwise nest without end, until memory or the
+// stack runs out; a request beyond the limit is refused with a user message.
+inline constexpr int16_t kMaxCardDepth = 250;
+
 // A new request for the card of the file (owned copies of both names), rows
 // 1 to 32000, standing for the head of the replay list.  Never null.
 CardRecord *new_card(const char *file, const char *card_name);
 // Shows the card and returns when the user leaves it: 1 when the card was
-// reached, 0 when the file did not open or the card was not found.
+// reached, 0 when the file did not open, the card was not found or too many
+// cards are open.
 int orvht(const char *file, const char *card_name);
 // Shows the card for picking: an owned copy of the name of the button chosen
 // with Enter, or null (left with Esc, not reached, or not a text card).

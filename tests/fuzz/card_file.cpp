@@ -2,8 +2,9 @@
 // one named by the input's first header line ("A" when it has none).  Its
 // position is found and remembered, then the card is shown as the viewer
 // shows it (header, measuring, rows and buttons, key block, redirects and
-// action bodies), then moved about in: buttons followed, the card paged,
-// panned and printed, its own function keys pressed, and left with Esc.
+// action bodies), then moved about in: buttons followed by key and mouse,
+// the card paged, panned and printed, its own function keys pressed (on the
+// keyboard and on the status line), and left with Esc.
 // Inputs of odd length run in 48 KB of memory, so that small cards reach the
 // paths of a card too large for memory too.
 #include <string>
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);
   std::string name = first_card_name(text.substr(0, text.find('\0')));
   heap_set_budget_kb(size % 2 ? 48 : 640);
-  const char *keys = "Down Enter Down Enter PgDn Right F2 Esc F5 Esc F6 Esc Esc Esc Esc Esc Esc";
+  const char *keys =
+      "Down Enter Down Enter PgDn Right F2 Esc F5 Esc F6 Esc Click:12,4 Esc Click:30,24 Esc "
+      "Esc Esc Esc Esc";
   viewer_run(keys, [&] {
     Mhave_card("cards.ht", name.c_str(), nullptr);
     orvht("cards.ht", name.c_str());

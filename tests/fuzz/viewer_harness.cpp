@@ -85,13 +85,23 @@ void check_nothing_left() {
 
 // A form left by the end keeps the labels all forms share; a form run to its
 // end gives them back, so that no reset leaves them pointing at freed blocks.
+// The state the end left may take a first form's keys (a message of its
+// own), and memory may have run out: a form is run, with memory to spare,
+// until one ends.
 void finish_forms() {
-  heap_set_budget_kb(640);
-  start_keys("y Enter Esc y Enter");
-  try {
-    Mget_yes_or_no("fuzz");
-  } catch (const ProgramEnded &) {
+  const uint32_t budget = heap_budget();
+  heap_set_budget_kb(1u << 20);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    start_keys("y Enter Esc Esc y Enter");
+    try {
+      Mget_yes_or_no("fuzz");
+      heap_set_budget_kb(budget / 1024);
+      return;
+    } catch (const ProgramEnded &) {
+    }
   }
+  fprintf(stderr, "==qx-fuzz== no form could be finished after the end\n");
+  abort();
 }
 
 // After the program ended: everything the input opened, made or took goes.

@@ -113,6 +113,24 @@ TEST_F(Engine, FailuresTellTheUser) {
   }
 }
 
+TEST_F(Engine, RedirectsInARingEndWithAMessage) {
+  // Without a limit the requests nested until memory or the stack ran out.
+  write_cards("ring.ht",
+              "#Self# FILE ring.ht\n"
+              "#One# FILE ring.ht CARD Two\n"
+              "#Two# FILE ring.ht CARD One\n");
+  for (const char *card : {"Self", "One"}) {
+    SCOPED_TRACE(card);
+    Outcome o = run("Enter", [&] { return shown(orvht("ring.ht", card)); });
+    EXPECT_TRUE(o.shows("More than 250 cards open, card " + std::string(card) + " not shown"))
+        << o.output;
+    EXPECT_EQ(o.ended, "returned");
+    EXPECT_EQ(o.result, "1");
+    EXPECT_EQ(o.card_depth, 0);
+    EXPECT_TRUE(o.threads.empty());
+  }
+}
+
 TEST_F(Engine, ActionCardRunsAndRecordsNoThread) {
   Outcome o = run("", [] { return shown(orvht("cards.ht", "Run")); });
   EXPECT_EQ(o.ended, "input ended");
