@@ -6,12 +6,15 @@
 // the card paged, panned and printed, its own function keys pressed (on the
 // keyboard and on the status line), and left with Esc.
 // Inputs of odd length run in 48 KB of memory, so that small cards reach the
-// paths of a card too large for memory too.
+// paths of a card too large for memory too; inputs whose length is a multiple
+// of three are shown for picking a button.
+#include <cstring>
 #include <string>
 
 #include "hypertext/card_file.h"
 #include "hypertext/engine.h"
 #include "machine/heap.h"
+#include "support/memory.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/fuzz/viewer_harness.h"
 
@@ -44,7 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       "Esc Esc Esc Esc";
   viewer_run(keys, [&] {
     Mhave_card("cards.ht", name.c_str(), nullptr);
-    orvht("cards.ht", name.c_str());
+    if (size % 3 == 0) {
+      if (char *pick = ORVpick("cards.ht", name.c_str()))
+        Mfree(pick, static_cast<int32_t>(strlen(pick) + 1));
+    } else {
+      orvht("cards.ht", name.c_str());
+    }
   });
   heap_set_budget_kb(640);
   return 0;

@@ -4,9 +4,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string directory;
+
+void remove_work_directory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
+}
+
+}  // namespace
 
 std::string fuzz_work_directory() {
-  static std::string directory;
   if (directory.empty()) {
     const char *tmp = getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qx-fuzz-XXXXXX";
@@ -15,6 +26,7 @@ std::string fuzz_work_directory() {
       abort();
     }
     directory = pattern;
+    atexit(remove_work_directory);
   }
   return directory;
 }

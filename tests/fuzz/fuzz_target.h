@@ -7,8 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
-// A fresh directory of this process's own, made the current directory; the
-// programs read and write their files there.  Returns its host path.
+// A fresh directory of this process's own, made the current directory (and
+// removed at exit); the programs read and write their files there.  Returns
+// its host path.
 std::string fuzz_work_directory();
 
 // Writes the bytes to the file (relative to the current directory).
