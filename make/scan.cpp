@@ -1,5 +1,7 @@
 #include "make/scan.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "machine/dos_file.h"
+#include "machine/dos_path.h"
 #include "make/dts.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -39,11 +42,20 @@ const char *needed_by() {
   return "";
 }
 
+// Only a normal file is read for include lines: a device named in one (CON,
+// or a host device such as /dev/zero) would wait for input or never end.
+bool normal_file(const char *name) {
+  std::string host;
+  struct stat st;
+  return dos_device(name) == DosDevice::none && dos_host_path(name, host) &&
+         stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 void scan_for_includes(const char *full_name, const char *dir) {
   report("  Scanning ", full_name, report_progress);
-  DosFile *file = dos_open(full_name, "r");
+  DosFile *file = normal_file(full_name) ? dos_open(full_name, "r") : nullptr;
   if (!file) {
     std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
     report(text.c_str(), needed_by(), report_error);

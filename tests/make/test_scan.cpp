@@ -137,4 +137,30 @@ TEST(QxbldIncludes, MissingHeaderEndsTheRunUnlessItsSourceIsNotRead) {
   EXPECT_EQ(run.code, 0);
 }
 
+TEST(QxbldIncludes, IncludeThatIsNotAFileIsNotRead) {
+  // A device was read as a file: /dev/zero never ended and CON waited for
+  // the terminal.  A directory gave nothing and no error.
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "P.EXE S.C ;");
+  p.tree.write("SUB/X.H", "");
+  struct Case {
+    const char *include;  // as written in the include line
+    std::string named;    // as the error names it
+  } cases[] = {
+      {"\\dev\\zero", "\\dev\\zero"},
+      {"CON", d + "\\CON"},
+      {"SUB", d + "\\SUB"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.include);
+    p.tree.write("S.C", std::string("#include \"") + c.include + "\"\r\n", old_time());
+    QxbldRun run = p.run("/HD");
+    EXPECT_EQ(run.out, banner + lf({"QXBLD - ERROR - Can't read " + c.named + " for " + d + "\\S.C",
+                                    "Include Text parsing errors", "Aborting due to errors above"}));
+    EXPECT_EQ(run.code, 99);
+  }
+}
+
 }  // namespace
