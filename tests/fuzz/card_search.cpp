@@ -7,7 +7,8 @@
 // the rest is the body, repeated (a multiple of three of the input's length
 // repeats it past several chunks), then, for inputs of even length, the
 // card's header line at the end.  The card is searched for from the start,
-// then once more from where the first search left the file.
+// then once more from where the first search left the file, and its header
+// position is asked for as a button's card is.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ namespace {
 constexpr const char *kFile = "search.ht";
 
 struct Found {
+  long start = -1;      // where the header line begins
   int32_t lines = 0;
   std::string remainder;
   long after = -1;      // where the file is left
@@ -37,9 +39,10 @@ Found by_lines(DosFile *file, long from, const std::string &search) {
     dos_seek(file, start);
     Found found;
     char line[kCardLineSize];
-    while (dos_gets(file, line, sizeof line) > 0) {
+    for (long at = dos_tell(file); dos_gets(file, line, sizeof line) > 0; at = dos_tell(file)) {
       ++found.lines;
       if (strncmp(line, search.c_str(), search.size()) == 0) {
+        found.start = at;
         found.remainder.assign(line + search.size(),
                                strnlen(line + search.size(), kRemainderSize - 1));
         found.after = dos_tell(file);
@@ -113,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       compare(again_lines, again, "second");
     }
     dos_close(file);
+    const int32_t at = Mhave_card(kFile, name.c_str(), nullptr);
+    if (at != first_lines.start) {
+      fprintf(stderr, "==qx-fuzz== Mhave_card gives %ld, the line reader %ld\n",
+              static_cast<long>(at), first_lines.start);
+      abort();
+    }
   });
   return 0;
 }
