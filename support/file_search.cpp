@@ -79,7 +79,8 @@ void Mlook_for_path_to(const char *name, char *result, size_t result_size, const
 
 void try_to_unarchive(const char *name) {
   Mtrace(Mtrace_files, "try_to_unarchive %s", name ? name : "");
-  if (!name || file_exists(name)) return;
+  // A name beginning with '-' would reach the extractor as an option.
+  if (!name || name[0] == '-' || file_exists(name)) return;
   const char *dot = strchr(name, '.');
   if (!dot) return;
   const char *archive = strcmp(dot, ".dat") == 0 ? "data.cra" : "ht.cra";

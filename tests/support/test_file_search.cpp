@@ -153,6 +153,7 @@ TEST_F(Unarchive, TheNameCannotChangeTheCommand) {
   InDirectory here(tree.path("w"));
   try_to_unarchive("x.ht; touch hacked");
   try_to_unarchive("y.ht$(touch hacked2)'`touch hacked3`'");
+  try_to_unarchive("-o.ht");  // would be an option of the extractor
   EXPECT_EQ(file_exists("hacked") + file_exists("hacked2") + file_exists("hacked3"), 0);
   EXPECT_EQ(tree.read("w/args.log"),
             "ht.cra|x.ht; touch hacked|ht.cra|y.ht$(touch hacked2)'`touch hacked3`'|");
