@@ -166,7 +166,7 @@ bool find_header(DosFile *file, const std::string &search, char *remainder, Head
         // A line of one piece whose first two characters are not the
         // search text's is only counted (the test reads at most one byte
         // past the line end, which the chunk has room for).
-        const bool candidate = (chunk[start] == search[0]) & (chunk[start + 1] == search[1]);
+        const bool candidate = chunk[start] == search[0] && chunk[start + 1] == search[1];
         if (nl - start < kPiece && !candidate) {
           ++hit->lines;
         } else {

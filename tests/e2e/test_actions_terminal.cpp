@@ -41,7 +41,7 @@ TEST(ActionsTerminal, CommandsRunOnTheNormalScreenAndTheViewerComesBack) {
 
   s.keys("Enter");  // the message's key
   ASSERT_TRUE(s.wait_for("Run Act now")) << s.screen_text();
-  int col, row;
+  int col = 0, row = 0;
   ASSERT_TRUE(s.find("Second", col, row)) << s.screen_text();
   s.click(col + 1, row);
   ASSERT_TRUE(s.wait_for("The second card.")) << s.screen_text();

@@ -44,7 +44,7 @@ TEST(DemoTerminal, PageClickPanHelpAndQuit) {
   press(s, "C-PPage", "A card taller than its window.");
   press_away(s, "Escape", "A card taller than its window.");
 
-  int col, row;
+  int col = 0, row = 0;
   ASSERT_TRUE(s.find("Wide card ", col, row)) << s.screen_text();
   s.click(col, row);
   ASSERT_TRUE(s.wait_for("This card is wider than its window.")) << s.screen_text();

@@ -85,7 +85,9 @@ TEST_F(Prompts, ValidateInteger) {
     SCOPED_TRACE(c.text);
     start(c.message ? "Space" : "");
     EXPECT_EQ(validate_integer(c.text), c.valid);
-    if (c.message) EXPECT_TRUE(waited_screen_shows(c.message));
+    if (c.message) {
+      EXPECT_TRUE(waited_screen_shows(c.message));
+    }
     EXPECT_EQ(headless_keys_left(), 0);
     TearDown();
   }
@@ -125,7 +127,9 @@ TEST_F(Prompts, ValidFilename) {
     SCOPED_TRACE(c.text);
     start(c.message ? "Space" : "");
     EXPECT_EQ(valid_filename(c.text), c.valid);
-    if (c.message) EXPECT_TRUE(waited_screen_shows(c.message));
+    if (c.message) {
+      EXPECT_TRUE(waited_screen_shows(c.message));
+    }
     EXPECT_EQ(headless_keys_left(), 0);
     TearDown();
   }

@@ -249,7 +249,9 @@ TEST_F(KeyStatusLine, CardLabelsInTheirColoursWithPgUAndPgDAsTheViewRequires) {
     EXPECT_EQ(attrs.substr(6, 2), bott) << "GoBack";
     EXPECT_EQ(attrs.substr(2 * 28, 4), func + func) << "F5";
     EXPECT_EQ(attrs.substr(2 * 30, 2), bott) << "Index";
-    if (c.pgu) EXPECT_EQ(attrs.substr(2 * 66, 6), func + func + func);
+    if (c.pgu) {
+      EXPECT_EQ(attrs.substr(2 * 66, 6), func + func + func);
+    }
   }
 }
 

@@ -249,7 +249,9 @@ TEST_F(LongCardTest, PagingAndScrollingMoveTheViewAndTheHighlight) {
   for (const auto &c : cases) {
     page = page_after(c.keys, "long.ht", "Long");
     EXPECT_EQ(top_row(page), c.top) << c.keys;
-    if (c.row >= 0) EXPECT_TRUE(active(page, c.column, c.row)) << c.keys;
+    if (c.row >= 0) {
+      EXPECT_TRUE(active(page, c.column, c.row)) << c.keys;
+    }
     int highlighted = 0;
     for (int row = 1; row <= 6; ++row)
       for (int column = 0; column < 40; ++column) highlighted += active(page, column, row);

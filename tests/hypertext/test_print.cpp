@@ -177,8 +177,9 @@ TEST_F(CardPrinting, PrintTheCardAsksFirstAndPrintsOnlyTextCards) {
       EXPECT_FALSE(file_exists("print.tmp")) << c.card_name;
     else
       EXPECT_EQ(without_cr(tree.read("print.tmp")), pages({c.printed})) << c.card_name;
-    if (c.message)
+    if (c.message) {
       EXPECT_NE(last_waiting_screen().find(c.message), std::string::npos) << c.card_name;
+    }
     EXPECT_EQ(open_file_table, nullptr) << c.card_name;
     KeysScreen::TearDown();
     started = false;

@@ -161,7 +161,9 @@ TEST(CodePage437, LinesAccentsAndSymbolsShowAsTheirUnicodeCharacters) {
     char out[4];
     int n = cp437_to_utf8(static_cast<uint8_t>(c.character), out);
     EXPECT_EQ(std::string(out, n), c.utf8) << c.character;
-    if (c.character != 0) EXPECT_EQ(cp437_from_unicode(cp437_unicode[c.character]), c.character);
+    if (c.character != 0) {
+      EXPECT_EQ(cp437_from_unicode(cp437_unicode[c.character]), c.character);
+    }
   }
   EXPECT_EQ(cp437_from_unicode(0x4E00), -1);
 }

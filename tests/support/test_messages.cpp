@@ -5,6 +5,9 @@
 
 #include "support_fixture.h"
 
+// An empty format is one of the cases under test.
+#pragma GCC diagnostic ignored "-Wformat-zero-length"
+
 namespace {
 
 class Messages : public SupportTest {
