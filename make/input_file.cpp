@@ -33,7 +33,6 @@ constexpr size_t max_ext = 4;
 
 // Words are read from the input file through a buffer of its own.
 struct WordReader {
-  DosFile *file = nullptr;
   char buf[4096];
   size_t pos = 0;
   size_t len = 0;
@@ -42,10 +41,6 @@ WordReader reader;
 
 // The next character of the input file, or -1 at its end.
 int next_char() {
-  if (reader.file != input_stream) {
-    reader.file = input_stream;
-    reader.pos = reader.len = 0;
-  }
   if (reader.pos >= reader.len) {
     reader.len = dos_read(input_stream, reader.buf, sizeof reader.buf);
     reader.pos = 0;
@@ -304,7 +299,6 @@ void read_definition(bool exe) {
 
 void start_reading(DosFile *file) {
   input_stream = file;
-  reader.file = file;
   reader.pos = reader.len = 0;
   pending_text.clear();
   option_text.clear();

@@ -9,6 +9,7 @@
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "make/batch_file.h"
+#include "make/input_file.h"
 #include "make/path_lookup.h"
 #include "make/report.h"
 #include "make/run_state.h"
@@ -248,8 +249,9 @@ void open_run_files() {
     else
       toolkit_home = home;
   }
-  input_stream = dos_open((input_dir + input_file_name).c_str(), "r");
-  if (!input_stream) fail_to_open(input_dir, input_file_name.c_str(), 21);
+  DosFile *input = dos_open((input_dir + input_file_name).c_str(), "r");
+  if (!input) fail_to_open(input_dir, input_file_name.c_str(), 21);
+  start_reading(input);
   batch_file = dos_open((output_dir + "qxbldg.bat").c_str(), "w");
   if (!batch_file) fail_to_open(output_dir, "qxbldg.bat", 22);
   write_batch_header();

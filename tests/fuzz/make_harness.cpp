@@ -4,14 +4,10 @@
 #include <cstdlib>
 
 #include "machine/dos_file.h"
-#include "make/analysis.h"
-#include "make/batch_file.h"
-#include "make/input_file.h"
-#include "make/options.h"
 #include "make/records.h"
-#include "make/report.h"
-#include "make/run_state.h"
+#include "make/run.h"
 #include "make/scan.h"
+#include "make/run_state.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {
@@ -70,20 +66,7 @@ int make_run() {
   int code = -1;
   in_run = true;
   try {
-    start_run(2, argv);
-    open_run_files();
-    // One run per process reads its input from the start: the reader's
-    // buffer and end flags are those of a fresh process.
-    start_reading(input_stream);
-    read_targets();
-    source_phase();
-    include_phase();
-    if (run_mode >= mode_delay) {
-      decide_rebuilds();
-      write_calls();
-    }
-    if (analysis_mode >= mode_delay) write_analysis();
-    finish_run();
+    run_qxbld(2, argv);
   } catch (const RunExit &end) {
     code = end.code;
   }

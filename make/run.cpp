@@ -1,0 +1,23 @@
+#include "make/run.h"
+
+#include "make/analysis.h"
+#include "make/batch_file.h"
+#include "make/input_file.h"
+#include "make/options.h"
+#include "make/report.h"
+#include "make/run_state.h"
+#include "make/scan.h"
+
+void run_qxbld(int argc, char **argv) {
+  start_run(argc, argv);
+  open_run_files();
+  read_targets();
+  source_phase();
+  include_phase();
+  if (run_mode >= mode_delay) {
+    decide_rebuilds();
+    write_calls();
+  }
+  if (analysis_mode >= mode_delay) write_analysis();
+  finish_run();
+}
