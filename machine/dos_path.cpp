@@ -197,8 +197,3 @@ std::string dos_program_path() {
   buf[n] = '\0';
   return dos_from_host(buf);
 }
-
-void dos_forget_listings() {
-  listings().clear();
-  resolved_directories().clear();
-}

@@ -30,6 +30,3 @@ std::string dos_current_directory();
 
 // The running program's own path in DOS form (its executable's real path).
 std::string dos_program_path();
-
-// Forgets the cached directory listings (after a test rebuilds a tree).
-void dos_forget_listings();

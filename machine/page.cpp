@@ -41,8 +41,6 @@ void video_reset(bool monochrome) {
   start_mode(monochrome ? 7 : 3);
 }
 
-bool video_is_monochrome() { return monochrome_display; }
-
 int video_display_code() { return monochrome_display ? 7 : 8; }
 
 bool video_set_mode(int mode) {

@@ -36,8 +36,6 @@ extern int16_t cursor_row;
 // Powers the adapter up: mode 3, or mode 7 when monochrome; page cleared to
 // grey-on-black spaces, blinking on, cursor at (0,0) in its usual shape.
 void video_reset(bool monochrome);
-// True when the adapter is a monochrome one.
-bool video_is_monochrome();
 // The display combination service: the active display code (8 VGA with a
 // colour display, 7 VGA with a monochrome display).
 int video_display_code();
