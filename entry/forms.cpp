@@ -19,6 +19,7 @@
 #include "support/messages.h"
 #include "support/strings.h"
 #include "window/keyboard.h"
+#include "window/pc_keys.h"
 #include "window/screen.h"
 #include "window/window.h"
 
@@ -34,14 +35,6 @@ KeyLabel *pick_label = nullptr;
 
 // Row of the status line, where every form label stands.
 constexpr int kLabelRow = 24;
-
-// Keys of the field loop: (character code, scan code).
-constexpr int kCtrlHCharacter = 8, kCtrlHScan = 0x23;
-constexpr int kCtrlPCharacter = 16, kCtrlPScan = 0x19;
-constexpr int kBackspaceCharacter = 8, kBackspaceScan = 0x0E;
-constexpr int kEnterCharacter = 13, kEscCharacter = 27;
-constexpr int kF1Scan = 0x3B, kUpScan = 0x48, kDownScan = 0x50;
-constexpr int kLeftScan = 0x4B, kRightScan = 0x4D, kDelScan = 0x53;
 
 KeyLabel *new_label(const char *key_name, const char *label, int start_column) {
   auto *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
@@ -139,8 +132,8 @@ void trim_both(char *text) {
 
 // An arrow or Del is the key with that scan code unless it gave a character
 // with Num Lock on, as the keypad digits and point do.
-bool is_key(int character, uint16_t scan, int wanted_scan) {
-  if ((scan & 0xFF) != wanted_scan) return false;
+bool is_key(int character, uint16_t scan, PcKey wanted) {
+  if ((scan & 0xFF) != wanted.scan) return false;
   return character == 0 || !shift_flags(kNumLock);
 }
 
@@ -175,12 +168,12 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
     uint16_t scan = 0;
     int character = Mget_key(&scan);
     int scan_code = scan & 0xFF;
-    if (character == kCtrlHCharacter && scan_code == kCtrlHScan) {
+    if (character == kCtrlH.character && scan_code == kCtrlH.scan) {
       if (!entry->item_help) continue;
       Muser("%s", entry->item_help);
       show_cursor(1);
       place_cursor(w, entry, n);
-    } else if (character == kCtrlPCharacter && scan_code == kCtrlPScan) {
+    } else if (character == kCtrlP.character && scan_code == kCtrlP.scan) {
       if (!entry->pick_list) continue;
       show_cursor(0);
       step_out_of_form(screen);
@@ -197,11 +190,11 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
       update_labels(screen, entry);
       show_cursor(1);
       place_cursor(w, entry, n);
-    } else if (character == 0 && scan_code == kF1Scan) {
+    } else if (character == kF1.character && scan_code == kF1.scan) {
       show_help_card(screen, entry);
       place_cursor(w, entry, n);
-    } else if (character == kEnterCharacter || character == kEscCharacter ||
-               is_key(character, scan, kUpScan) || is_key(character, scan, kDownScan)) {
+    } else if (character == kEnter.character || character == kEsc.character ||
+               is_key(character, scan, kUp) || is_key(character, scan, kDown)) {
       char trimmed[kCustomValueSize];
       snprintf(trimmed, sizeof trimmed, "%s", edit);
       trim_both(trimmed);
@@ -215,18 +208,18 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
       }
       snprintf(entry->value, sizeof entry->value, "%s", edit);
       draw_field(w, screen, entry, entry->value, kSlotData);
-      if (character == kEscCharacter) return Leave::done;
-      if (character == kEnterCharacter && entry_count == 1) return Leave::done;
-      if (is_key(character, scan, kUpScan)) return Leave::previous;
+      if (character == kEsc.character) return Leave::done;
+      if (character == kEnter.character && entry_count == 1) return Leave::done;
+      if (is_key(character, scan, kUp)) return Leave::previous;
       return Leave::next;
-    } else if (is_key(character, scan, kLeftScan)) {
+    } else if (is_key(character, scan, kLeft)) {
       if (n > 0) place_cursor(w, entry, --n);
-    } else if (is_key(character, scan, kRightScan)) {
+    } else if (is_key(character, scan, kRight)) {
       if (n < last) place_cursor(w, entry, ++n);
-    } else if (is_key(character, scan, kDelScan)) {
+    } else if (is_key(character, scan, kDel)) {
       Mremove_from_string(edit, n);
       draw_field(w, screen, entry, edit, kSlotField);
-    } else if (character == kBackspaceCharacter && scan_code == kBackspaceScan) {
+    } else if (character == kBackspace.character && scan_code == kBackspace.scan) {
       if (n >= 1) {
         Mremove_from_string(edit, n - 1);
         draw_field(w, screen, entry, edit, kSlotField);

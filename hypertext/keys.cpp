@@ -20,6 +20,7 @@
 #include "support/strings.h"
 #include "window/keyboard.h"
 #include "window/mouse.h"
+#include "window/pc_keys.h"
 #include "window/window.h"
 
 int16_t mouse_click_row = 0;
@@ -40,18 +41,8 @@ constexpr int kPgUColumn = 66;
 constexpr int kPgDColumn = 70;
 constexpr int kMarkWidth = 3;
 
-// The keys the mouse translation stuffs: (character, scan code).
-struct Key {
-  int character;
-  int scan;
-};
-constexpr Key kEnter = {13, 28};
-constexpr Key kEsc = {27, 1};
-constexpr Key kCtrlP = {16, 25};
-constexpr Key kCtrlH = {8, 35};
-constexpr Key kPgUp = {0, 73};
-constexpr Key kPgDn = {0, 81};
-constexpr Key kClick = {26, 44};
+// The click key: the mouse was clicked somewhere on the card.
+constexpr PcKey kClick = kCtrlZ;
 
 // Status line columns where a form's field offers its item help and pick list.
 constexpr int kItemHelpFirst = 45, kItemHelpLast = 59;
@@ -145,7 +136,7 @@ void draw_labels(Window *status, KeyLabel *labels, bool more_above, bool more_be
 }
 
 // Discards waiting keys and makes the key the next one read.
-void stuff_in_front(Key key) {
+void stuff_in_front(PcKey key) {
   flush_keys();
   stuff_key(0, key.character, key.scan);
 }
@@ -208,7 +199,7 @@ int key_scan_code(const char *key) {
   long number = strtol(key + 1, &end, 10);
   if (end == key + 1) return -1;
   if (number < 1 || number > 10) return -1;
-  return 58 + static_cast<int>(number);
+  return function_key(static_cast<int>(number)).scan;
 }
 
 KeyDefinition *free_key_definitions(KeyDefinition *list) {
@@ -315,7 +306,7 @@ int ORVcall_Cfunction(const char *name, char *argument) {
 }
 
 void put_function_key(const char *key_name) {
-  Key key;
+  PcKey key;
   int scan = key_scan_code(key_name);
   if (scan != -1) {
     key = {0, scan};

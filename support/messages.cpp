@@ -10,6 +10,7 @@
 #include "machine/dos_file.h"
 #include "support/colours.h"
 #include "window/keyboard.h"
+#include "window/pc_keys.h"
 #include "window/screen.h"
 #include "window/sound.h"
 
@@ -118,6 +119,6 @@ int Mget_key(uint16_t *scan) {
   int character = read_key(&scan_code);
   Mtrace(Mtrace_messages, "Mget_key %02x,%02x", character, scan_code);
   if (scan) *scan = scan_code;
-  if (character == 3 && scan_code == 0x2E) Mfatal("Control C pressed");
+  if (character == kCtrlC.character && scan_code == kCtrlC.scan) Mfatal("Control C pressed");
   return character;
 }
