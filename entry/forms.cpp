@@ -33,9 +33,6 @@ namespace {
 KeyLabel *help_label = nullptr;
 KeyLabel *pick_label = nullptr;
 
-// Row of the status line, where every form label stands.
-constexpr int kLabelRow = 24;
-
 KeyLabel *new_label(const char *key_name, const char *label, int start_column) {
   auto *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
   cell->next = nullptr;
@@ -44,7 +41,7 @@ KeyLabel *new_label(const char *key_name, const char *label, int start_column) {
   cell->start_column = static_cast<int16_t>(start_column);
   cell->end_column =
       static_cast<int16_t>(start_column + std::strlen(key_name) + std::strlen(label) + 1);
-  cell->row = kLabelRow;
+  cell->row = kStatusRow;
   return cell;
 }
 

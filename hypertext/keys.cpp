@@ -47,8 +47,6 @@ constexpr PcKey kClick = kCtrlZ;
 // Status line columns where a form's field offers its item help and pick list.
 constexpr int kItemHelpFirst = 45, kItemHelpLast = 59;
 constexpr int kPickListFirst = 60, kPickListLast = 74;
-// The status line's screen row.
-constexpr int kStatusRow = 24;
 
 // The first two blank-separated words of the line, as a "%s %s" scan reads
 // them.  Returns how many were found (0..2).

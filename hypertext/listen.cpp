@@ -26,8 +26,6 @@ namespace {
 constexpr PcKey kClick = kCtrlZ;
 // Columns a Ctrl-Left or Ctrl-Right moves the view.
 constexpr int kPanColumns = 8;
-// The status line's row: a click there is never on a card.
-constexpr int kStatusRow = 24;
 
 int view_height(const CardRecord *card) { return card->window->interior_height; }
 int view_width(const CardRecord *card) { return card->window->interior_width; }
@@ -220,6 +218,7 @@ void enter_button(CardRecord *card, ButtonCell *button) {
 
 int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16_t *scan) {
   int row = mouse_click_row, column = mouse_click_column;
+  // A click on the status line is never on a card.
   if (row == kStatusRow) return 0;
   // Only a click inside the card's window can be on one of its buttons.
   const Window *w = card->window;

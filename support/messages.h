@@ -31,9 +31,13 @@ inline constexpr int16_t Mtrace_messages = 0;   // messages, screen lines and co
 // (set to null, not closed) when a write to it fails.
 extern DosFile *Mtrace_file;
 
+// The screen rows of the title line and of the status line.
+inline constexpr int kTitleRow = 0;
+inline constexpr int kStatusRow = 24;
+
 // The frame's one-row windows, made at start-up; null until then.
-extern Window *Mtitle_window;   // title line, row 0
-extern Window *Mstatus_window;  // status line, row 24
+extern Window *Mtitle_window;   // title line, row kTitleRow
+extern Window *Mstatus_window;  // status line, row kStatusRow
 extern Window *Mthird_window;   // a third line, made but not shown
 
 // Largest message: the shared buffer holds 799 characters and the zero.

@@ -45,7 +45,7 @@ void set_up_screen() {
     status_colours = colour_table[kSlotBottom];
     fill_window(Mstatus_window, &status_colours, status_colours.foreground,
                 status_colours.background, -1);
-    display_window(Mstatus_window, 0, 24, 1);
+    display_window(Mstatus_window, 0, kStatusRow, 1);
   }
   make_line(&Mthird_window);
   if (make_line(&Mtitle_window)) {
@@ -53,6 +53,6 @@ void set_up_screen() {
     fill_window(Mtitle_window, &title_colours, title_colours.foreground,
                 title_colours.background, -1);
     Mdisplay_title(ORVtitle);
-    display_window(Mtitle_window, 0, 0, 1);
+    display_window(Mtitle_window, 0, kTitleRow, 1);
   }
 }
