@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "hypertext/card_file.h"
 #include "hypertext/engine.h"
 #include "hypertext/keys.h"
 #include "support/colours.h"
@@ -33,17 +34,14 @@ struct ActionLine {
   char *text;
 };
 
-// Card file lines are read in 149-byte pieces (147 characters and the line end).
-constexpr int kLineMax = 148;
-
 bool begins_with(const char *text, const char *word) {
   return std::strncmp(text, word, std::strlen(word)) == 0;
 }
 
 ActionLine *read_actions(DosFile *file) {
   ActionLine *actions = nullptr;
-  char line[kLineMax + 1];
-  while (Mgets(line, kLineMax, file, nullptr, nullptr)) {
+  char line[kCardLineSize];
+  while (Mgets(line, kCardLineMax, file, nullptr, nullptr)) {
     if (line[0] == '#') break;
     char *text = Mtrim_front(line);
     if (!*text) continue;
@@ -138,8 +136,8 @@ void write_index_card(DosFile *out, const char *database, const char *index_card
   NameTable table{};
   Mprintf(out, "#%s# %s", index_card, remainder);
   Mprintf(out, "\n");
-  char line[kLineMax + 1];
-  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+  char line[kCardLineSize];
+  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
     if (line[0] != '*') continue;
     cut_record_line(line);
     Record record = take_record(&table, line);
@@ -160,8 +158,8 @@ void write_record_cards(DosFile *out, const char *database, const char *remainde
   DosFile *in = open_read_file(database);
   NameTable table{};
   Mprintf(out, "\n");
-  char line[kLineMax + 1];
-  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+  char line[kCardLineSize];
+  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
     if (line[0] == '&') {
       Mprintf(out, "%s\n", line + 1);
     } else if (line[0] == '*') {

@@ -35,7 +35,7 @@ FilePosCell *file_positions = nullptr;
 namespace {
 
 // Characters a line piece holds at most, its line end included.
-constexpr size_t kPiece = kCardLineSize - 1;
+constexpr size_t kPiece = kCardLineMax;
 // Raw bytes read at a time.  A static block: the search takes nothing from
 // the program's memory budget.
 constexpr size_t kChunkSize = size_t{1} << 17;

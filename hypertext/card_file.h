@@ -13,8 +13,10 @@
 
 struct DosFile;
 
-// The engine's line buffer: at most 148 characters and the zero.
+// The engine's card line buffer of 149 bytes, and so the longest line piece
+// it holds: 148 characters with the line end (147 before it) and the zero.
 inline constexpr int kCardLineSize = 149;
+inline constexpr int kCardLineMax = kCardLineSize - 1;
 // Size of a card header's remainder buffer (and of a search text's).
 inline constexpr int kRemainderSize = 150;
 // The header a "WHOLEFILE" request is shown with.

@@ -32,9 +32,6 @@ KeyLabel *current_key_labels = nullptr;
 
 namespace {
 
-// Card lines are read in chunks of this many characters (buffers hold one more).
-constexpr int kLineMax = 149;
-constexpr int kLineSize = kLineMax + 1;
 
 // Where "PgU" and "PgD" stand on the status line.
 constexpr int kPgUColumn = 66;
@@ -149,8 +146,8 @@ void cope_with_begin(DosFile *file, CardRecord *card, const char *line) {
 
 void prepare_keys(CardRecord *card, DosFile *file) {
   Mtrace(Mtrace_keys, "prepare_keys");
-  char line[kLineSize];
-  while (Mgets(line, kLineMax, file, nullptr, nullptr)) {
+  char line[kLineChunk + 1];
+  while (Mgets(line, kLineChunk, file, nullptr, nullptr)) {
     if (line[0] == '#') break;
     if (Mempty_string(line)) continue;
     Mtail_trim(line);
@@ -267,7 +264,7 @@ void do_the_HTkey(KeyDefinition *definition, CardRecord *card) {
 
 void do_function_for_key(KeyDefinition *definition, char *card_name) {
   Mtrace(Mtrace_keys, "do_function_for_key %s", card_name);
-  char work[kLineSize];
+  char work[kLineChunk + 1];
   snprintf(work, sizeof work, "%s", definition->action);
   if (strncmp(work, "HT ", 3) == 0) {
     char *file = Mtrim_front(work + 3);

@@ -26,9 +26,6 @@ namespace {
 
 constexpr const char *kPrintFile = "print.tmp";
 constexpr const char *kPrinter = "lpt1";
-// Card lines are read in chunks of this many characters (buffers hold one more).
-constexpr int kLineMax = 149;
-constexpr int kLineSize = kLineMax + 1;
 // A page holds this many counted lines; the check comes before each plain line.
 constexpr int kPageLines = 55;
 // Heap that must be free for the copy to the printer.
@@ -149,11 +146,11 @@ void do_the_printing(DosFile *card_file, int whole_file) {
   write_header(p);
   // One line is read ahead: at the end of a file whose last line is ended,
   // the line reader delivers one more, empty line, which is not card text.
-  char line[kLineSize], ahead[kLineSize];
+  char line[kLineChunk + 1], ahead[kLineChunk + 1];
   bool in_headings = false;
-  int have = Mgets(line, kLineMax, card_file, nullptr, nullptr);
+  int have = Mgets(line, kLineChunk, card_file, nullptr, nullptr);
   while (have && (whole_file || !ends_card_text(line))) {
-    have = Mgets(ahead, kLineMax, card_file, nullptr, nullptr);
+    have = Mgets(ahead, kLineChunk, card_file, nullptr, nullptr);
     if (!have && strcmp(line, "\n") == 0) break;
     size_t length = strlen(line);
     if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
@@ -176,7 +173,7 @@ void do_the_printing(DosFile *card_file, int whole_file) {
         }
       }
       ++p.lines;
-      char plain[kLineSize];
+      char plain[kLineChunk + 1];
       if (whole_file)
         snprintf(plain, sizeof plain, "%s", line);
       else

@@ -32,7 +32,6 @@ constexpr ColourPair kDefaults[kColourSlots] = {
     {15, 4}, {0, 2}, {0, 2},  {15, 0}, {5, 0},  {4, 15}, {15, 3}, {-1, -1}, {15, 1}, {14, 1}};
 
 constexpr int kNameColumn = 21;  // column 22, counted from 0
-constexpr int kLineMax = 149;
 
 // The table holds the defaults from the start of the run.
 [[maybe_unused]] const bool table_starts_with_defaults = [] {
@@ -95,7 +94,7 @@ void ORVread_colors() {
   }
   colours_missing = 0;
   DosFile *in = open_read_file(path);
-  char line[kLineMax + 2];
+  char line[kLineChunk + 2];
   int number = 0;
   for (size_t n; (n = dos_gets(in, line, sizeof line)) > 0;) {
     ++number;

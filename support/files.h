@@ -75,6 +75,10 @@ void Mlook_for_path_to(const char *name, char *result, size_t result_size,
 // the current directory with pkxarc; the caller tests again for the file.
 void try_to_unarchive(const char *name);
 
+// The engine reads its lines in chunks of at most this many characters (the
+// maximum its Mgets calls give); a line buffer holds one byte more.
+inline constexpr int kLineChunk = 149;
+
 // Reads the next line of the stream (at most max characters, line holding
 // max + 1 bytes); a delivered line ends in '\n' unless cut for length.
 // *position (when given) receives the byte offset where the next line starts
