@@ -175,14 +175,13 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
       show_cursor(0);
       step_out_of_form(screen);
       if (char *picked = entry->pick_list()) {
-        int length = static_cast<int>(std::strlen(picked));
         snprintf(edit, sizeof edit, "%.*s", entry->width, picked);
         // The cursor stays inside the field even when the choice fills it.
         n = static_cast<int>(std::strlen(edit));
         if (n > last) n = last;
         Mpadto_length(edit, entry->width);
         draw_field(w, screen, entry, edit, kSlotField);
-        Mfree(picked, length + 1);
+        Mfree_copy(picked);
       }
       update_labels(screen, entry);
       show_cursor(1);
@@ -362,7 +361,7 @@ int custom_data_entry(CustomScreen *screen) {
 
 void free_custom_screen(CustomScreen *screen) {
   for (CustomEntry *e = screen->entries; e; e = e->next)
-    if (e->item_help) e->item_help = Mfree(e->item_help, std::strlen(e->item_help) + 1);
+    if (e->item_help) e->item_help = Mfree_copy(e->item_help);
   list_free(screen->texts, sizeof(CustomText));
   list_free(screen->entries, sizeof(CustomEntry));
   step_out_of_form(screen);

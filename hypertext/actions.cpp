@@ -112,7 +112,7 @@ bool known_name(const NameTable *table, const char *name) {
 
 void release_names(NameTable *table) {
   for (int i = 0; i < table->count; ++i)
-    Mfree(table->names[i], std::strlen(table->names[i]) + 1);
+    Mfree_copy(table->names[i]);
   table->count = 0;
 }
 
@@ -187,7 +187,7 @@ void do_the_card(DosFile *file, const char *card_name) {
     run_action(actions, card_name);
     ActionLine *done = actions;
     actions = actions->next;
-    Mfree(done->text, std::strlen(done->text) + 1);
+    Mfree_copy(done->text);
     Mfree(done, sizeof(ActionLine));
   }
 }

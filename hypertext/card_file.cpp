@@ -307,7 +307,7 @@ void change_file(CardRecord *request, const char *remainder, int picking) {
   if (card && *card) {
     Mdump("Changed to file %s,card %s", path, card);
     char *pick = ORVshow_ht(new_card(path, card), picking);
-    if (picking && pick) Mfree(pick, static_cast<int32_t>(strlen(pick) + 1));
+    if (picking && pick) Mfree_copy(pick);
     show_card_key_labels(request, Mstatus_window, request->key_labels);
     Mtrace(Mtrace_hypertext, "change_file returning");
     if (Mtrace_hypertext) list_threads();

@@ -346,10 +346,10 @@ void draw_card_title(CardRecord *card, int active) {
 
 void free_the_card(CardRecord *card) {
   Mtrace(Mtrace_hypertext, "free_the_card %s,%s", card->file, card->card_name);
-  Mfree(card->file, static_cast<int32_t>(strlen(card->file)) + 1);
-  Mfree(card->card_name, static_cast<int32_t>(strlen(card->card_name)) + 1);
+  Mfree_copy(card->file);
+  Mfree_copy(card->card_name);
   for (ButtonCell *b = card->buttons; b; b = b->next)
-    Mfree(b->name, static_cast<int32_t>(strlen(b->name)) + 1);
+    Mfree_copy(b->name);
   card->key_definitions = free_key_definitions(card->key_definitions);
   card->buttons = list_free(card->buttons, sizeof(ButtonCell));
   hide_mouse(1);

@@ -28,15 +28,13 @@ namespace {
 // What ORVshow_ht returns outside picking mode for a card that was reached.
 char shown_indication[] = "shown";
 
-void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text) + 1)); }
-
 // Releases a request that never got a window (free_the_card releases the
 // others).  A request that stood for a saved thread without its loop taking
 // it over ends the replay: the saved path cannot be followed further.
 void release_request(CardRecord *request) {
   if (request->replay_cell) end_replay();
-  free_text(request->file);
-  free_text(request->card_name);
+  Mfree_copy(request->file);
+  Mfree_copy(request->card_name);
   Mfree(request, static_cast<int32_t>(sizeof(CardRecord)));
 }
 

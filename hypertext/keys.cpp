@@ -77,8 +77,6 @@ std::string trimmed_tail(const char *start) {
   return text;
 }
 
-void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text)) + 1); }
-
 // Columns are kept in 16 bits; a card with very many keys saturates them
 // instead of wrapping round onto the visible line.
 int16_t column16(long column) {
@@ -199,9 +197,9 @@ int key_scan_code(const char *key) {
 
 KeyDefinition *free_key_definitions(KeyDefinition *list) {
   for (KeyDefinition *definition = list; definition; definition = definition->next) {
-    free_text(definition->key_name);
-    free_text(definition->action);
-    free_text(definition->label);
+    Mfree_copy(definition->key_name);
+    Mfree_copy(definition->action);
+    Mfree_copy(definition->label);
   }
   return list_free(list, sizeof(KeyDefinition));
 }
@@ -236,8 +234,8 @@ void show_entry_key_labels(Window *status, KeyLabel *labels) {
 
 KeyLabel *free_key_labels(KeyLabel *list) {
   for (KeyLabel *label = list; label; label = label->next) {
-    free_text(label->key_name);
-    free_text(label->label);
+    Mfree_copy(label->key_name);
+    Mfree_copy(label->label);
   }
   if (list && current_key_labels == list) current_key_labels = nullptr;
   return list_free(list, sizeof(KeyLabel));
@@ -259,7 +257,7 @@ void do_the_HTkey(KeyDefinition *definition, CardRecord *card) {
   Mdump("do_the_HTkey what %s ptr %p", definition->action, static_cast<void *>(card));
   char *card_name = Mcopyof(card->card_name);
   do_function_for_key(definition, card_name);
-  free_text(card_name);
+  Mfree_copy(card_name);
 }
 
 void do_function_for_key(KeyDefinition *definition, char *card_name) {

@@ -61,7 +61,7 @@ void new_page(Printout &p) {
 
 void forget_headings(Printout &p) {
   for (HeadingCell *cell = p.headings; cell; cell = cell->next)
-    Mfree(cell->text, static_cast<int32_t>(strlen(cell->text)) + 1);
+    Mfree_copy(cell->text);
   p.headings = list_free(p.headings, sizeof(HeadingCell));
 }
 

@@ -40,7 +40,7 @@ void unregister(DosFile *stream, char operation, char *name) {
     Mfatal("Attempt to close %p", static_cast<void *>(stream));
   }
   snprintf(name, kMaxFileName + 1, "%s", entry->name);
-  entry->name = Mfree(entry->name, static_cast<int32_t>(strlen(entry->name) + 1));
+  entry->name = Mfree_copy(entry->name);
   open_file_table = Mremove_from(entry, open_file_table, 1, sizeof(OpenFile));
   count_file(operation, -1);
 }

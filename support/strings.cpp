@@ -115,6 +115,12 @@ char *Mcopyof(const char *text) {
   return copy;
 }
 
+char *Mfree_copy(char *copy) {
+  require_text(copy, "Mfree_copy");
+  Mfree(copy, static_cast<int32_t>(strlen(copy) + 1));
+  return nullptr;
+}
+
 void Mremove_from_string(char *text, int position) {
   require_text(text, "Mremove_from_string");
   Mtrace(Mtrace_strings, "Mremove_from_string %d", position);

@@ -27,6 +27,9 @@ int Mchange_char_in_string(char *text, int old_character, int new_character);
 // An owned copy: an accounted block of length + 1 bytes, freed with Mfree
 // and that size.
 char *Mcopyof(const char *text);
+// Frees an owned copy (Mfree with its length + 1); returns null for the
+// caller to store.
+char *Mfree_copy(char *copy);
 // Deletes the character at the position, closing up and ending in a blank;
 // the length stays the same.
 void Mremove_from_string(char *text, int position);

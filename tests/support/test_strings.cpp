@@ -102,6 +102,18 @@ TEST_F(Strings, CopiesAreAccountedBlocksOfLengthPlusOne) {
   EXPECT_EQ(Mbytes_used, 0);
 }
 
+TEST_F(Strings, ACopyIsFreedWithItsOwnLengthPlusOne) {
+  // The empty copy is the one-byte block that a size of strlen alone would miss.
+  for (const char *text : {"", "x", "a longer text of thirty chars"}) {
+    Mbytes_used = 0;
+    char *copy = Mcopyof(text);
+    EXPECT_EQ(Mfree_copy(copy), nullptr) << text;
+    EXPECT_EQ(Mbytes_used, 0) << text;
+    EXPECT_FALSE(Mplausible_block(copy)) << text;
+  }
+  EXPECT_FATAL(Mfree_copy(nullptr), "String function Mfree_copy called with NULL string");
+}
+
 TEST_F(Strings, ANullTextIsFatalNamingTheRoutine) {
   char out[4];
   EXPECT_FATAL(Minstring('a', static_cast<const char *>(nullptr)),
