@@ -34,10 +34,6 @@ struct ActionLine {
   char *text;
 };
 
-bool begins_with(const char *text, const char *word) {
-  return std::strncmp(text, word, std::strlen(word)) == 0;
-}
-
 ActionLine *read_actions(DosFile *file) {
   ActionLine *actions = nullptr;
   char line[kCardLineSize];
@@ -57,29 +53,29 @@ ActionLine *read_actions(DosFile *file) {
 
 void run_action(const ActionLine *action, const char *card_name) {
   const char *text = action->text;
-  if (begins_with(text, "BAT")) {
+  if (Mbegins_with(text, "BAT")) {
     hide_mouse(1);
     execute_bat_file(text + 3);
     // A run of BAT lines is one sequence with one repaint at its end.
-    if (!action->next || !begins_with(action->next->text, "BAT")) restore_screen();
+    if (!action->next || !Mbegins_with(action->next->text, "BAT")) restore_screen();
   } else if (text[0] == 'C') {
     execute_C_program(text + 1, card_name);
     Mtrace(Mtrace_hypertext, "C returned");
-  } else if (begins_with(text, "EDIT")) {
+  } else if (Mbegins_with(text, "EDIT")) {
     if (execute_data_edit) {
       execute_data_edit(text + 4);
       Mtrace(Mtrace_hypertext, "execute_data_edit returned");
     } else {
       Mserious("EDIT:No generated code");
     }
-  } else if (begins_with(text, "REPORT")) {
+  } else if (Mbegins_with(text, "REPORT")) {
     if (execute_report) {
       execute_report(text + 6);
       Mtrace(Mtrace_hypertext, "execute_report returned");
     } else {
       Mserious("REPORT:No generated code");
     }
-  } else if (begins_with(text, "MESSAGE")) {
+  } else if (Mbegins_with(text, "MESSAGE")) {
     // The card's text is shown as written, never used as a format.
     if (std::strlen(text) > 8) Muser("%s", text + 8);
   } else {

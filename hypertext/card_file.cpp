@@ -48,12 +48,6 @@ struct HeaderHit {
   long end;       // byte offset of the line after it
 };
 
-std::string trimmed(const char *text) {
-  std::string s = text;
-  while (!s.empty() && (s.back() == ' ' || (s.back() >= 9 && s.back() <= 13))) s.pop_back();
-  return s;
-}
-
 // Copies the text after the search text up to the piece's end (a zero byte
 // ends it too, as it ends a line read into a buffer).
 void copy_remainder(char *remainder, const char *text, size_t length) {
@@ -220,7 +214,7 @@ bool find_header_anywhere(DosFile *file, const std::string &search, char *remain
 int32_t ORVfind_card(const char *file_name, DosFile *file, const char *search_text,
                      char *remainder) {
   Mtrace(Mtrace_hypertext, "ORVfind_card %s, %s", file_name, search_text);
-  std::string search = trimmed(search_text);
+  std::string search = Mtail_trimmed(search_text);
   if (search == "#WHOLEFILE#") {
     strcpy(remainder, kWholeFileHeader);
     return 1;
@@ -233,7 +227,7 @@ int32_t ORVfind_card(const char *file_name, DosFile *file, const char *search_te
 }
 
 int position_file(DosFile *file, const char *card_name) {
-  std::string name = trimmed(card_name);
+  std::string name = Mtail_trimmed(card_name);
   Mtrace(Mtrace_hypertext, "position_file %s", name.c_str());
   for (FilePosCell *cell = file_positions; cell; cell = cell->next) {
     if (name == cell->card_name) {
@@ -262,7 +256,7 @@ void add_read_filepos(int32_t position, const char *card_name) {
 
 int32_t Mhave_card(const char *file, const char *card_name, const char *hint_name) {
   Mtrace(Mtrace_hypertext, "Mhave_card %s, %s", file, card_name);
-  std::string name = trimmed(card_name);
+  std::string name = Mtail_trimmed(card_name);
   std::string search = "#" + name + "#";
   if (!file_exists(file)) return -1;
   DosFile *stream = open_read_file(file);

@@ -50,10 +50,6 @@ const char *const kOwnColourFiles[] = {"report.tmp", "data.tmp", "qxnoteg.ht"};
 
 bool is_whole_file(const CardRecord *card) { return strcmp(card->card_name, "WHOLEFILE") == 0; }
 
-bool begins_with(const char *text, const char *prefix) {
-  return strncmp(text, prefix, strlen(prefix)) == 0;
-}
-
 bool keeps_header_colours(const char *file) {
   for (const char *name : kOwnColourFiles)
     if (strcmp(file, name) == 0) return true;
@@ -109,7 +105,7 @@ int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
     if (!whole) {
       if (line[0] == '#') break;
       if (line[0] == '!') continue;
-      if (begins_with(line, "BEGIN")) {
+      if (Mbegins_with(line, "BEGIN")) {
         cope_with_begin(file, card, line);
         break;
       }
@@ -127,7 +123,7 @@ void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
     ++count;
     int length = static_cast<int>(strlen(line));
     if (length > width) width = length;
-    if ((!whole_file && line[0] == '#') || begins_with(line, "BEGIN")) break;
+    if ((!whole_file && line[0] == '#') || Mbegins_with(line, "BEGIN")) break;
     if (!Mempty_string(line)) last_content = count;
   }
   *rows = last_content > 0 ? last_content : 1;
@@ -292,7 +288,7 @@ void add_the_row(CardRecord *card, char *line, int row, int whole_file) {
 void add_the_string(CardRecord *card, int row, int column, const char *text) {
   while (*text) {
     Mtrace(Mtrace_hypertext, "add_the_string -%s- row %d col %d", text, row, column);
-    if (begins_with(text, "#*")) {
+    if (Mbegins_with(text, "#*")) {
       const char *name = text + 2;
       const char *close = strstr(name, "*#");
       size_t length = close ? static_cast<size_t>(close - name) : strlen(name);

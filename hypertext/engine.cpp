@@ -79,9 +79,7 @@ char *ORVshow_ht(CardRecord *request, int picking) {
   }
 
   DosFile *file = open_read_file(request->file);
-  std::string name = request->card_name;
-  while (!name.empty() && (name.back() == ' ' || (name.back() >= 9 && name.back() <= 13)))
-    name.pop_back();
+  std::string name = Mtail_trimmed(request->card_name);
   position_file(file, name.c_str());
   std::string search = "#" + name + "#";
   char remainder[kRemainderSize];
@@ -96,14 +94,14 @@ char *ORVshow_ht(CardRecord *request, int picking) {
   // Threads of this card and of whatever it left behind are dropped when it
   // is done, so the list always ends at the card in front.
   const int16_t threads_before = Mlist_length(thread_list);
-  if (strncmp(header, "DOIT", 4) != 0 && doit_depth == 0 && !suppress_next_thread)
+  if (!Mbegins_with(header, "DOIT") && doit_depth == 0 && !suppress_next_thread)
     attach_thread(request);
   suppress_next_thread = 0;
   Mtail_trim(header);
 
   char *pick = nullptr;
   bool has_window = false;
-  if (strncmp(header, "HT", 2) == 0) {
+  if (Mbegins_with(header, "HT")) {
     has_window = true;
     int shown = prepare_ht_window(file, request, header);
     finish_input_file(file);
@@ -112,7 +110,7 @@ char *ORVshow_ht(CardRecord *request, int picking) {
       hide_mouse(0);
       pick = listen_ht_window(request, picking);
     }
-  } else if (strncmp(header, "DOIT", 4) == 0) {
+  } else if (Mbegins_with(header, "DOIT")) {
     ++doit_depth;
     do_the_card(file, request->card_name);
     --doit_depth;

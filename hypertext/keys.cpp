@@ -65,16 +65,7 @@ int two_words(const char *line, std::string *first, std::string *second) {
 void check_begin_line(const char *line) {
   std::string first, second;
   if (two_words(line, &first, &second) < 2) Mfatal("Incomplete BEGIN line %s", line);
-  if (second.compare(0, 3, "KEY") != 0) Mfatal("unknown BEGIN thing in %s", line);
-}
-
-// The text from start with trailing white space cut.
-std::string trimmed_tail(const char *start) {
-  std::string text(start);
-  size_t end = text.size();
-  while (end > 0 && isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  text.resize(end);
-  return text;
+  if (!Mbegins_with(second.c_str(), "KEY")) Mfatal("unknown BEGIN thing in %s", line);
 }
 
 // Columns are kept in 16 bits; a card with very many keys saturates them
@@ -138,7 +129,7 @@ void stuff_in_front(PcKey key) {
 
 void cope_with_begin(DosFile *file, CardRecord *card, const char *line) {
   Mtrace(Mtrace_hypertext, "cope_with_begin %s", line);
-  check_begin_line(trimmed_tail(line).c_str());
+  check_begin_line(Mtail_trimmed(line).c_str());
   prepare_keys(card, file);
 }
 
@@ -149,7 +140,7 @@ void prepare_keys(CardRecord *card, DosFile *file) {
     if (line[0] == '#') break;
     if (Mempty_string(line)) continue;
     Mtail_trim(line);
-    if (strncmp(line, "BEGIN", 5) == 0) {
+    if (Mbegins_with(line, "BEGIN")) {
       check_begin_line(line);
       continue;
     }
@@ -164,11 +155,11 @@ KeyDefinition *Prepare_a_key(const char *line) {
   std::string action;
   const char *ht = strstr(line, "HT");
   if (ht && ht[2] == ' ') {
-    action = trimmed_tail(ht);
+    action = Mtail_trimmed(ht);
   } else {
     const char *c = strstr(line, " C ");
     if (!c) Mfatal("Invalid key definition %s", line);
-    action = trimmed_tail(c + 1);
+    action = Mtail_trimmed(c + 1);
   }
   return ORVnew_key(key.c_str(), label.c_str(), action.c_str());
 }
@@ -264,7 +255,7 @@ void do_function_for_key(KeyDefinition *definition, char *card_name) {
   Mtrace(Mtrace_keys, "do_function_for_key %s", card_name);
   char work[kLineChunk + 1];
   snprintf(work, sizeof work, "%s", definition->action);
-  if (strncmp(work, "HT ", 3) == 0) {
+  if (Mbegins_with(work, "HT ")) {
     char *file = Mtrim_front(work + 3);
     char *blank = strchr(file, ' ');
     char *card = blank ? Mtrim_front(blank + 1) : nullptr;
@@ -275,7 +266,7 @@ void do_function_for_key(KeyDefinition *definition, char *card_name) {
     *blank = '\0';
     orvht(file, card);
     Mtrace(Mtrace_keys, "returned from showing card req by fn key");
-  } else if (strncmp(work, "C ", 2) == 0) {
+  } else if (Mbegins_with(work, "C ")) {
     Mtrace(Mtrace_keys, "do C function");
     char *name = Mtrim_front(work + 2);
     if (ORVcall_Cfunction(name, card_name))

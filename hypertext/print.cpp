@@ -87,7 +87,7 @@ void remove_markers(const char *line, char *out, size_t out_size) {
 
 // The end of a card's text: a comment, the next header or a key block.
 bool ends_card_text(const char *line) {
-  return line[0] == '!' || line[0] == '#' || strncmp(line, "BEGIN", 5) == 0;
+  return line[0] == '!' || line[0] == '#' || Mbegins_with(line, "BEGIN");
 }
 
 // Copies print.tmp byte for byte to the printer.  Returns false when the
@@ -122,13 +122,12 @@ int print_the_card(CardRecord *card) {
     return 0;
   }
   DosFile *file = open_read_file(card->file);
-  std::string name = card->card_name;
-  name.erase(name.find_last_not_of(" \t\n\v\f\r") + 1);
+  std::string name = Mtail_trimmed(card->card_name);
   std::string search = "#" + name + "#";
   char remainder[kRemainderSize];
   bool printable = false;
   if (ORVfind_card(card->file, file, search.c_str(), remainder)) {
-    printable = strncmp(Mtrim_front(remainder), "HT", 2) == 0;
+    printable = Mbegins_with(Mtrim_front(remainder), "HT");
     if (!printable) Mserious("error in print_the_card");
   }
   if (!printable) {

@@ -12,6 +12,7 @@
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/strings.h"
 #include "window/screen.h"
 
 ColourPair colour_table[kColourSlots];
@@ -69,9 +70,7 @@ void apply_colour_line(const char *line) {
   if (strlen(line) < static_cast<size_t>(kNameColumn) + 1) return;
   const char *name = line + kNameColumn;
   int slot = 0;
-  while (slot < kColourSlots &&
-         strncmp(name, colour_slot_names[slot], strlen(colour_slot_names[slot])) != 0)
-    ++slot;
+  while (slot < kColourSlots && !Mbegins_with(name, colour_slot_names[slot])) ++slot;
   if (slot == kColourSlots) return;
   const char *p = name;
   while (*p && !is_blank(*p)) ++p;

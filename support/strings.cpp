@@ -33,6 +33,19 @@ char *Minstring(int character, char *text) {
   return const_cast<char *>(Minstring(character, static_cast<const char *>(text)));
 }
 
+int Mbegins_with(const char *text, const char *prefix) {
+  require_text(text, "Mbegins_with");
+  require_text(prefix, "Mbegins_with");
+  return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+std::string Mtail_trimmed(const char *text) {
+  require_text(text, "Mtail_trimmed");
+  size_t n = strlen(text);
+  while (n > 0 && is_white(text[n - 1])) --n;
+  return std::string(text, n);
+}
+
 void Mtail_trim(char *text) {
   require_text(text, "Mtail_trim");
   Mtrace(Mtrace_strings, "Mtail_trim");
