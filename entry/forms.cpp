@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
-#include "hypertext/records.h"
+#include "support/click_keys.h"
 #include "support/colours.h"
 #include "support/files.h"
+#include "support/key_labels.h"
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
@@ -23,27 +23,12 @@
 #include "window/screen.h"
 #include "window/window.h"
 
-const char *custom_item_help = nullptr;
-CustomPickList custom_pick_list = nullptr;
-
 namespace {
 
 // The two labels shared by all forms, appended to the running form's labels
 // while its current field offers item help or a pick list.
 KeyLabel *help_label = nullptr;
 KeyLabel *pick_label = nullptr;
-
-KeyLabel *new_label(const char *key_name, const char *label, int start_column) {
-  auto *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
-  cell->next = nullptr;
-  cell->key_name = Mcopyof(key_name);
-  cell->label = Mcopyof(label);
-  cell->start_column = static_cast<int16_t>(start_column);
-  cell->end_column =
-      static_cast<int16_t>(start_column + std::strlen(key_name) + std::strlen(label) + 1);
-  cell->row = kStatusRow;
-  return cell;
-}
 
 void free_label(KeyLabel *cell) {
   cell->next = nullptr;
@@ -57,8 +42,8 @@ bool in_list(const KeyLabel *cell, const KeyLabel *list) {
 }
 
 void make_shared_labels() {
-  if (!help_label) help_label = new_label("CtrlH", "ITEM HELP", 45);
-  if (!pick_label) pick_label = new_label("CtrlP", "PICK LIST", 60);
+  if (!help_label) help_label = new_key_label("CtrlH", "ITEM HELP", kItemHelpColumn);
+  if (!pick_label) pick_label = new_key_label("CtrlP", "PICK LIST", kPickListColumn);
 }
 
 // Takes the shared labels out of the form's list, so that they never sit in
@@ -245,9 +230,9 @@ CustomScreen *Mcreate_custom_screen(int row, int column, int height, int width) 
   screen->texts = nullptr;
   screen->entries = nullptr;
   make_shared_labels();
-  KeyLabel *esc = new_label("Esc", "Exec", 0);
+  KeyLabel *esc = new_key_label("Esc", "Exec", 0);
   screen->labels = Mappend(esc, static_cast<KeyLabel *>(nullptr));
-  screen->labels = Mappend(new_label("F1", "Help", esc->end_column + 1), screen->labels);
+  screen->labels = Mappend(new_key_label("F1", "Help", esc->end_column + 1), screen->labels);
   return screen;
 }
 

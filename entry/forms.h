@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "support/click_keys.h"
+
 struct KeyLabel;
 
 // A field's check: takes the text (trimmed of blanks at both ends) and
@@ -58,10 +60,9 @@ struct CustomScreen {
   KeyLabel *labels;    // the form's status-line labels, in the order shown
 };
 
-// The current field's item-help text and pick list while a form runs (null
-// otherwise); the mouse translation reads them to offer Ctrl-H and Ctrl-P.
-extern const char *custom_item_help;
-extern CustomPickList custom_pick_list;
+// While a form runs, its current field's item-help text and pick list are
+// custom_item_help and custom_pick_list (support/click_keys.h), where the
+// mouse translation reads them to offer Ctrl-H and Ctrl-P.
 
 // A new empty form with the labels "Esc Exec" and "F1 Help"; the shared
 // "CtrlH ITEM HELP" and "CtrlP PICK LIST" labels are made if they do not exist.

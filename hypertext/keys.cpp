@@ -23,27 +23,7 @@
 #include "window/pc_keys.h"
 #include "window/window.h"
 
-int16_t mouse_click_row = 0;
-int16_t mouse_click_column = 0;
-int16_t pgu_row = -1;
-int16_t pgd_row = -1;
-int16_t entry_labels_shown = 0;
-KeyLabel *current_key_labels = nullptr;
-
 namespace {
-
-
-// Where "PgU" and "PgD" stand on the status line.
-constexpr int kPgUColumn = 66;
-constexpr int kPgDColumn = 70;
-constexpr int kMarkWidth = 3;
-
-// The click key: the mouse was clicked somewhere on the card.
-constexpr PcKey kClick = kCtrlZ;
-
-// Status line columns where a form's field offers its item help and pick list.
-constexpr int kItemHelpFirst = 45, kItemHelpLast = 59;
-constexpr int kPickListFirst = 60, kPickListLast = 74;
 
 // The first two blank-separated words of the line, as a "%s %s" scan reads
 // them.  Returns how many were found (0..2).
@@ -68,61 +48,11 @@ void check_begin_line(const char *line) {
   if (!Mbegins_with(second.c_str(), "KEY")) Mfatal("unknown BEGIN thing in %s", line);
 }
 
-// Columns are kept in 16 bits; a card with very many keys saturates them
-// instead of wrapping round onto the visible line.
-int16_t column16(long column) {
-  return static_cast<int16_t>(column > INT16_MAX ? INT16_MAX : column);
-}
-
 // Appends a label at *column and moves *column past it and two blanks.
 KeyLabel *add_label(KeyLabel *list, const char *key_name, const char *label, long *column) {
-  KeyLabel *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
-  cell->next = nullptr;
-  cell->key_name = Mcopyof(key_name);
-  cell->label = Mcopyof(label);
-  long end = *column + static_cast<long>(strlen(key_name)) + static_cast<long>(strlen(label)) + 1;
-  cell->start_column = column16(*column);
-  cell->end_column = column16(end);
-  cell->row = kStatusRow;
-  *column = end + 1;
+  KeyLabel *cell = new_key_label(key_name, label, *column);
+  *column += static_cast<long>(strlen(key_name)) + static_cast<long>(strlen(label)) + 2;
   return Mappend(cell, list);
-}
-
-// Draws the labels on the status line with the PgU/PgD marks the flags ask
-// for, and makes them the labels the mouse translation looks at.
-void draw_labels(Window *status, KeyLabel *labels, bool more_above, bool more_below) {
-  hide_mouse(1);
-  int16_t row = status ? status->top : static_cast<int16_t>(kStatusRow);
-  pgu_row = more_above ? row : static_cast<int16_t>(-1);
-  pgd_row = more_below ? row : static_cast<int16_t>(-1);
-  const ColourPair &bottom = colour_table[kSlotBottom];
-  const ColourPair &function = colour_table[kSlotFunction];
-  if (status) {
-    fill_window(status, nullptr, bottom.foreground, bottom.background, ' ');
-    if (more_above)
-      put_window_text(status, kPgUColumn, 0, function.foreground, function.background, "PgU");
-    if (more_below)
-      put_window_text(status, kPgDColumn, 0, function.foreground, function.background, "PgD");
-  }
-  for (KeyLabel *label = labels; label; label = label->next) {
-    if (status) {
-      int word_column = label->start_column + static_cast<int>(strlen(label->key_name));
-      put_window_text(status, label->start_column, 0, function.foreground, function.background,
-                      label->key_name);
-      put_window_text(status, word_column, 0, bottom.foreground, bottom.background,
-                      label->label);
-    }
-    label->row = row;
-  }
-  hide_mouse(0);
-  current_key_labels = labels;
-  Mshow_memory_left();
-}
-
-// Discards waiting keys and makes the key the next one read.
-void stuff_in_front(PcKey key) {
-  flush_keys();
-  stuff_key(0, key.character, key.scan);
 }
 
 }  // namespace
@@ -177,15 +107,6 @@ KeyDefinition *ORVnew_key(const char *key, const char *label, const char *action
   return definition;
 }
 
-int key_scan_code(const char *key) {
-  if (key[0] != 'F') return -1;
-  char *end = nullptr;
-  long number = strtol(key + 1, &end, 10);
-  if (end == key + 1) return -1;
-  if (number < 1 || number > 10) return -1;
-  return function_key(static_cast<int>(number)).scan;
-}
-
 KeyDefinition *free_key_definitions(KeyDefinition *list) {
   for (KeyDefinition *definition = list; definition; definition = definition->next) {
     Mfree_copy(definition->key_name);
@@ -215,21 +136,7 @@ void show_card_key_labels(CardRecord *card, Window *status, KeyLabel *labels) {
     more_above = card->area->start_row > 0;
     more_below = card->area->start_row + card->window->interior_height < card->area->vrow;
   }
-  draw_labels(status, labels, more_above, more_below);
-}
-
-void show_entry_key_labels(Window *status, KeyLabel *labels) {
-  entry_labels_shown = 1;
-  draw_labels(status, labels, false, false);
-}
-
-KeyLabel *free_key_labels(KeyLabel *list) {
-  for (KeyLabel *label = list; label; label = label->next) {
-    Mfree_copy(label->key_name);
-    Mfree_copy(label->label);
-  }
-  if (list && current_key_labels == list) current_key_labels = nullptr;
-  return list_free(list, sizeof(KeyLabel));
+  draw_key_labels(status, labels, more_above, more_below);
 }
 
 void try_function(CardRecord *card, int scan) {
@@ -287,54 +194,4 @@ int ORVcall_Cfunction(const char *name, char *argument) {
     }
   }
   return 0;
-}
-
-void put_function_key(const char *key_name) {
-  PcKey key;
-  int scan = key_scan_code(key_name);
-  if (scan != -1) {
-    key = {0, scan};
-  } else if (strcasecmp(key_name, "esc") == 0) {
-    key = kEsc;
-  } else {
-    Mserious("KEY:put_function_key (%s) failed", key_name);
-    return;
-  }
-  Mdump("stuff with ascii %x scan %x", key.character, key.scan);
-  stuff_in_front(key);
-}
-
-void stuff_enter_key() { stuff_in_front(kEnter); }
-
-void ORVstuff_buffer_for_mouse() {
-  int row = mouse_click_row, column = mouse_click_column;
-  Mtrace(Mtrace_mouse, "ORVstuff_buffer_for_mouse row %d col %d", row, column);
-  if (entry_labels_shown && row != kStatusRow) {
-    stuff_in_front(kEnter);
-    return;
-  }
-  if (custom_pick_list && column >= kPickListFirst && column <= kPickListLast) {
-    stuff_in_front(kCtrlP);
-    return;
-  }
-  if (custom_item_help && column >= kItemHelpFirst && column <= kItemHelpLast) {
-    stuff_in_front(kCtrlH);
-    return;
-  }
-  for (KeyLabel *label = current_key_labels; label; label = label->next) {
-    if (label->row == row && column >= label->start_column && column <= label->end_column) {
-      put_function_key(label->key_name);
-      return;
-    }
-  }
-  if (row == pgu_row && column >= kPgUColumn && column < kPgUColumn + kMarkWidth) {
-    stuff_in_front(kPgUp);
-    return;
-  }
-  if (row == pgd_row && column >= kPgDColumn && column < kPgDColumn + kMarkWidth) {
-    stuff_in_front(kPgDn);
-    return;
-  }
-  Mdump("No match to stuff");
-  stuff_in_front(kClick);
 }
