@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hypertext/engine.h"
 #include "support/click_keys.h"
 #include "support/colours.h"
 #include "support/files.h"
@@ -22,6 +21,8 @@
 #include "window/pc_keys.h"
 #include "window/screen.h"
 #include "window/window.h"
+
+int (*show_card)(const char *file, const char *card_name) = nullptr;
 
 namespace {
 
@@ -120,6 +121,7 @@ bool is_key(int character, uint16_t scan, PcKey wanted) {
 }
 
 void show_help_card(CustomScreen *screen, CustomEntry *entry) {
+  if (!show_card) return;
   char path[kPathSize];
   Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
   if (!path[0]) {
@@ -128,7 +130,7 @@ void show_help_card(CustomScreen *screen, CustomEntry *entry) {
   }
   show_cursor(0);
   step_out_of_form(screen);
-  orvht(path, "Custom Data Entry Help");
+  show_card(path, "Custom Data Entry Help");
   update_labels(screen, entry);
   show_cursor(1);
 }

@@ -64,6 +64,11 @@ struct CustomScreen {
 // custom_item_help and custom_pick_list (support/click_keys.h), where the
 // mouse translation reads them to offer Ctrl-H and Ctrl-P.
 
+// Hook: shows the card of the card file until the user leaves it (the viewer
+// gives orvht); F1 in a form shows the help card "Custom Data Entry Help"
+// through it.  Returns 1 when the card was shown.  Unset, F1 does nothing.
+extern int (*show_card)(const char *file, const char *card_name);
+
 // A new empty form with the labels "Esc Exec" and "F1 Help"; the shared
 // "CtrlH ITEM HELP" and "CtrlP PICK LIST" labels are made if they do not exist.
 CustomScreen *Mcreate_custom_screen(int row, int column, int height, int width);

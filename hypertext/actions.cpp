@@ -18,13 +18,13 @@
 #include "support/messages.h"
 #include "support/strings.h"
 #include "support/system.h"
-#include "viewer/mouse_events.h"
 #include "window/mouse.h"
 #include "window/screen.h"
 #include "window/window.h"
 
 void (*execute_data_edit)(const char *text) = nullptr;
 void (*execute_report)(const char *text) = nullptr;
+void (*install_mouse)() = nullptr;
 
 namespace {
 
@@ -211,7 +211,7 @@ void restore_screen() {
   // 3. The program that ran may have reset the mouse driver.  (It ran as a
   // process of its own, so this program's floating-point state is untouched.)
   hide_mouse(1);
-  install_the_mouse();
+  if (install_mouse) install_mouse();
 }
 
 void execute_C_program(const char *text, const char *card_name) {

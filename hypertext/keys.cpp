@@ -23,6 +23,9 @@
 #include "window/pc_keys.h"
 #include "window/window.h"
 
+CFunctionRow *ORVc_functions = nullptr;
+int16_t ORVc_function_count = 0;
+
 namespace {
 
 // The first two blank-separated words of the line, as a "%s %s" scan reads

@@ -23,9 +23,11 @@ struct CFunctionRow {
   void (*function)(char *argument);  // called with the calling card's name
 };
 
-// The application's C-function table and the number of rows in use; defined
-// by the application (the viewer has the one row "dummy").
-extern CFunctionRow ORVc_functions[];
+// Hook: the application's C-function table, the rows the application fills
+// (the viewer's), and the number of its rows in use, which the application
+// sets before the first card is shown.  Unset (null, 0 rows), no function is
+// found.
+extern CFunctionRow *ORVc_functions;
 extern int16_t ORVc_function_count;
 
 // Takes over the card file at a BEGIN line of a card's text: checks the line

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "machine/dos_file.h"
@@ -15,6 +16,7 @@
 #include "window/sound.h"
 
 char ORVscreen_state = 'U';
+void (*orderly_termination)(const char *message) = nullptr;
 
 namespace {
 
@@ -111,7 +113,10 @@ void Mfatal(const char *format, ...) {
     Mdump("E: %s", text);
   }
   memcpy(message, text, sizeof message);
-  ORVcleanup(message);
+  if (orderly_termination) orderly_termination(message);
+  printf("%s\n", message);
+  fflush(stdout);
+  exit(1);
 }
 
 int Mget_key(uint16_t *scan) {

@@ -50,7 +50,7 @@ void Mserious(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void Muser(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Shows a confirmation message.
 void Mok(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// Ends the program through ORVcleanup with the message as the reason.
+// Ends the program through orderly_termination with the message as the reason.
 [[noreturn]] void Mfatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Writes a "T:" trace line when the module switch or Mtrace_all is on.
 void Mtrace(int16_t module_switch, const char *format, ...)
@@ -78,6 +78,8 @@ void Mtick(char character);
 // its character code.  Ctrl-C ends the program.
 int Mget_key(uint16_t *scan);
 
-// The program's one orderly termination (a null message is a normal end).
-// Provided by the application (the viewer); never returns.
-[[noreturn]] void ORVcleanup(const char *message);
+// Hook: the program's one orderly termination, which Mfatal ends in with its
+// reason (the viewer gives ORVcleanup); it should not return.  Unset (or
+// returning), the reason is printed on standard output and the program ends
+// with status 1.
+extern void (*orderly_termination)(const char *message);

@@ -1,8 +1,10 @@
 // The display program's shell: its program-wide state and the steps of its
-// start-up and main loop.  Its one way out, ORVcleanup, is declared with the
-// messages (support/messages.h), which end the program through it.
+// start-up and main loop, and its one way out, ORVcleanup, which the layers
+// below reach through the hooks the shell sets at start-up.
 #pragma once
 #include <cstdint>
+
+struct CFunctionRow;
 
 // Texts of 80 characters: the title, the file name and the card name.
 inline constexpr int kShellTextSize = 81;
@@ -21,10 +23,17 @@ extern char ORVcard_name[kShellTextSize];
 // Arguments examined so far (it stops counting at the second).
 extern int16_t argument_counter;
 
-// Rows of the display program's C-function table; the main loop puts them
-// in use.
+// The display program's rows of the C-function table and their number; the
+// main loop puts them in use.
+extern CFunctionRow viewer_c_functions[];
 extern const int16_t ORVc_function_rows;
 
+// Gives the layers below the routines they call upward, before anything
+// else runs: the end of keyboard input and Mfatal end in ORVcleanup, the
+// screen's adapter fixes the named colours, a form's F1 and the engine's
+// mouse reinstallation reach the viewer's routines, and the engine's
+// C-function table is the viewer's.
+void install_hooks();
 // Walks the command line.  Returns when the arguments are accepted; usage
 // and argument errors are printed on standard output and end the program
 // with status 1 (--help and --version end it with status 0).
@@ -49,6 +58,10 @@ void install_signal_handlers();
 void catch_dead(int host_signal);
 // Ends the program for a floating-point error, naming its cause first.
 void floating_point_handler(int host_signal, int cause);
+
+// The program's one orderly termination (a null message is a normal end);
+// never returns.
+[[noreturn]] void ORVcleanup(const char *message);
 
 // Application hooks, called by the library at fixed points.
 // Called by ORVcleanup near its end with its message (null: normal end).

@@ -128,13 +128,13 @@ void reset_after_end() {
   entry_labels_shown = 0;
 }
 
-}  // namespace
-
 // The termination the support library ends in, for the fuzz runs.
-void ORVcleanup(const char *) {
+[[noreturn]] void program_ended(const char *) {
   ORVscreen_state = 'W';
   throw ProgramEnded{};
 }
+
+}  // namespace
 
 void viewer_harness_start() {
   if (started) return;
@@ -146,6 +146,8 @@ void viewer_harness_start() {
   // nothing; printing goes to a file of the work directory.
   setenv("COMSPEC", "/bin/true", 1);
   setenv("QXPRINTER", (fuzz_work_directory() + "/printer.out").c_str(), 1);
+  install_hooks();
+  orderly_termination = program_ended;
   machine_input_ended = input_ended;
   start_keys("");
   set_default_colors();
