@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "hypertext/c_functions.h"
 #include "hypertext/card_file.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"

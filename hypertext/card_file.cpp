@@ -20,8 +20,8 @@
 #include <cstring>
 #include <string>
 
+#include "hypertext/card_labels.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
 #include "hypertext/threads.h"
 #include "machine/dos_file.h"
 #include "support/files.h"

@@ -8,8 +8,8 @@
 
 #include "hypertext/actions.h"
 #include "hypertext/card_file.h"
+#include "hypertext/card_labels.h"
 #include "hypertext/card_window.h"
-#include "hypertext/keys.h"
 #include "hypertext/listen.h"
 #include "hypertext/threads.h"
 #include "support/files.h"

@@ -5,11 +5,13 @@
 
 #include <cstring>
 
+#include "hypertext/card_labels.h"
 #include "hypertext/card_window.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
+#include "hypertext/key_actions.h"
 #include "hypertext/print.h"
 #include "hypertext/threads.h"
+#include "support/click_keys.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "hypertext/actions.h"
-#include "hypertext/keys.h"
+#include "hypertext/c_functions.h"
 #include "support/files.h"
 #include "viewer/shell.h"
 

@@ -4,8 +4,8 @@
 // line in the trace).
 #include "entry/forms.h"
 #include "hypertext/actions.h"
+#include "hypertext/c_functions.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
 #include "machine/face.h"
 #include "support/colours.h"
 #include "support/messages.h"

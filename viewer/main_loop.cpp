@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "entry/prompts.h"
+#include "hypertext/c_functions.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
 #include "support/messages.h"
 #include "support/strings.h"
 #include "viewer/shell.h"
