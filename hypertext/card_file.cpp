@@ -1,16 +1,12 @@
 // Reading card files: finding a card's header line from the file's current
-// position (through the fast search, hypertext/card_search.h), the cache of
-// remembered header positions that lets a search start at a known header,
-// and redirects.
+// position (through the fast search, hypertext/card_search.h) and the cache
+// of remembered header positions that lets a search start at a known header.
 #include "hypertext/card_file.h"
 
 #include <cstring>
 #include <string>
 
-#include "hypertext/card_labels.h"
 #include "hypertext/card_search.h"
-#include "hypertext/engine.h"
-#include "hypertext/threads.h"
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -78,45 +74,4 @@ int32_t Mhave_card(const char *file, const char *card_name, const char *hint_nam
   if (!found) return -1;
   add_read_filepos(static_cast<int32_t>(hit.start), name.c_str());
   return static_cast<int32_t>(hit.start);
-}
-
-void change_file(CardRecord *request, const char *remainder, int picking) {
-  Mtrace(Mtrace_hypertext, "change file,rem -%s-", remainder);
-  // The file name is the second word; "CARD" is looked for after it.
-  const char *p = Mtrim_front(remainder);
-  while (*p && *p != ' ' && *p != '\t') ++p;
-  p = Mtrim_front(p);
-  const char *name_end = p;
-  while (*name_end && *name_end != ' ' && *name_end != '\t') ++name_end;
-  std::string name(p, name_end);
-
-  // The card file's own directory, also for a relative name with one, so
-  // that a redirect finds a file lying beside the card file.
-  std::string directory(request->file);
-  directory.resize(directory.find_last_of("\\/") + 1);
-  char path[kPathSize];
-  path[0] = '\0';
-  if (!name.empty())
-    Mlook_for_path_to(name.c_str(), path, sizeof path, directory.empty() ? nullptr : directory.c_str());
-  if (path[0] == '\0') {
-    Muser("Unable to find file %s (not even from environment)", name.c_str());
-    return;
-  }
-  if (name != path) Mdump("File %s does not exist, using %s", name.c_str(), path);
-
-  const char *card = strstr(name_end, "CARD");
-  if (card) card = Mtrim_front(card + 4);
-  suppress_next_thread = 1;
-  if (card && *card) {
-    Mdump("Changed to file %s,card %s", path, card);
-    char *pick = ORVshow_ht(new_card(path, card), picking);
-    if (picking && pick) Mfree_copy(pick);
-    show_card_key_labels(request, Mstatus_window, request->key_labels);
-    Mtrace(Mtrace_hypertext, "change_file returning");
-    if (Mtrace_hypertext) list_threads();
-  } else {
-    orvht(path, request->card_name);
-    show_card_key_labels(request, Mstatus_window, request->key_labels);
-  }
-  suppress_next_thread = 0;
 }

@@ -11,6 +11,7 @@
 #include "hypertext/card_labels.h"
 #include "hypertext/card_window.h"
 #include "hypertext/listen.h"
+#include "hypertext/redirect.h"
 #include "hypertext/threads.h"
 #include "support/files.h"
 #include "support/lists.h"
