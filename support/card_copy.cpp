@@ -1,13 +1,15 @@
 // Copying a card file with or without one of its cards.  A card is its
 // header line, which begins with "<marker><name><marker>", and the lines up
 // to the next line beginning with the marker.
+#include "support/card_copy.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "machine/dos_file.h"
-#include "support/files.h"
+#include "support/file_table.h"
+#include "support/line_reader.h"
 #include "support/messages.h"
-#include "support/system.h"
 
 namespace {
 
