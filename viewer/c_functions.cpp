@@ -1,12 +1,13 @@
 // The display program's rows of the C-function table, which the engine
-// calls by name (hypertext/keys.h); install_hooks points the table at them.
+// calls by name (hypertext/c_functions.h); install_hooks points the table at them.
+#include "viewer/c_functions.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "hypertext/actions.h"
 #include "hypertext/c_functions.h"
 #include "support/files.h"
-#include "viewer/shell.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // start-up, and the application hooks whose call points exist for
 // applications built on the library (here they do nothing or only leave a
 // line in the trace).
+#include "viewer/hooks.h"
+
 #include "entry/forms.h"
 #include "hypertext/actions.h"
 #include "hypertext/c_functions.h"
@@ -9,8 +11,9 @@
 #include "machine/face.h"
 #include "support/colours.h"
 #include "support/messages.h"
+#include "viewer/c_functions.h"
+#include "viewer/cleanup.h"
 #include "viewer/mouse_events.h"
-#include "viewer/shell.h"
 #include "window/screen.h"
 
 void install_hooks() {

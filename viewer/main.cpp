@@ -3,8 +3,14 @@
 #include "support/colours.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "viewer/cleanup.h"
+#include "viewer/command_line.h"
+#include "viewer/hooks.h"
+#include "viewer/main_loop.h"
 #include "viewer/mouse_events.h"
-#include "viewer/shell.h"
+#include "viewer/screen_setup.h"
+#include "viewer/signal_handlers.h"
+#include "viewer/start_up.h"
 #include "window/mouse.h"
 
 int main(int argc, char **argv) {

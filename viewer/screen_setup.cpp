@@ -2,12 +2,14 @@
 // cleared screen kept as the background window, bright backgrounds, no
 // text cursor, and the frame's three one-row windows (status line at row
 // 24, a third line not shown, title line at row 0).
+#include "viewer/screen_setup.h"
+
 #include <cstdio>
 
 #include "machine/face.h"
 #include "support/colours.h"
 #include "support/messages.h"
-#include "viewer/shell.h"
+#include "viewer/start_up.h"
 #include "window/screen.h"
 #include "window/window.h"
 
