@@ -1,3 +1,6 @@
+// The viewer harness: the work directory, the headless screen and the
+// viewer's hooks set up once, each input run with its end caught, and the
+// program put back as it was (or a leak reported) after it.
 #include "tests/fuzz/viewer_harness.h"
 
 #include <sys/stat.h>
