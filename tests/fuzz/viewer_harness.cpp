@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "entry/prompts.h"
@@ -23,6 +22,7 @@
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/strings.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "viewer/shell.h"
 #include "window/window.h"
@@ -57,13 +57,11 @@ void take_mark() {
   }
 }
 
-void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text) + 1)); }
-
 // The header position cache belongs to the files of one input.
 void forget_positions() {
   while (file_positions) {
     FilePosCell *next = file_positions->next;
-    free_text(file_positions->card_name);
+    Mfree_copy(file_positions->card_name);
     Mfree(file_positions, static_cast<int32_t>(sizeof(FilePosCell)));
     file_positions = next;
   }
