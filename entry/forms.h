@@ -17,7 +17,7 @@ struct KeyLabel;
 // returns non-zero when it is acceptable.  It shows its own messages.
 using CustomValidation = char (*)(const char *text);
 // A field's pick list: lets the user choose and returns an owned string
-// (Mcopyof, freed with Mfree of length + 1), or null for no choice.
+// (Mcopyof, freed with Mfree_copy), or null for no choice.
 using CustomPickList = char *(*)();
 
 // Longest fixed text (99 characters and the zero).

@@ -4,7 +4,8 @@
 // the following cell, null at the end.  Texts are owned copies made with
 // Mcopyof (length + 1 bytes, freed with Mfree and that size) unless a comment
 // says otherwise.  Window handles are the window layer's records, held by the
-// pointer that create_window or create_virtual filled in.
+// pointer that create_window or create_virtual filled in; a card's labels are
+// the status line's KeyLabel cells (support/key_labels.h).
 #pragma once
 #include <cstdint>
 
