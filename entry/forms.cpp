@@ -9,21 +9,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hypertext/engine.h"
-#include "hypertext/keys.h"
-#include "hypertext/records.h"
+#include "support/click_keys.h"
 #include "support/colours.h"
 #include "support/files.h"
+#include "support/key_labels.h"
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
 #include "support/strings.h"
 #include "window/keyboard.h"
+#include "window/pc_keys.h"
 #include "window/screen.h"
 #include "window/window.h"
 
-const char *custom_item_help = nullptr;
-CustomPickList custom_pick_list = nullptr;
+int (*show_card)(const char *file, const char *card_name) = nullptr;
 
 namespace {
 
@@ -31,29 +30,6 @@ namespace {
 // while its current field offers item help or a pick list.
 KeyLabel *help_label = nullptr;
 KeyLabel *pick_label = nullptr;
-
-// Row of the status line, where every form label stands.
-constexpr int kLabelRow = 24;
-
-// Keys of the field loop: (character code, scan code).
-constexpr int kCtrlHCharacter = 8, kCtrlHScan = 0x23;
-constexpr int kCtrlPCharacter = 16, kCtrlPScan = 0x19;
-constexpr int kBackspaceCharacter = 8, kBackspaceScan = 0x0E;
-constexpr int kEnterCharacter = 13, kEscCharacter = 27;
-constexpr int kF1Scan = 0x3B, kUpScan = 0x48, kDownScan = 0x50;
-constexpr int kLeftScan = 0x4B, kRightScan = 0x4D, kDelScan = 0x53;
-
-KeyLabel *new_label(const char *key_name, const char *label, int start_column) {
-  auto *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
-  cell->next = nullptr;
-  cell->key_name = Mcopyof(key_name);
-  cell->label = Mcopyof(label);
-  cell->start_column = static_cast<int16_t>(start_column);
-  cell->end_column =
-      static_cast<int16_t>(start_column + std::strlen(key_name) + std::strlen(label) + 1);
-  cell->row = kLabelRow;
-  return cell;
-}
 
 void free_label(KeyLabel *cell) {
   cell->next = nullptr;
@@ -67,8 +43,8 @@ bool in_list(const KeyLabel *cell, const KeyLabel *list) {
 }
 
 void make_shared_labels() {
-  if (!help_label) help_label = new_label("CtrlH", "ITEM HELP", 45);
-  if (!pick_label) pick_label = new_label("CtrlP", "PICK LIST", 60);
+  if (!help_label) help_label = new_key_label("CtrlH", "ITEM HELP", kItemHelpColumn);
+  if (!pick_label) pick_label = new_key_label("CtrlP", "PICK LIST", kPickListColumn);
 }
 
 // Takes the shared labels out of the form's list, so that they never sit in
@@ -139,12 +115,13 @@ void trim_both(char *text) {
 
 // An arrow or Del is the key with that scan code unless it gave a character
 // with Num Lock on, as the keypad digits and point do.
-bool is_key(int character, uint16_t scan, int wanted_scan) {
-  if ((scan & 0xFF) != wanted_scan) return false;
+bool is_key(int character, uint16_t scan, PcKey wanted) {
+  if ((scan & 0xFF) != wanted.scan) return false;
   return character == 0 || !shift_flags(kNumLock);
 }
 
 void show_help_card(CustomScreen *screen, CustomEntry *entry) {
+  if (!show_card) return;
   char path[kPathSize];
   Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
   if (!path[0]) {
@@ -153,7 +130,7 @@ void show_help_card(CustomScreen *screen, CustomEntry *entry) {
   }
   show_cursor(0);
   step_out_of_form(screen);
-  orvht(path, "Custom Data Entry Help");
+  show_card(path, "Custom Data Entry Help");
   update_labels(screen, entry);
   show_cursor(1);
 }
@@ -175,33 +152,32 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
     uint16_t scan = 0;
     int character = Mget_key(&scan);
     int scan_code = scan & 0xFF;
-    if (character == kCtrlHCharacter && scan_code == kCtrlHScan) {
+    if (character == kCtrlH.character && scan_code == kCtrlH.scan) {
       if (!entry->item_help) continue;
       Muser("%s", entry->item_help);
       show_cursor(1);
       place_cursor(w, entry, n);
-    } else if (character == kCtrlPCharacter && scan_code == kCtrlPScan) {
+    } else if (character == kCtrlP.character && scan_code == kCtrlP.scan) {
       if (!entry->pick_list) continue;
       show_cursor(0);
       step_out_of_form(screen);
       if (char *picked = entry->pick_list()) {
-        int length = static_cast<int>(std::strlen(picked));
         snprintf(edit, sizeof edit, "%.*s", entry->width, picked);
         // The cursor stays inside the field even when the choice fills it.
         n = static_cast<int>(std::strlen(edit));
         if (n > last) n = last;
         Mpadto_length(edit, entry->width);
         draw_field(w, screen, entry, edit, kSlotField);
-        Mfree(picked, length + 1);
+        Mfree_copy(picked);
       }
       update_labels(screen, entry);
       show_cursor(1);
       place_cursor(w, entry, n);
-    } else if (character == 0 && scan_code == kF1Scan) {
+    } else if (character == kF1.character && scan_code == kF1.scan) {
       show_help_card(screen, entry);
       place_cursor(w, entry, n);
-    } else if (character == kEnterCharacter || character == kEscCharacter ||
-               is_key(character, scan, kUpScan) || is_key(character, scan, kDownScan)) {
+    } else if (character == kEnter.character || character == kEsc.character ||
+               is_key(character, scan, kUp) || is_key(character, scan, kDown)) {
       char trimmed[kCustomValueSize];
       snprintf(trimmed, sizeof trimmed, "%s", edit);
       trim_both(trimmed);
@@ -215,18 +191,18 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
       }
       snprintf(entry->value, sizeof entry->value, "%s", edit);
       draw_field(w, screen, entry, entry->value, kSlotData);
-      if (character == kEscCharacter) return Leave::done;
-      if (character == kEnterCharacter && entry_count == 1) return Leave::done;
-      if (is_key(character, scan, kUpScan)) return Leave::previous;
+      if (character == kEsc.character) return Leave::done;
+      if (character == kEnter.character && entry_count == 1) return Leave::done;
+      if (is_key(character, scan, kUp)) return Leave::previous;
       return Leave::next;
-    } else if (is_key(character, scan, kLeftScan)) {
+    } else if (is_key(character, scan, kLeft)) {
       if (n > 0) place_cursor(w, entry, --n);
-    } else if (is_key(character, scan, kRightScan)) {
+    } else if (is_key(character, scan, kRight)) {
       if (n < last) place_cursor(w, entry, ++n);
-    } else if (is_key(character, scan, kDelScan)) {
+    } else if (is_key(character, scan, kDel)) {
       Mremove_from_string(edit, n);
       draw_field(w, screen, entry, edit, kSlotField);
-    } else if (character == kBackspaceCharacter && scan_code == kBackspaceScan) {
+    } else if (character == kBackspace.character && scan_code == kBackspace.scan) {
       if (n >= 1) {
         Mremove_from_string(edit, n - 1);
         draw_field(w, screen, entry, edit, kSlotField);
@@ -256,9 +232,9 @@ CustomScreen *Mcreate_custom_screen(int row, int column, int height, int width) 
   screen->texts = nullptr;
   screen->entries = nullptr;
   make_shared_labels();
-  KeyLabel *esc = new_label("Esc", "Exec", 0);
+  KeyLabel *esc = new_key_label("Esc", "Exec", 0);
   screen->labels = Mappend(esc, static_cast<KeyLabel *>(nullptr));
-  screen->labels = Mappend(new_label("F1", "Help", esc->end_column + 1), screen->labels);
+  screen->labels = Mappend(new_key_label("F1", "Help", esc->end_column + 1), screen->labels);
   return screen;
 }
 
@@ -372,7 +348,7 @@ int custom_data_entry(CustomScreen *screen) {
 
 void free_custom_screen(CustomScreen *screen) {
   for (CustomEntry *e = screen->entries; e; e = e->next)
-    if (e->item_help) e->item_help = Mfree(e->item_help, std::strlen(e->item_help) + 1);
+    if (e->item_help) e->item_help = Mfree_copy(e->item_help);
   list_free(screen->texts, sizeof(CustomText));
   list_free(screen->entries, sizeof(CustomEntry));
   step_out_of_form(screen);

@@ -9,13 +9,15 @@
 #pragma once
 #include <cstdint>
 
+#include "support/click_keys.h"
+
 struct KeyLabel;
 
 // A field's check: takes the text (trimmed of blanks at both ends) and
 // returns non-zero when it is acceptable.  It shows its own messages.
 using CustomValidation = char (*)(const char *text);
 // A field's pick list: lets the user choose and returns an owned string
-// (Mcopyof, freed with Mfree of length + 1), or null for no choice.
+// (Mcopyof, freed with Mfree_copy), or null for no choice.
 using CustomPickList = char *(*)();
 
 // Longest fixed text (99 characters and the zero).
@@ -58,10 +60,14 @@ struct CustomScreen {
   KeyLabel *labels;    // the form's status-line labels, in the order shown
 };
 
-// The current field's item-help text and pick list while a form runs (null
-// otherwise); the mouse translation reads them to offer Ctrl-H and Ctrl-P.
-extern const char *custom_item_help;
-extern CustomPickList custom_pick_list;
+// While a form runs, its current field's item-help text and pick list are
+// custom_item_help and custom_pick_list (support/click_keys.h), where the
+// mouse translation reads them to offer Ctrl-H and Ctrl-P.
+
+// Hook: shows the card of the card file until the user leaves it (the viewer
+// gives orvht); F1 in a form shows the help card "Custom Data Entry Help"
+// through it.  Returns 1 when the card was shown.  Unset, F1 does nothing.
+extern int (*show_card)(const char *file, const char *card_name);
 
 // A new empty form with the labels "Esc Exec" and "F1 Help"; the shared
 // "CtrlH ITEM HELP" and "CtrlP PICK LIST" labels are made if they do not exist.

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "hypertext/c_functions.h"
+#include "hypertext/card_file.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -17,13 +18,13 @@
 #include "support/messages.h"
 #include "support/strings.h"
 #include "support/system.h"
-#include "viewer/mouse_events.h"
 #include "window/mouse.h"
 #include "window/screen.h"
 #include "window/window.h"
 
 void (*execute_data_edit)(const char *text) = nullptr;
 void (*execute_report)(const char *text) = nullptr;
+void (*install_mouse)() = nullptr;
 
 namespace {
 
@@ -33,17 +34,10 @@ struct ActionLine {
   char *text;
 };
 
-// Card file lines are read in 149-byte pieces (147 characters and the line end).
-constexpr int kLineMax = 148;
-
-bool begins_with(const char *text, const char *word) {
-  return std::strncmp(text, word, std::strlen(word)) == 0;
-}
-
 ActionLine *read_actions(DosFile *file) {
   ActionLine *actions = nullptr;
-  char line[kLineMax + 1];
-  while (Mgets(line, kLineMax, file, nullptr, nullptr)) {
+  char line[kCardLineSize];
+  while (Mgets(line, kCardLineMax, file, nullptr, nullptr)) {
     if (line[0] == '#') break;
     char *text = Mtrim_front(line);
     if (!*text) continue;
@@ -59,29 +53,29 @@ ActionLine *read_actions(DosFile *file) {
 
 void run_action(const ActionLine *action, const char *card_name) {
   const char *text = action->text;
-  if (begins_with(text, "BAT")) {
+  if (Mbegins_with(text, "BAT")) {
     hide_mouse(1);
     execute_bat_file(text + 3);
     // A run of BAT lines is one sequence with one repaint at its end.
-    if (!action->next || !begins_with(action->next->text, "BAT")) restore_screen();
+    if (!action->next || !Mbegins_with(action->next->text, "BAT")) restore_screen();
   } else if (text[0] == 'C') {
     execute_C_program(text + 1, card_name);
     Mtrace(Mtrace_hypertext, "C returned");
-  } else if (begins_with(text, "EDIT")) {
+  } else if (Mbegins_with(text, "EDIT")) {
     if (execute_data_edit) {
       execute_data_edit(text + 4);
       Mtrace(Mtrace_hypertext, "execute_data_edit returned");
     } else {
       Mserious("EDIT:No generated code");
     }
-  } else if (begins_with(text, "REPORT")) {
+  } else if (Mbegins_with(text, "REPORT")) {
     if (execute_report) {
       execute_report(text + 6);
       Mtrace(Mtrace_hypertext, "execute_report returned");
     } else {
       Mserious("REPORT:No generated code");
     }
-  } else if (begins_with(text, "MESSAGE")) {
+  } else if (Mbegins_with(text, "MESSAGE")) {
     // The card's text is shown as written, never used as a format.
     if (std::strlen(text) > 8) Muser("%s", text + 8);
   } else {
@@ -114,7 +108,7 @@ bool known_name(const NameTable *table, const char *name) {
 
 void release_names(NameTable *table) {
   for (int i = 0; i < table->count; ++i)
-    Mfree(table->names[i], std::strlen(table->names[i]) + 1);
+    Mfree_copy(table->names[i]);
   table->count = 0;
 }
 
@@ -138,8 +132,8 @@ void write_index_card(DosFile *out, const char *database, const char *index_card
   NameTable table{};
   Mprintf(out, "#%s# %s", index_card, remainder);
   Mprintf(out, "\n");
-  char line[kLineMax + 1];
-  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+  char line[kCardLineSize];
+  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
     if (line[0] != '*') continue;
     cut_record_line(line);
     Record record = take_record(&table, line);
@@ -160,8 +154,8 @@ void write_record_cards(DosFile *out, const char *database, const char *remainde
   DosFile *in = open_read_file(database);
   NameTable table{};
   Mprintf(out, "\n");
-  char line[kLineMax + 1];
-  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+  char line[kCardLineSize];
+  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
     if (line[0] == '&') {
       Mprintf(out, "%s\n", line + 1);
     } else if (line[0] == '*') {
@@ -189,7 +183,7 @@ void do_the_card(DosFile *file, const char *card_name) {
     run_action(actions, card_name);
     ActionLine *done = actions;
     actions = actions->next;
-    Mfree(done->text, std::strlen(done->text) + 1);
+    Mfree_copy(done->text);
     Mfree(done, sizeof(ActionLine));
   }
 }
@@ -217,7 +211,7 @@ void restore_screen() {
   // 3. The program that ran may have reset the mouse driver.  (It ran as a
   // process of its own, so this program's floating-point state is untouched.)
   hide_mouse(1);
-  install_the_mouse();
+  if (install_mouse) install_mouse();
 }
 
 void execute_C_program(const char *text, const char *card_name) {

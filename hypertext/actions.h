@@ -12,6 +12,11 @@ struct DosFile;
 extern void (*execute_data_edit)(const char *text);
 extern void (*execute_report)(const char *text);
 
+// Hook: installs the program's mouse handler again; restore_screen calls it
+// because an outside program may have reset the mouse driver (the viewer
+// gives install_the_mouse).  Unset, the mouse is left as the program found it.
+extern void (*install_mouse)();
+
 // Most record names the index card lists.
 inline constexpr int kDatabaseNames = 74;
 // The card file the database becomes.

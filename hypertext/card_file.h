@@ -1,6 +1,6 @@
 // Reading card files: finding a card's header line from the current position
-// of an open card file, the position cache that lets a search start at a
-// known header, and following a redirect card to a card of another file.
+// of an open card file, and the position cache that lets a search start at a
+// known header.
 //
 // Lines are read as the engine's 149-byte line buffer reads them: a line
 // holds at most 148 characters including its line end, and the rest of a
@@ -13,8 +13,10 @@
 
 struct DosFile;
 
-// The engine's line buffer: at most 148 characters and the zero.
+// The engine's card line buffer of 149 bytes, and so the longest line piece
+// it holds: 148 characters with the line end (147 before it) and the zero.
 inline constexpr int kCardLineSize = 149;
+inline constexpr int kCardLineMax = kCardLineSize - 1;
 // Size of a card header's remainder buffer (and of a search text's).
 inline constexpr int kRemainderSize = 150;
 // The header a "WHOLEFILE" request is shown with.
@@ -40,7 +42,3 @@ int position_file(DosFile *file, const char *card_name);
 int32_t Mhave_card(const char *file, const char *card_name, const char *hint_name);
 // Remembers the header position of the card, replacing an older one.
 void add_read_filepos(int32_t position, const char *card_name);
-// Follows the redirect card of the request (remainder "FILE name [CARD card]"):
-// shows the card of the file found by Mlook_for_path_to, then redraws the
-// request's key labels.  A file not found gets a user message.
-void change_file(CardRecord *request, const char *remainder, int picking);

@@ -10,10 +10,11 @@
 #include "entry/forms.h"
 #include "hypertext/card_file.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
+#include "hypertext/key_block.h"
 #include "hypertext/threads.h"
 #include "machine/dos_file.h"
 #include "support/colours.h"
+#include "support/key_labels.h"
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
@@ -49,10 +50,6 @@ constexpr int16_t kDefaultForeground = 7;
 const char *const kOwnColourFiles[] = {"report.tmp", "data.tmp", "qxnoteg.ht"};
 
 bool is_whole_file(const CardRecord *card) { return strcmp(card->card_name, "WHOLEFILE") == 0; }
-
-bool begins_with(const char *text, const char *prefix) {
-  return strncmp(text, prefix, strlen(prefix)) == 0;
-}
 
 bool keeps_header_colours(const char *file) {
   for (const char *name : kOwnColourFiles)
@@ -109,7 +106,7 @@ int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
     if (!whole) {
       if (line[0] == '#') break;
       if (line[0] == '!') continue;
-      if (begins_with(line, "BEGIN")) {
+      if (Mbegins_with(line, "BEGIN")) {
         cope_with_begin(file, card, line);
         break;
       }
@@ -127,7 +124,7 @@ void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
     ++count;
     int length = static_cast<int>(strlen(line));
     if (length > width) width = length;
-    if ((!whole_file && line[0] == '#') || begins_with(line, "BEGIN")) break;
+    if ((!whole_file && line[0] == '#') || Mbegins_with(line, "BEGIN")) break;
     if (!Mempty_string(line)) last_content = count;
   }
   *rows = last_content > 0 ? last_content : 1;
@@ -292,7 +289,7 @@ void add_the_row(CardRecord *card, char *line, int row, int whole_file) {
 void add_the_string(CardRecord *card, int row, int column, const char *text) {
   while (*text) {
     Mtrace(Mtrace_hypertext, "add_the_string -%s- row %d col %d", text, row, column);
-    if (begins_with(text, "#*")) {
+    if (Mbegins_with(text, "#*")) {
       const char *name = text + 2;
       const char *close = strstr(name, "*#");
       size_t length = close ? static_cast<size_t>(close - name) : strlen(name);
@@ -346,10 +343,10 @@ void draw_card_title(CardRecord *card, int active) {
 
 void free_the_card(CardRecord *card) {
   Mtrace(Mtrace_hypertext, "free_the_card %s,%s", card->file, card->card_name);
-  Mfree(card->file, static_cast<int32_t>(strlen(card->file)) + 1);
-  Mfree(card->card_name, static_cast<int32_t>(strlen(card->card_name)) + 1);
+  Mfree_copy(card->file);
+  Mfree_copy(card->card_name);
   for (ButtonCell *b = card->buttons; b; b = b->next)
-    Mfree(b->name, static_cast<int32_t>(strlen(b->name)) + 1);
+    Mfree_copy(b->name);
   card->key_definitions = free_key_definitions(card->key_definitions);
   card->buttons = list_free(card->buttons, sizeof(ButtonCell));
   hide_mouse(1);

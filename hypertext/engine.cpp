@@ -8,9 +8,10 @@
 
 #include "hypertext/actions.h"
 #include "hypertext/card_file.h"
+#include "hypertext/card_labels.h"
 #include "hypertext/card_window.h"
-#include "hypertext/keys.h"
 #include "hypertext/listen.h"
+#include "hypertext/redirect.h"
 #include "hypertext/threads.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -28,15 +29,13 @@ namespace {
 // What ORVshow_ht returns outside picking mode for a card that was reached.
 char shown_indication[] = "shown";
 
-void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text) + 1)); }
-
 // Releases a request that never got a window (free_the_card releases the
 // others).  A request that stood for a saved thread without its loop taking
 // it over ends the replay: the saved path cannot be followed further.
 void release_request(CardRecord *request) {
   if (request->replay_cell) end_replay();
-  free_text(request->file);
-  free_text(request->card_name);
+  Mfree_copy(request->file);
+  Mfree_copy(request->card_name);
   Mfree(request, static_cast<int32_t>(sizeof(CardRecord)));
 }
 
@@ -81,9 +80,7 @@ char *ORVshow_ht(CardRecord *request, int picking) {
   }
 
   DosFile *file = open_read_file(request->file);
-  std::string name = request->card_name;
-  while (!name.empty() && (name.back() == ' ' || (name.back() >= 9 && name.back() <= 13)))
-    name.pop_back();
+  std::string name = Mtail_trimmed(request->card_name);
   position_file(file, name.c_str());
   std::string search = "#" + name + "#";
   char remainder[kRemainderSize];
@@ -98,14 +95,14 @@ char *ORVshow_ht(CardRecord *request, int picking) {
   // Threads of this card and of whatever it left behind are dropped when it
   // is done, so the list always ends at the card in front.
   const int16_t threads_before = Mlist_length(thread_list);
-  if (strncmp(header, "DOIT", 4) != 0 && doit_depth == 0 && !suppress_next_thread)
+  if (!Mbegins_with(header, "DOIT") && doit_depth == 0 && !suppress_next_thread)
     attach_thread(request);
   suppress_next_thread = 0;
   Mtail_trim(header);
 
   char *pick = nullptr;
   bool has_window = false;
-  if (strncmp(header, "HT", 2) == 0) {
+  if (Mbegins_with(header, "HT")) {
     has_window = true;
     int shown = prepare_ht_window(file, request, header);
     finish_input_file(file);
@@ -114,7 +111,7 @@ char *ORVshow_ht(CardRecord *request, int picking) {
       hide_mouse(0);
       pick = listen_ht_window(request, picking);
     }
-  } else if (strncmp(header, "DOIT", 4) == 0) {
+  } else if (Mbegins_with(header, "DOIT")) {
     ++doit_depth;
     do_the_card(file, request->card_name);
     --doit_depth;

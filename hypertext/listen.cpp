@@ -5,35 +5,29 @@
 
 #include <cstring>
 
+#include "hypertext/card_labels.h"
 #include "hypertext/card_window.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
+#include "hypertext/key_actions.h"
 #include "hypertext/print.h"
 #include "hypertext/threads.h"
+#include "support/click_keys.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/messages.h"
 #include "support/strings.h"
 #include "window/keyboard.h"
+#include "window/pc_keys.h"
 #include "window/screen.h"
 #include "window/window.h"
 
 namespace {
 
-// Keys of the loop (character code, scan code).
-constexpr int kEnterCharacter = 13, kEnterScan = 28;
-constexpr int kEscCharacter = 27, kEscScan = 1;
-constexpr int kClickCharacter = 26, kClickScan = 44;
-constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
-constexpr int kScanPageUp = 73, kScanPageDown = 81;
-constexpr int kScanCtrlPageUp = 132, kScanCtrlPageDown = 118;
-constexpr int kScanCtrlLeft = 115, kScanCtrlRight = 116;
-constexpr int kScanF1 = 59, kScanF2 = 60;
+// The click key: the mouse was clicked off the status line's labels.
+constexpr PcKey kClick = kCtrlZ;
 // Columns a Ctrl-Left or Ctrl-Right moves the view.
 constexpr int kPanColumns = 8;
-// The status line's row: a click there is never on a card.
-constexpr int kStatusRow = 24;
 
 int view_height(const CardRecord *card) { return card->window->interior_height; }
 int view_width(const CardRecord *card) { return card->window->interior_width; }
@@ -226,6 +220,7 @@ void enter_button(CardRecord *card, ButtonCell *button) {
 
 int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16_t *scan) {
   int row = mouse_click_row, column = mouse_click_column;
+  // A click on the status line is never on a card.
   if (row == kStatusRow) return 0;
   // Only a click inside the card's window can be on one of its buttons.
   const Window *w = card->window;
@@ -239,8 +234,8 @@ int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16
       if (*current) make_inactive(card, *current);
       make_active(card, b);
       *current = b;
-      *character = kEnterCharacter;
-      *scan = kEnterScan;
+      *character = kEnter.character;
+      *scan = kEnter.scan;
       return 1;
     }
   }
@@ -275,42 +270,42 @@ char *listen_ht_window(CardRecord *card, int picking) {
     flush_keys();
     uint16_t scan = 0;
     int character = Mget_key(&scan);
-    if (character == kClickCharacter && scan == kClickScan)
+    if (character == kClick.character && scan == kClick.scan)
       pick_by_mouse(card, &current, &character, &scan);
     bool shifted = shift_flags(kShiftLeft | kShiftRight) != 0;
 
-    if (character == kEnterCharacter && scan == kEnterScan) {
+    if (character == kEnter.character && scan == kEnter.scan) {
       if (!current) continue;
       if (picking) return Mcopyof(current->name);
       enter_button(card, current);
-    } else if (character == kEscCharacter && scan == kEscScan) {
+    } else if (character == kEsc.character && scan == kEsc.scan) {
       if (doit_depth == 0) remove_thread(card);
       return nullptr;
-    } else if (scan == kScanPageUp) {
+    } else if (scan == kPgUp.scan) {
       current = page_up(card, current);
-    } else if (scan == kScanPageDown) {
+    } else if (scan == kPgDn.scan) {
       current = page_down(card, current);
-    } else if (character == 0 && scan == kScanCtrlPageUp) {
+    } else if (character == 0 && scan == kCtrlPgUp.scan) {
       current = top_of_card(card, current);
-    } else if (character == 0 && scan == kScanCtrlPageDown) {
+    } else if (character == 0 && scan == kCtrlPgDn.scan) {
       current = bottom_of_card(card, current);
-    } else if ((character == '8' || shifted) && scan == kScanUp) {
+    } else if ((character == '8' || shifted) && scan == kUp.scan) {
       current = up_arrow(card, current);
-    } else if ((character == '2' || shifted) && scan == kScanDown) {
+    } else if ((character == '2' || shifted) && scan == kDown.scan) {
       current = down_arrow(card, current);
-    } else if (scan == kScanCtrlLeft) {
+    } else if (scan == kCtrlLeft.scan) {
       if (card->area->start_column > 0) pan_window(card->window, -kPanColumns);
-    } else if (scan == kScanCtrlRight) {
+    } else if (scan == kCtrlRight.scan) {
       if (columns_right(card)) pan_window(card->window, kPanColumns);
     } else if (character != 0) {
       continue;
-    } else if (scan == kScanUp || scan == kScanLeft) {
+    } else if (scan == kUp.scan || scan == kLeft.scan) {
       current = left_arrow(card, current);
-    } else if (scan == kScanDown || scan == kScanRight) {
+    } else if (scan == kDown.scan || scan == kRight.scan) {
       current = right_arrow(card, current);
-    } else if (scan == kScanF1) {
+    } else if (scan == kF1.scan) {
       if (has_label(card, "F1")) show_help(card, picking);
-    } else if (scan == kScanF2) {
+    } else if (scan == kF2.scan) {
       print_the_card(card);
     } else {
       try_function(card, scan);

@@ -26,9 +26,6 @@ namespace {
 
 constexpr const char *kPrintFile = "print.tmp";
 constexpr const char *kPrinter = "lpt1";
-// Card lines are read in chunks of this many characters (buffers hold one more).
-constexpr int kLineMax = 149;
-constexpr int kLineSize = kLineMax + 1;
 // A page holds this many counted lines; the check comes before each plain line.
 constexpr int kPageLines = 55;
 // Heap that must be free for the copy to the printer.
@@ -64,7 +61,7 @@ void new_page(Printout &p) {
 
 void forget_headings(Printout &p) {
   for (HeadingCell *cell = p.headings; cell; cell = cell->next)
-    Mfree(cell->text, static_cast<int32_t>(strlen(cell->text)) + 1);
+    Mfree_copy(cell->text);
   p.headings = list_free(p.headings, sizeof(HeadingCell));
 }
 
@@ -90,7 +87,7 @@ void remove_markers(const char *line, char *out, size_t out_size) {
 
 // The end of a card's text: a comment, the next header or a key block.
 bool ends_card_text(const char *line) {
-  return line[0] == '!' || line[0] == '#' || strncmp(line, "BEGIN", 5) == 0;
+  return line[0] == '!' || line[0] == '#' || Mbegins_with(line, "BEGIN");
 }
 
 // Copies print.tmp byte for byte to the printer.  Returns false when the
@@ -125,13 +122,12 @@ int print_the_card(CardRecord *card) {
     return 0;
   }
   DosFile *file = open_read_file(card->file);
-  std::string name = card->card_name;
-  name.erase(name.find_last_not_of(" \t\n\v\f\r") + 1);
+  std::string name = Mtail_trimmed(card->card_name);
   std::string search = "#" + name + "#";
   char remainder[kRemainderSize];
   bool printable = false;
   if (ORVfind_card(card->file, file, search.c_str(), remainder)) {
-    printable = strncmp(Mtrim_front(remainder), "HT", 2) == 0;
+    printable = Mbegins_with(Mtrim_front(remainder), "HT");
     if (!printable) Mserious("error in print_the_card");
   }
   if (!printable) {
@@ -149,11 +145,11 @@ void do_the_printing(DosFile *card_file, int whole_file) {
   write_header(p);
   // One line is read ahead: at the end of a file whose last line is ended,
   // the line reader delivers one more, empty line, which is not card text.
-  char line[kLineSize], ahead[kLineSize];
+  char line[kLineChunk + 1], ahead[kLineChunk + 1];
   bool in_headings = false;
-  int have = Mgets(line, kLineMax, card_file, nullptr, nullptr);
+  int have = Mgets(line, kLineChunk, card_file, nullptr, nullptr);
   while (have && (whole_file || !ends_card_text(line))) {
-    have = Mgets(ahead, kLineMax, card_file, nullptr, nullptr);
+    have = Mgets(ahead, kLineChunk, card_file, nullptr, nullptr);
     if (!have && strcmp(line, "\n") == 0) break;
     size_t length = strlen(line);
     if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
@@ -176,7 +172,7 @@ void do_the_printing(DosFile *card_file, int whole_file) {
         }
       }
       ++p.lines;
-      char plain[kLineSize];
+      char plain[kLineChunk + 1];
       if (whole_file)
         snprintf(plain, sizeof plain, "%s", line);
       else

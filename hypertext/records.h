@@ -4,10 +4,12 @@
 // the following cell, null at the end.  Texts are owned copies made with
 // Mcopyof (length + 1 bytes, freed with Mfree and that size) unless a comment
 // says otherwise.  Window handles are the window layer's records, held by the
-// pointer that create_window or create_virtual filled in.
+// pointer that create_window or create_virtual filled in; a card's labels are
+// the status line's KeyLabel cells (support/key_labels.h).
 #pragma once
 #include <cstdint>
 
+#include "support/key_labels.h"
 #include "window/window.h"
 
 // One key definition of a card's key block, in the order of its lines.
@@ -17,16 +19,6 @@ struct KeyDefinition {
   char *key_name;     // the key word as written, for example F5
   char *action;       // the action text, beginning with "HT " or "C "
   char *label;        // the label word shown on the status line
-};
-
-// One label of the status line: a key name and its label word.
-struct KeyLabel {
-  KeyLabel *next;
-  char *key_name;        // for example Esc or F2
-  char *label;           // for example GoBack
-  int16_t start_column;  // first column on the status line
-  int16_t end_column;    // start + length of key name + length of label + 1
-  int16_t row;           // screen row of the status line when last drawn
 };
 
 // One button of a card: the card it leads to and where its name stands.

@@ -30,8 +30,6 @@ constexpr const char *kThreadsFile = "threads";
 // as a line of its own.
 constexpr int kThreadLineSize = 512;
 
-void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text) + 1)); }
-
 ThreadCell *new_thread(const char *file, const char *card_name) {
   auto *cell = static_cast<ThreadCell *>(ORVcalloc(1, sizeof(ThreadCell)));
   cell->file = Mcopyof(file);
@@ -40,8 +38,8 @@ ThreadCell *new_thread(const char *file, const char *card_name) {
 }
 
 void free_thread(ThreadCell *cell) {
-  free_text(cell->file);
-  free_text(cell->card_name);
+  Mfree_copy(cell->file);
+  Mfree_copy(cell->card_name);
   Mfree(cell, static_cast<int32_t>(sizeof(ThreadCell)));
 }
 
@@ -84,9 +82,9 @@ void remove_thread(CardRecord *request) {
   if (thread_list) {
     ThreadCell *last = Mlast(thread_list);
     Mtrace(Mtrace_hypertext, "free filename %s", last->file);
-    free_text(last->file);
+    Mfree_copy(last->file);
     Mtrace(Mtrace_hypertext, "free button %s", last->card_name);
-    free_text(last->card_name);
+    Mfree_copy(last->card_name);
     Mtrace(Mtrace_hypertext, "delete thread");
     thread_list = Mremove_from(last, thread_list, 1, static_cast<int32_t>(sizeof(ThreadCell)));
   }
@@ -108,8 +106,8 @@ void save_threads() {
     Mchange_char_in_string(name, ' ', '_');
     Mchange_char_in_string(card, ' ', '_');
     dos_printf(file, "%s %s\n", name, card);
-    free_text(name);
-    free_text(card);
+    Mfree_copy(name);
+    Mfree_copy(card);
   }
   finish_output_file(file);
 }

@@ -1,3 +1,7 @@
+// The heap over the viewer's memory budget: a record of every live block
+// with its size and the order it was taken in, and the bytes in use, each
+// block costing its size and the bookkeeping a DOS heap spent on it.  The
+// budget is read from QX_HEAP_KB the first time the heap is used.
 #include "machine/heap.h"
 
 #include <cstdlib>

@@ -1,7 +1,9 @@
 // Copying a stretch of a file onto an output stream through one buffer of
 // the largest size (up to 30000 bytes) the heap can spare.
+#include "support/block_append.h"
+
 #include "machine/dos_file.h"
-#include "support/files.h"
+#include "support/file_table.h"
 #include "support/memory.h"
 #include "support/messages.h"
 

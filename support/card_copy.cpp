@@ -1,17 +1,17 @@
 // Copying a card file with or without one of its cards.  A card is its
 // header line, which begins with "<marker><name><marker>", and the lines up
 // to the next line beginning with the marker.
+#include "support/card_copy.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "machine/dos_file.h"
-#include "support/files.h"
+#include "support/file_table.h"
+#include "support/line_reader.h"
 #include "support/messages.h"
-#include "support/system.h"
 
 namespace {
-
-constexpr int kLineMax = 149;
 
 // The line the reader gives for the end of the data, which the file does
 // not hold: copying it would add an empty line to every copy.
@@ -29,7 +29,7 @@ void finish_copy(DosFile *in, DosFile *out) {
 }  // namespace
 
 void Mcopy_except(DosFile *in, DosFile *out, const char *name, char marker) {
-  char key[kLineMax + 1];
+  char key[kLineChunk + 1];
   snprintf(key, sizeof key, "%c%s%c", marker, name ? name : "", marker);
   Mdump("copy_except look for %s", key);
   if (!in || !out) {
@@ -38,9 +38,9 @@ void Mcopy_except(DosFile *in, DosFile *out, const char *name, char marker) {
     return;
   }
   size_t key_length = strlen(key);
-  char line[kLineMax + 1];
+  char line[kLineChunk + 1];
   bool copying = true;
-  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+  while (Mgets(line, kLineChunk, in, nullptr, nullptr)) {
     if (line[0] == marker) copying = strncmp(line, key, key_length) != 0;
     if (copying && !end_of_data_line(line, in)) dos_puts(out, line);
   }
@@ -48,7 +48,7 @@ void Mcopy_except(DosFile *in, DosFile *out, const char *name, char marker) {
 }
 
 void Mcopy_only(DosFile *in, DosFile *out, const char *name, char marker) {
-  char key[kLineMax + 1];
+  char key[kLineChunk + 1];
   snprintf(key, sizeof key, "%c%s%c", marker, name ? name : "", marker);
   Mdump("copy_only look for %s", key);
   if (!in || !out) {
@@ -57,9 +57,9 @@ void Mcopy_only(DosFile *in, DosFile *out, const char *name, char marker) {
     return;
   }
   size_t key_length = strlen(key);
-  char line[kLineMax + 1];
+  char line[kLineChunk + 1];
   bool found = false;
-  while (Mgets(line, kLineMax, in, nullptr, nullptr)) {
+  while (Mgets(line, kLineChunk, in, nullptr, nullptr)) {
     if (found && line[0] == marker) break;
     if (!found && strncmp(line, key, key_length) == 0) found = true;
     if (found && !end_of_data_line(line, in)) dos_puts(out, line);

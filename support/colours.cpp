@@ -12,6 +12,7 @@
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/strings.h"
 #include "window/screen.h"
 
 ColourPair colour_table[kColourSlots];
@@ -32,7 +33,6 @@ constexpr ColourPair kDefaults[kColourSlots] = {
     {15, 4}, {0, 2}, {0, 2},  {15, 0}, {5, 0},  {4, 15}, {15, 3}, {-1, -1}, {15, 1}, {14, 1}};
 
 constexpr int kNameColumn = 21;  // column 22, counted from 0
-constexpr int kLineMax = 149;
 
 // The table holds the defaults from the start of the run.
 [[maybe_unused]] const bool table_starts_with_defaults = [] {
@@ -70,9 +70,7 @@ void apply_colour_line(const char *line) {
   if (strlen(line) < static_cast<size_t>(kNameColumn) + 1) return;
   const char *name = line + kNameColumn;
   int slot = 0;
-  while (slot < kColourSlots &&
-         strncmp(name, colour_slot_names[slot], strlen(colour_slot_names[slot])) != 0)
-    ++slot;
+  while (slot < kColourSlots && !Mbegins_with(name, colour_slot_names[slot])) ++slot;
   if (slot == kColourSlots) return;
   const char *p = name;
   while (*p && !is_blank(*p)) ++p;
@@ -95,7 +93,7 @@ void ORVread_colors() {
   }
   colours_missing = 0;
   DosFile *in = open_read_file(path);
-  char line[kLineMax + 2];
+  char line[kLineChunk + 2];
   int number = 0;
   for (size_t n; (n = dos_gets(in, line, sizeof line)) > 0;) {
     ++number;

@@ -52,5 +52,6 @@ void set_default_colors();
 // Applies one line of the colour file to the table; lines that select no
 // slot change nothing.
 void apply_colour_line(const char *line);
-// Fixes the named colours for the detected adapter (called by init_screen).
+// Fixes the named colours for the detected adapter (screen_state.mono); the
+// viewer has init_screen call it (adapter_detected).
 void set_colour_names();

@@ -1,6 +1,8 @@
 // Finding files: whether a file exists, whether a name is a full path, the
 // search along the current directory, a given directory and the toolkit
 // home, and the extraction of a missing file from an archive.
+#include "support/file_search.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +12,11 @@
 #include "machine/command.h"
 #include "machine/dos_dir.h"
 #include "machine/dos_path.h"
-#include "support/files.h"
 #include "support/messages.h"
 #include "support/system.h"
+
+char *ORVprogram_path = nullptr;
+char *ORVprogram_directory = nullptr;
 
 namespace {
 

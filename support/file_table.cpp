@@ -1,11 +1,13 @@
 // The open-file table: every stream the program opens through its own code,
 // newest first, with its name and purpose.  A second opening of a name for
 // the same purpose and the closing of an unregistered stream are fatal.
+#include "support/file_table.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "machine/dos_file.h"
-#include "support/files.h"
+#include "support/line_reader.h"
 #include "support/lists.h"
 #include "support/strings.h"
 #include "window/screen.h"
@@ -13,8 +15,6 @@
 OpenFile *open_file_table = nullptr;
 int16_t open_input_count = 0;
 int16_t open_output_count = 0;
-char *ORVprogram_path = nullptr;
-char *ORVprogram_directory = nullptr;
 
 namespace {
 
@@ -40,7 +40,7 @@ void unregister(DosFile *stream, char operation, char *name) {
     Mfatal("Attempt to close %p", static_cast<void *>(stream));
   }
   snprintf(name, kMaxFileName + 1, "%s", entry->name);
-  entry->name = Mfree(entry->name, static_cast<int32_t>(strlen(entry->name) + 1));
+  entry->name = Mfree_copy(entry->name);
   open_file_table = Mremove_from(entry, open_file_table, 1, sizeof(OpenFile));
   count_file(operation, -1);
 }

@@ -3,10 +3,12 @@
 // The reader cycles between idle (no buffer, no owner), owned (buffer and
 // owner), ended (end seen; the buffer goes at the next call) and released
 // (owner cleared by a call with a null line).
+#include "support/line_reader.h"
+
 #include <cstring>
 
 #include "machine/dos_file.h"
-#include "support/files.h"
+#include "support/file_table.h"
 #include "support/memory.h"
 #include "support/messages.h"
 

@@ -1,12 +1,13 @@
 // The buffered writer: formatted output collected in one 5051-byte buffer
 // and written in large pieces.  The buffer is not tied to a stream; callers
 // flush (null format) before switching streams and before closing one.
+#include "support/line_writer.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "machine/dos_file.h"
-#include "support/files.h"
 #include "support/memory.h"
 #include "support/messages.h"
 

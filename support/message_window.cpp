@@ -3,6 +3,8 @@
 // rows fills window rows 0 to n - 1 (text from column 1), "Hit any key"
 // stands at column 50 of row n, and the window is placed so that this row
 // falls on screen row 24.  Rows after the twentieth are not shown.
+#include "support/message_window.h"
+
 #include <cstring>
 
 #include "support/messages.h"

@@ -5,15 +5,18 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "machine/dos_file.h"
 #include "support/colours.h"
 #include "window/keyboard.h"
+#include "window/pc_keys.h"
 #include "window/screen.h"
 #include "window/sound.h"
 
 char ORVscreen_state = 'U';
+void (*orderly_termination)(const char *message) = nullptr;
 
 namespace {
 
@@ -110,7 +113,10 @@ void Mfatal(const char *format, ...) {
     Mdump("E: %s", text);
   }
   memcpy(message, text, sizeof message);
-  ORVcleanup(message);
+  if (orderly_termination) orderly_termination(message);
+  printf("%s\n", message);
+  fflush(stdout);
+  exit(1);
 }
 
 int Mget_key(uint16_t *scan) {
@@ -118,6 +124,6 @@ int Mget_key(uint16_t *scan) {
   int character = read_key(&scan_code);
   Mtrace(Mtrace_messages, "Mget_key %02x,%02x", character, scan_code);
   if (scan) *scan = scan_code;
-  if (character == 3 && scan_code == 0x2E) Mfatal("Control C pressed");
+  if (character == kCtrlC.character && scan_code == kCtrlC.scan) Mfatal("Control C pressed");
   return character;
 }

@@ -3,6 +3,8 @@
 // the tick in columns 75 and 76 and the free-memory indicator in columns 77
 // to 79; the key labels share the rest of the status line.  Window columns
 // are those of put_window_text, counted from 0.
+#include "support/screen_lines.h"
+
 #include <cstdarg>
 #include <cstdio>
 

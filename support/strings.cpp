@@ -33,6 +33,19 @@ char *Minstring(int character, char *text) {
   return const_cast<char *>(Minstring(character, static_cast<const char *>(text)));
 }
 
+int Mbegins_with(const char *text, const char *prefix) {
+  require_text(text, "Mbegins_with");
+  require_text(prefix, "Mbegins_with");
+  return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+std::string Mtail_trimmed(const char *text) {
+  require_text(text, "Mtail_trimmed");
+  size_t n = strlen(text);
+  while (n > 0 && is_white(text[n - 1])) --n;
+  return std::string(text, n);
+}
+
 void Mtail_trim(char *text) {
   require_text(text, "Mtail_trim");
   Mtrace(Mtrace_strings, "Mtail_trim");
@@ -113,6 +126,12 @@ char *Mcopyof(const char *text) {
   char *copy = static_cast<char *>(ORValloc(static_cast<int32_t>(size)));
   memcpy(copy, text, size);
   return copy;
+}
+
+char *Mfree_copy(char *copy) {
+  require_text(copy, "Mfree_copy");
+  Mfree(copy, static_cast<int32_t>(strlen(copy) + 1));
+  return nullptr;
 }
 
 void Mremove_from_string(char *text, int position) {

@@ -3,6 +3,7 @@
 // in place on the caller's buffer except Mcopyof.  White space is codes 9 to
 // 13 and 32; printable is 32 to 126.
 #pragma once
+#include <string>
 
 // The first occurrence of the character in the text, or null.
 const char *Minstring(int character, const char *text);
@@ -27,6 +28,13 @@ int Mchange_char_in_string(char *text, int old_character, int new_character);
 // An owned copy: an accounted block of length + 1 bytes, freed with Mfree
 // and that size.
 char *Mcopyof(const char *text);
+// Frees an owned copy (Mfree with its length + 1); returns null for the
+// caller to store.
+char *Mfree_copy(char *copy);
+// 1 if the text begins with the prefix (every text begins with ""), else 0.
+int Mbegins_with(const char *text, const char *prefix);
+// A copy of the text without its trailing white space.
+std::string Mtail_trimmed(const char *text);
 // Deletes the character at the position, closing up and ending in a blank;
 // the length stays the same.
 void Mremove_from_string(char *text, int position);

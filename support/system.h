@@ -1,8 +1,11 @@
 // Whole-file and operating-system utilities: commands, copying, renaming and
-// deleting files, copying card files with or without one card, the fatal
-// report of a malformed data line, file sizes and free disk space.
+// deleting files, the fatal report of a malformed data line, file sizes and
+// free disk space.  For its users it also brings in the copying of card
+// files with or without one card (support/card_copy.h).
 #pragma once
 #include <cstdint>
+
+#include "support/card_copy.h"
 
 struct DosFile;
 
@@ -21,11 +24,6 @@ void Mrename_file(const char *old_name, const char *new_name);
 void Mdelete_file(const char *name, const char *extension);
 // Ends the program for a data line that did not yield the expected count.
 [[noreturn]] void Mformat_error(const char *line, const char *reader, int expected, int found);
-// Copies the card file on in to out leaving out the card marked
-// "<marker><name><marker>"; closes both streams and releases the line reader.
-void Mcopy_except(DosFile *in, DosFile *out, const char *name, char marker);
-// Copies only that card; closes both streams and releases the line reader.
-void Mcopy_only(DosFile *in, DosFile *out, const char *name, char marker);
 // Size in kilobytes; -1 for a null name, -99 when the file is not found.
 int32_t Mfile_size_kb(const char *name);
 // Free space of the current drive in kilobytes.

@@ -1,6 +1,8 @@
 // The developer's trace file: "T:" lines under a module switch and "D:" dump
 // lines, each preceded by its newline.  A failed write drops the file before
 // the fatal error, so that the fatal path writes no further trace.
+#include "support/trace.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>

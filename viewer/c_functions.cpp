@@ -1,12 +1,13 @@
-// The display program's C-function table (declared with the key layer,
-// which calls its rows by name).
+// The display program's rows of the C-function table, which the engine
+// calls by name (hypertext/c_functions.h); install_hooks points the table at them.
+#include "viewer/c_functions.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "hypertext/actions.h"
-#include "hypertext/keys.h"
+#include "hypertext/c_functions.h"
 #include "support/files.h"
-#include "viewer/shell.h"
 
 namespace {
 
@@ -31,9 +32,8 @@ void database(char *card_name) {
 
 }  // namespace
 
-CFunctionRow ORVc_functions[] = {
+CFunctionRow viewer_c_functions[] = {
     {"dummy", dummy},
     {"database", database},
 };
-const int16_t ORVc_function_rows = sizeof ORVc_functions / sizeof ORVc_functions[0];
-int16_t ORVc_function_count = 0;
+const int16_t ORVc_function_rows = sizeof viewer_c_functions / sizeof viewer_c_functions[0];

@@ -3,6 +3,8 @@
 // down and gives the terminal back before anything is printed, reports why
 // the program ends, warns about files left open, closes them and ends with
 // status 1 whatever the reason.
+#include "viewer/cleanup.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,7 +13,8 @@
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/messages.h"
-#include "viewer/shell.h"
+#include "viewer/hooks.h"
+#include "viewer/start_up.h"
 #include "window/mouse.h"
 #include "window/screen.h"
 #include "window/window.h"

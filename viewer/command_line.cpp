@@ -1,11 +1,13 @@
 // The command line: QXVIEW <filename> <number>.  Usage and argument errors
 // are printed on standard output before any screen change and end the
 // program at once with status 1.
+#include "viewer/command_line.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "viewer/shell.h"
+
 
 char ORVfile_name[kShellTextSize] = "";
 char ORVcard_name[kShellTextSize] = "";

@@ -1,8 +1,29 @@
-// The application hooks of the display program: the call points exist for
-// applications built on the library; here they do nothing or only leave a
-// line in the trace.
+// The display program's hooks: the routines it gives the layers below at
+// start-up, and the application hooks whose call points exist for
+// applications built on the library (here they do nothing or only leave a
+// line in the trace).
+#include "viewer/hooks.h"
+
+#include "entry/forms.h"
+#include "hypertext/actions.h"
+#include "hypertext/c_functions.h"
+#include "hypertext/engine.h"
+#include "machine/face.h"
+#include "support/colours.h"
 #include "support/messages.h"
-#include "viewer/shell.h"
+#include "viewer/c_functions.h"
+#include "viewer/cleanup.h"
+#include "viewer/mouse_events.h"
+#include "window/screen.h"
+
+void install_hooks() {
+  machine_input_ended = ORVcleanup;
+  adapter_detected = set_colour_names;
+  orderly_termination = ORVcleanup;
+  show_card = orvht;
+  install_mouse = install_the_mouse;
+  ORVc_functions = viewer_c_functions;
+}
 
 void APPLcleanup(const char *message) { Mdump("APPLcleanup %s", message ? message : ""); }
 

@@ -1,23 +1,22 @@
 // qxview: shows hypertext card files.  QXVIEW <filename> <number>, the
 // number choosing the documentation card (1) or the analysis card (2).
-#include "machine/face.h"
 #include "support/colours.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "viewer/cleanup.h"
+#include "viewer/command_line.h"
+#include "viewer/hooks.h"
+#include "viewer/main_loop.h"
 #include "viewer/mouse_events.h"
-#include "viewer/shell.h"
+#include "viewer/screen_setup.h"
+#include "viewer/signal_handlers.h"
+#include "viewer/start_up.h"
 #include "window/mouse.h"
 
-namespace {
-
-[[noreturn]] void end_of_input(const char *reason) { ORVcleanup(reason); }
-
-}  // namespace
-
 int main(int argc, char **argv) {
+  install_hooks();
   // DOS was told "break on" here so that it checked for Ctrl-Break during
   // its calls; a POSIX host has no such setting, and Ctrl-C arrives as a key.
-  machine_input_ended = end_of_input;
   hide_mouse(1);
   install_signal_handlers();
   read_arguments(argc, argv);

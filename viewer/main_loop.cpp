@@ -1,13 +1,17 @@
 // The main loop: the first card, shown again until the user agrees to quit.
+#include "viewer/main_loop.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "entry/prompts.h"
+#include "hypertext/c_functions.h"
 #include "hypertext/engine.h"
-#include "hypertext/keys.h"
 #include "support/messages.h"
 #include "support/strings.h"
-#include "viewer/shell.h"
+#include "viewer/c_functions.h"
+#include "viewer/command_line.h"
+#include "viewer/start_up.h"
 
 void main_loop() {
   if (Mempty_string(ORVfile_name) || Mempty_string(ORVcard_name))

@@ -3,7 +3,7 @@
 // that stands for it into the keyboard buffer.
 #include "viewer/mouse_events.h"
 
-#include "hypertext/keys.h"
+#include "support/click_keys.h"
 #include "support/messages.h"
 #include "window/keyboard.h"
 #include "window/mouse.h"

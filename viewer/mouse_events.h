@@ -1,7 +1,7 @@
 // The display program's mouse: installing its handler for left-button
-// presses and the handler itself, which stores the clicked text cell in the
-// key layer's mouse_click_row and mouse_click_column (hypertext/keys.h) and
-// lets the key layer turn the click into a key in the keyboard buffer.
+// presses and the handler itself, which stores the clicked text cell in
+// mouse_click_row and mouse_click_column (support/click_keys.h) and lets
+// ORVstuff_buffer_for_mouse turn the click into a key in the keyboard buffer.
 #pragma once
 #include <cstdint>
 

@@ -2,12 +2,14 @@
 // cleared screen kept as the background window, bright backgrounds, no
 // text cursor, and the frame's three one-row windows (status line at row
 // 24, a third line not shown, title line at row 0).
+#include "viewer/screen_setup.h"
+
 #include <cstdio>
 
 #include "machine/face.h"
 #include "support/colours.h"
 #include "support/messages.h"
-#include "viewer/shell.h"
+#include "viewer/start_up.h"
 #include "window/screen.h"
 #include "window/window.h"
 
@@ -45,7 +47,7 @@ void set_up_screen() {
     status_colours = colour_table[kSlotBottom];
     fill_window(Mstatus_window, &status_colours, status_colours.foreground,
                 status_colours.background, -1);
-    display_window(Mstatus_window, 0, 24, 1);
+    display_window(Mstatus_window, 0, kStatusRow, 1);
   }
   make_line(&Mthird_window);
   if (make_line(&Mtitle_window)) {
@@ -53,6 +55,6 @@ void set_up_screen() {
     fill_window(Mtitle_window, &title_colours, title_colours.foreground,
                 title_colours.background, -1);
     Mdisplay_title(ORVtitle);
-    display_window(Mtitle_window, 0, 0, 1);
+    display_window(Mtitle_window, 0, kTitleRow, 1);
   }
 }

@@ -1,59 +1,18 @@
-// The display program's shell: its program-wide state and the steps of its
-// start-up and main loop.  Its one way out, ORVcleanup, is declared with the
-// messages (support/messages.h), which end the program through it.
+// The display program's shell, for the users of all of it: the start-up
+// steps and their texts (viewer/start_up.h), the command line
+// (viewer/command_line.h), the screen set-up (viewer/screen_setup.h), the
+// main loop (viewer/main_loop.h), the signal handlers
+// (viewer/signal_handlers.h), the one orderly termination ORVcleanup
+// (viewer/cleanup.h), the hooks it gives the layers below and the
+// application hooks (viewer/hooks.h), and its C-function rows
+// (viewer/c_functions.h).
 #pragma once
-#include <cstdint>
 
-// Texts of 80 characters: the title, the file name and the card name.
-inline constexpr int kShellTextSize = 81;
-// The trace file name's buffer: at most 19 characters.
-inline constexpr int kTraceNameSize = 20;
-
-// The title line's text, "Hypertext Display" until the main loop adds the card.
-extern char ORVtitle[kShellTextSize];
-// The program's name in the completion line.
-extern const char ORVprogram_name[];
-// The trace file's name; only APPLtrace_name fills it (the viewer gives none).
-extern char ORVtrace_name[kTraceNameSize];
-// The card file and the card chosen on the command line.
-extern char ORVfile_name[kShellTextSize];
-extern char ORVcard_name[kShellTextSize];
-// Arguments examined so far (it stops counting at the second).
-extern int16_t argument_counter;
-
-// Rows of the display program's C-function table; the main loop puts them
-// in use.
-extern const int16_t ORVc_function_rows;
-
-// Walks the command line.  Returns when the arguments are accepted; usage
-// and argument errors are printed on standard output and end the program
-// with status 1 (--help and --version end it with status 0).
-void read_arguments(int argc, char **argv);
-// Keeps the program's own path and its directory.
-void keep_program_path();
-// Asks the application for a trace file name and opens the trace file when
-// one is given; a name of 20 or more characters ends the program.
-void open_trace_file();
-// Takes the screen: state 'W', the adapter, the cleared screen kept as the
-// background, bright backgrounds, no cursor, and the status, third and
-// title lines.
-void set_up_screen();
-// Shows the first card until the user agrees to quit.
-void main_loop();
-
-// Installs the handlers that end the program through ORVcleanup on a
-// termination, interrupt, hang-up, abort, processor fault or floating-point
-// error.
-void install_signal_handlers();
-// Ends the program for a termination, interrupt, abort or processor fault.
-void catch_dead(int host_signal);
-// Ends the program for a floating-point error, naming its cause first.
-void floating_point_handler(int host_signal, int cause);
-
-// Application hooks, called by the library at fixed points.
-// Called by ORVcleanup near its end with its message (null: normal end).
-void APPLcleanup(const char *message);
-// Called once at start-up with the trace file name buffer (20 bytes).
-void APPLtrace_name(char *buffer);
-// Called by floating_point_handler before the program ends.
-void APPLfloat_error();
+#include "viewer/c_functions.h"
+#include "viewer/cleanup.h"
+#include "viewer/command_line.h"
+#include "viewer/hooks.h"
+#include "viewer/main_loop.h"
+#include "viewer/screen_setup.h"
+#include "viewer/signal_handlers.h"
+#include "viewer/start_up.h"

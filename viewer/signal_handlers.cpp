@@ -1,12 +1,15 @@
 // The signal handlers: every termination, interrupt, hang-up, abort,
 // processor fault and floating-point error ends the program through
 // ORVcleanup with a text naming what happened.
+#include "viewer/signal_handlers.h"
+
 #include <csignal>
 #include <cstdio>
 
 #include "machine/signals.h"
 #include "support/messages.h"
-#include "viewer/shell.h"
+#include "viewer/cleanup.h"
+#include "viewer/hooks.h"
 
 void install_signal_handlers() {
   catch_signal(SIGTERM, catch_dead);

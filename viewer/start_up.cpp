@@ -1,5 +1,7 @@
 // The start-up steps between the command line and the screen: the program's
 // own path and directory, and the trace file the application may name.
+#include "viewer/start_up.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +12,7 @@
 #include "support/files.h"
 #include "support/messages.h"
 #include "support/strings.h"
-#include "viewer/shell.h"
+#include "viewer/hooks.h"
 
 char ORVtitle[kShellTextSize] = "Hypertext Display";
 const char ORVprogram_name[] = "QXVIEW";

@@ -17,6 +17,8 @@ ScreenState screen_state = {
     .blink = true, .cursor_shape = 0x0607, .remembered_shape = 0, .startup_cursor_end = 7,
     .startup_cursor_start = 6};
 
+void (*adapter_detected)() = nullptr;
+
 namespace {
 
 // DOS error codes of the handle services.
@@ -55,7 +57,7 @@ int init_screen() {
   s.mono = s.mode == 7 || s.mode == 15;
   s.startup_cursor_end = static_cast<uint8_t>(cursor_type & 0xFF);
   s.startup_cursor_start = static_cast<uint8_t>(cursor_type >> 8 & 0x1F);
-  set_colour_names();
+  if (adapter_detected) adapter_detected();
   return s.mode;
 }
 

@@ -33,9 +33,10 @@ struct ScreenState {
 // The one screen state of the program.
 extern ScreenState screen_state;
 
-// Fixes the named colours for the detected adapter; provided by the support
-// library and called by init_screen.
-void set_colour_names();
+// Hook: called by init_screen once the adapter is known, so that what the
+// program names for it can follow (the viewer fixes its named colours).
+// Unset, nothing is called.
+extern void (*adapter_detected)();
 
 // Detects the adapter and fills the screen state from the video BIOS.
 // Returns the video mode.

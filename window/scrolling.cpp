@@ -1,6 +1,8 @@
 // Scrolling a window's interior, and moving the viewport of its virtual
 // window.  Rows and columns are interior-relative; the viewport's start is a
 // virtual cell (column, row).
+#include "window/scrolling.h"
+
 #include "window/screen.h"
 #include "window/window.h"
 

@@ -2,6 +2,8 @@
 // window's interior.  Virtual cells are (column, row) at the 32-bit index
 // row * vcol + column; the viewport's top-left interior cell shows virtual
 // cell (start column, start row).
+#include "window/virtual_window.h"
+
 #include <cstring>
 
 #include "machine/heap.h"

@@ -19,8 +19,15 @@
 // all others, in slot top_level + 1 and in slot 255.  Records and cell
 // buffers come from the viewer's heap budget.  Nothing here prints: every
 // failure is a return code.
+//
+// This header holds the records and the state of the whole layer and the
+// operations on windows; for its users it also brings in the virtual
+// windows (window/virtual_window.h) and scrolling (window/scrolling.h).
 #pragma once
 #include <cstdint>
+
+#include "window/scrolling.h"
+#include "window/virtual_window.h"
 
 // Colours remembered by fill_window and fill_virtual; owned by the caller.
 struct ColourPair {
@@ -123,43 +130,10 @@ int put_window_char(Window *w, int column, int row, int foreground, int backgrou
 // the window's edges.  Returns 0; -1 when anything was cut.
 int put_window_text(Window *w, int column, int row, int foreground, int background,
                     const char *text);
-// Scrolls the interior by lines (positive moves the contents up), filling
-// uncovered rows with spaces in foreground + 16 x background; with a virtual
-// window attached, moves its viewport instead, never past the last page nor
-// before the first row.  Returns the new start row of the attached virtual
-// window, or 0.
-int scroll_window(Window *w, int lines, int foreground, int background);
-// Moves the viewport of the attached virtual window sideways by columns, never
-// past the last columns nor before the first.  Returns the new start column;
-// -1 when no virtual window is attached.
-int pan_window(Window *w, int columns);
 // Remembers the interior-relative cursor position and, if the window is
 // displayed, moves the hardware cursor there.  Returns 0.
 int set_window_cursor(Window *w, int column, int row);
 
-// Makes a virtual window of vcol x vrow zero cells and stores it in *where.
-// Returns its handle 1..254; -1 no memory for the record, -2 no memory for the
-// cells, -3 the virtual table is full.
-int create_virtual(VirtualWindow **where, int vcol, int vrow);
-// Frees the virtual window, unlinks its window and stores null in *where.
-// Returns 0, or -1 when *where holds no virtual window.
-int destroy_virtual(VirtualWindow **where);
-// Links the window and the virtual window (undoing either one's earlier link),
-// starts the viewport at virtual cell (column, row), negative values counting
-// as 0, and copies the visible part into the interior.  Returns 0.
-int attach_virtual(Window *w, VirtualWindow *v, int column, int row);
-// As fill_window, over every cell of the virtual window; the attached window
-// is not touched.  Returns 0; -1 when a -1 colour has nothing to come from.
-int fill_virtual(VirtualWindow *v, ColourPair *colours, int foreground, int background,
-                 int character);
-// Writes virtual cell (column, row), and through to the window and the screen
-// where it is in view.  Returns 0; -1 for a cell outside the virtual window.
-int put_virtual_char(VirtualWindow *v, int column, int row, int foreground, int background,
-                     int character);
-// put_virtual_char for each character from (column, row) to the right; stops
-// at the first refused cell.  Returns 0; -1 when the text was cut there.
-int put_virtual_text(VirtualWindow *v, int column, int row, int foreground, int background,
-                     const char *text);
 // Keeps the displayed page's first width x height cells as the background
 // window, shown behind all others (replacing an earlier one).  Returns its
 // handle, or the negative code of create_window.

@@ -8,13 +8,12 @@
 // Inputs of odd length run in 48 KB of memory, so that small cards reach the
 // paths of a card too large for memory too; inputs whose length is a multiple
 // of three are shown for picking a button.
-#include <cstring>
 #include <string>
 
 #include "hypertext/card_file.h"
 #include "hypertext/engine.h"
 #include "machine/heap.h"
-#include "support/memory.h"
+#include "support/strings.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/fuzz/viewer_harness.h"
 
@@ -48,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   viewer_run(keys, [&] {
     Mhave_card("cards.ht", name.c_str(), nullptr);
     if (size % 3 == 0) {
-      if (char *pick = ORVpick("cards.ht", name.c_str()))
-        Mfree(pick, static_cast<int32_t>(strlen(pick) + 1));
+      if (char *pick = ORVpick("cards.ht", name.c_str())) Mfree_copy(pick);
     } else {
       orvht("cards.ht", name.c_str());
     }

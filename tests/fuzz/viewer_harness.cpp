@@ -1,10 +1,12 @@
+// The viewer harness: the work directory, the headless screen and the
+// viewer's hooks set up once, each input run with its end caught, and the
+// program put back as it was (or a leak reported) after it.
 #include "tests/fuzz/viewer_harness.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "entry/prompts.h"
@@ -20,6 +22,7 @@
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/strings.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "viewer/shell.h"
 #include "window/window.h"
@@ -54,13 +57,11 @@ void take_mark() {
   }
 }
 
-void free_text(char *text) { Mfree(text, static_cast<int32_t>(strlen(text) + 1)); }
-
 // The header position cache belongs to the files of one input.
 void forget_positions() {
   while (file_positions) {
     FilePosCell *next = file_positions->next;
-    free_text(file_positions->card_name);
+    Mfree_copy(file_positions->card_name);
     Mfree(file_positions, static_cast<int32_t>(sizeof(FilePosCell)));
     file_positions = next;
   }
@@ -128,13 +129,13 @@ void reset_after_end() {
   entry_labels_shown = 0;
 }
 
-}  // namespace
-
 // The termination the support library ends in, for the fuzz runs.
-void ORVcleanup(const char *) {
+[[noreturn]] void program_ended(const char *) {
   ORVscreen_state = 'W';
   throw ProgramEnded{};
 }
+
+}  // namespace
 
 void viewer_harness_start() {
   if (started) return;
@@ -146,6 +147,8 @@ void viewer_harness_start() {
   // nothing; printing goes to a file of the work directory.
   setenv("COMSPEC", "/bin/true", 1);
   setenv("QXPRINTER", (fuzz_work_directory() + "/printer.out").c_str(), 1);
+  install_hooks();
+  orderly_termination = program_ended;
   machine_input_ended = input_ended;
   start_keys("");
   set_default_colors();

@@ -1,7 +1,7 @@
 // Running the viewer's code once per fuzz input in one process.
 //
-// The viewer ends through ORVcleanup (a fatal card error, the end of the key
-// script); here that returns control to the harness, which then puts the
+// The viewer ends through its orderly termination (a fatal card error, the
+// end of the key script); here that returns control to the harness, which then puts the
 // program back as it was before the input: files closed, the card windows
 // gone, every block the input took given back.  Those ends are documented
 // outcomes.  A run that returns normally but leaves a block, a window, an

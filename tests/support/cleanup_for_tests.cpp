@@ -1,5 +1,6 @@
 // The termination the support library ends in, for the tests: the trace
-// file closed, the reason on standard error and exit status 1.
+// file closed, the reason on standard error and exit status 1.  It is the
+// support library's orderly_termination from before the first test.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include "machine/dos_file.h"
 #include "support/messages.h"
 
-void ORVcleanup(const char *message) {
+namespace {
+
+void end_for_tests(const char *message) {
   ORVscreen_state = 'T';
   if (Mtrace_file) dos_close(Mtrace_file);
   fflush(stdout);
@@ -15,3 +18,10 @@ void ORVcleanup(const char *message) {
   fflush(stderr);
   _exit(1);
 }
+
+[[maybe_unused]] const bool termination_set = [] {
+  orderly_termination = end_for_tests;
+  return true;
+}();
+
+}  // namespace

@@ -1,6 +1,6 @@
 // Common ground for the support tests: the program state put back before
 // each test, a trace file that can be read back, and the fatal path, which
-// ends the test process through the ORVcleanup of these tests (the reason on
+// ends the test process through the termination of these tests (the reason on
 // standard error as "Termination:<reason>", exit status 1).
 #pragma once
 #include <gtest/gtest.h>

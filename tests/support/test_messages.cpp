@@ -1,6 +1,8 @@
 // Messages outside the windows: the console forms while starting up ('U')
 // and terminating ('T'), the trace file lines, the message length limit and
 // the fatal error.
+#include <unistd.h>
+
 #include <string>
 
 #include "support_fixture.h"
@@ -32,6 +34,21 @@ TEST_F(Messages, ConsoleForms) {
   ORVscreen_state = 'T';
   EXPECT_EQ(console([] { Mserious("bad %s", "card"); }), "\nSERIOUS:bad card");
   EXPECT_EQ(console([] { Mserious(""); }), "");
+}
+
+TEST_F(Messages, WithoutAWorkingTerminationTheFatalReasonIsPrintedAndTheProgramEnds) {
+  // Standard output goes to standard error in the child, where it is matched.
+  void (*unset)(const char *) = nullptr;
+  void (*returning)(const char *) = [](const char *) {};
+  for (auto termination : {unset, returning}) {
+    EXPECT_EXIT(
+        {
+          orderly_termination = termination;
+          dup2(2, 1);
+          Mfatal("gone %d", 5);
+        },
+        ::testing::ExitedWithCode(1), "^gone 5\n$");
+  }
 }
 
 TEST_F(Messages, SeriousBeforeTheScreenEndsTheProgram) {

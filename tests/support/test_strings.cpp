@@ -102,6 +102,39 @@ TEST_F(Strings, CopiesAreAccountedBlocksOfLengthPlusOne) {
   EXPECT_EQ(Mbytes_used, 0);
 }
 
+TEST_F(Strings, PrefixesAndTrailingWhiteSpace) {
+  struct Case {
+    const char *text, *prefix;
+    int begins;
+  } prefixes[] = {
+      {"BEGIN KEYS", "BEGIN", 1}, {"BEGIN", "BEGIN", 1}, {"BEGI", "BEGIN", 0},
+      {"begin", "BEGIN", 0},      {"HT 1 2", "", 1},     {"", "HT", 0},
+  };
+  for (const Case &c : prefixes) EXPECT_EQ(Mbegins_with(c.text, c.prefix), c.begins) << c.text;
+  // White space is codes 9 to 13 and the blank; a character from 128 up is text.
+  struct Trim {
+    const char *text, *trimmed;
+  } trims[] = {
+      {"Start \t\r\n", "Start"}, {"two words  ", "two words"}, {" \v\f", ""},
+      {"", ""},                  {"caf\xe9", "caf\xe9"},     {"  lead", "  lead"},
+  };
+  for (const Trim &t : trims) EXPECT_EQ(Mtail_trimmed(t.text), t.trimmed) << t.text;
+  EXPECT_FATAL(Mbegins_with(nullptr, "HT"), "String function Mbegins_with");
+  EXPECT_FATAL(Mtail_trimmed(nullptr), "String function Mtail_trimmed");
+}
+
+TEST_F(Strings, ACopyIsFreedWithItsOwnLengthPlusOne) {
+  // The empty copy is the one-byte block that a size of strlen alone would miss.
+  for (const char *text : {"", "x", "a longer text of thirty chars"}) {
+    Mbytes_used = 0;
+    char *copy = Mcopyof(text);
+    EXPECT_EQ(Mfree_copy(copy), nullptr) << text;
+    EXPECT_EQ(Mbytes_used, 0) << text;
+    EXPECT_FALSE(Mplausible_block(copy)) << text;
+  }
+  EXPECT_FATAL(Mfree_copy(nullptr), "String function Mfree_copy called with NULL string");
+}
+
 TEST_F(Strings, ANullTextIsFatalNamingTheRoutine) {
   char out[4];
   EXPECT_FATAL(Minstring('a', static_cast<const char *>(nullptr)),

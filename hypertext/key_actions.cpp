@@ -1,0 +1,58 @@
+// Running a key definition's action for the card in front.
+#include "hypertext/key_actions.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "hypertext/c_functions.h"
+#include "hypertext/card_labels.h"
+#include "hypertext/engine.h"
+#include "support/files.h"
+#include "support/messages.h"
+#include "support/strings.h"
+
+void try_function(CardRecord *card, int scan) {
+  Mtrace(Mtrace_keys, "try_function key scan %d ", scan & 0xFF);
+  for (KeyDefinition *definition = card->key_definitions; definition;
+       definition = definition->next) {
+    if (definition->scan_code == scan) {
+      do_the_HTkey(definition, card);
+      show_card_key_labels(card, Mstatus_window, card->key_labels);
+      return;
+    }
+  }
+}
+
+void do_the_HTkey(KeyDefinition *definition, CardRecord *card) {
+  Mdump("do_the_HTkey what %s ptr %p", definition->action, static_cast<void *>(card));
+  char *card_name = Mcopyof(card->card_name);
+  do_function_for_key(definition, card_name);
+  Mfree_copy(card_name);
+}
+
+void do_function_for_key(KeyDefinition *definition, char *card_name) {
+  Mtrace(Mtrace_keys, "do_function_for_key %s", card_name);
+  char work[kLineChunk + 1];
+  snprintf(work, sizeof work, "%s", definition->action);
+  if (Mbegins_with(work, "HT ")) {
+    char *file = Mtrim_front(work + 3);
+    char *blank = strchr(file, ' ');
+    char *card = blank ? Mtrim_front(blank + 1) : nullptr;
+    if (!card || !*card) {
+      Mserious("ORVdo_function:Invalid what %s", work);
+      return;
+    }
+    *blank = '\0';
+    orvht(file, card);
+    Mtrace(Mtrace_keys, "returned from showing card req by fn key");
+  } else if (Mbegins_with(work, "C ")) {
+    Mtrace(Mtrace_keys, "do C function");
+    char *name = Mtrim_front(work + 2);
+    if (ORVcall_Cfunction(name, card_name))
+      Mtrace(Mtrace_keys, "ORVcall_Cfunction returned");
+    else
+      Mserious("ORVdo_function:No C function %s,%s", name, card_name);
+  } else {
+    Mserious("ORVdo_function:Invalid what %s", work);
+  }
+}

@@ -1,0 +1,16 @@
+// Carrying out a card's key definitions: the first definition for a pressed
+// key runs its action, "HT file card" showing that card of that file and "C
+// name" calling the registered function of that name with the card's name.
+// An action that cannot be carried out costs only the key press.
+#pragma once
+
+#include "hypertext/records.h"
+
+// Runs the card's first definition for the scan code, if any, and redraws
+// the card's labels afterwards.
+void try_function(CardRecord *card, int scan);
+// Runs one definition for the card, handing the action a copy of its name.
+void do_the_HTkey(KeyDefinition *definition, CardRecord *card);
+// Carries out the definition's action: "HT file card" shows that card, "C
+// name" calls the registered function; anything else is a serious message.
+void do_function_for_key(KeyDefinition *definition, char *card_name);

@@ -1,0 +1,55 @@
+// Redirect cards: a card whose header names another file ("FILE name",
+// optionally "CARD card") stands for a card of that file, which is shown in
+// its place.
+#include "hypertext/redirect.h"
+
+#include <cstring>
+#include <string>
+
+#include "hypertext/card_labels.h"
+#include "hypertext/engine.h"
+#include "hypertext/threads.h"
+#include "support/files.h"
+#include "support/messages.h"
+#include "support/strings.h"
+
+void change_file(CardRecord *request, const char *remainder, int picking) {
+  Mtrace(Mtrace_hypertext, "change file,rem -%s-", remainder);
+  // The file name is the second word; "CARD" is looked for after it.
+  const char *p = Mtrim_front(remainder);
+  while (*p && *p != ' ' && *p != '\t') ++p;
+  p = Mtrim_front(p);
+  const char *name_end = p;
+  while (*name_end && *name_end != ' ' && *name_end != '\t') ++name_end;
+  std::string name(p, name_end);
+
+  // The card file's own directory, also for a relative name with one, so
+  // that a redirect finds a file lying beside the card file.
+  std::string directory(request->file);
+  directory.resize(directory.find_last_of("\\/") + 1);
+  char path[kPathSize];
+  path[0] = '\0';
+  if (!name.empty())
+    Mlook_for_path_to(name.c_str(), path, sizeof path, directory.empty() ? nullptr : directory.c_str());
+  if (path[0] == '\0') {
+    Muser("Unable to find file %s (not even from environment)", name.c_str());
+    return;
+  }
+  if (name != path) Mdump("File %s does not exist, using %s", name.c_str(), path);
+
+  const char *card = strstr(name_end, "CARD");
+  if (card) card = Mtrim_front(card + 4);
+  suppress_next_thread = 1;
+  if (card && *card) {
+    Mdump("Changed to file %s,card %s", path, card);
+    char *pick = ORVshow_ht(new_card(path, card), picking);
+    if (picking && pick) Mfree_copy(pick);
+    show_card_key_labels(request, Mstatus_window, request->key_labels);
+    Mtrace(Mtrace_hypertext, "change_file returning");
+    if (Mtrace_hypertext) list_threads();
+  } else {
+    orvht(path, request->card_name);
+    show_card_key_labels(request, Mstatus_window, request->key_labels);
+  }
+  suppress_next_thread = 0;
+}

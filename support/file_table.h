@@ -1,0 +1,52 @@
+// The open-file table: every stream the program opens through its own code,
+// newest first, with its name and purpose ('r' input, 'w' output), so that a
+// second opening of a name for the same purpose is refused and whatever is
+// still open at the end is reported and closed.  Names are compared exactly.
+#pragma once
+#include <cstdint>
+
+#include "support/file_search.h"
+
+struct DosFile;
+
+// One registered stream, newest first in open_file_table.
+struct OpenFile {
+  OpenFile *next;
+  char operation;   // 'r' input, 'w' output (appending is recorded as 'w')
+  char *name;       // owned copy of the name as given to the open call
+  DosFile *stream;
+};
+
+// The registered streams, newest first.
+extern OpenFile *open_file_table;
+// Open input entries.
+extern int16_t open_input_count;
+// Open output entries.
+extern int16_t open_output_count;
+
+// Longest file name the table accepts.  On DOS it was 50; here the kit and
+// card files are found under host directories that are often deeper, so the
+// table takes every path the lookups can produce.
+inline constexpr int kMaxFileName = kPathSize - 1;
+
+// Opens for input and registers as 'r'; never null (failure is fatal).
+DosFile *open_read_file(const char *name);
+// Creates or empties for output and registers as 'w'; never null.
+DosFile *open_write_file(const char *name);
+// Opens for appending and registers as 'w'; never null.
+DosFile *open_append_file(const char *name);
+// The common worker of the three opens: operation 'r', 'w' or 'a'.
+DosFile *new_file_pointer(const char *name, char operation);
+// Unregisters ('r') and closes; an unregistered stream is fatal.
+void finish_input_file(DosFile *stream);
+// Unregisters ('w'), flushes, commits to disk and closes.
+void finish_output_file(DosFile *stream);
+// Closes every registered stream.
+void close_all_open_files();
+// Writes the table as dump lines.
+void list_open_files();
+// 1 if any file is open (after writing the counts and the table as dump
+// lines), else 0.
+int open_files_report();
+// 1 if the stream is registered for the operation ('r' or 'w'), else 0.
+int file_is_open_for(DosFile *stream, char operation);

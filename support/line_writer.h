@@ -1,0 +1,10 @@
+// The buffered writer: formatted output collected in one 5051-byte buffer and
+// written in large pieces.  The buffer is not tied to a stream; callers flush
+// (null format) before switching streams and before closing one.
+#pragma once
+
+struct DosFile;
+
+// Buffered formatted output to the stream.  A null format flushes the buffer
+// to the stream; a null stream (with a null format) releases the buffer.
+void Mprintf(DosFile *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
