@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,26 @@ const char *capability(const char *name) {
   return s && s != reinterpret_cast<char *>(-1) ? s : "";
 }
 
+// A control string without its padding delays ($<5>, $<2*/>): the face
+// drives the terminal at full speed, and a delay sent as it stands would
+// show as text.
+std::string without_padding(const char *s) {
+  std::string out;
+  for (const char *p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char *end = p + 2;
+      while (isdigit(static_cast<unsigned char>(*end)) || *end == '.' || *end == '*' || *end == '/')
+        ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
 void write_all(const char *text, size_t n) {
   while (n > 0) {
     ssize_t done = write(tty, text, n);
@@ -104,7 +125,9 @@ void write_all(const char *text, size_t n) {
 // Output of one presentation, sent in one write.
 class Output {
  public:
-  void add(const char *s) { text_.append(s); }
+  // A control string.
+  void add(const char *s) { text_ += without_padding(s); }
+  // Text for the cells.
   void add(const char *s, size_t n) { text_.append(s, n); }
   void send() {
     if (!text_.empty()) write_all(text_.data(), text_.size());
@@ -135,27 +158,18 @@ void read_size() {
 
 bool page_fits() { return term_rows >= kPageRows && term_cols >= kPageColumns; }
 
-void append(char *buffer, size_t *length, size_t room, const char *s) {
-  size_t n = strlen(s);
-  if (*length + n >= room) return;
-  memcpy(buffer + *length, s, n);
-  *length += n;
-}
-
 // The text that takes the terminal (alternate screen, cursor hidden, mouse
 // reporting in the SGR form) and the text that gives it back.
 void make_mode_texts(std::string *take) {
-  *take = caps.enter_alternate;
-  *take += caps.hide_cursor;
+  *take = without_padding(caps.enter_alternate) + without_padding(caps.hide_cursor);
   if (with_mouse) *take += "\x1b[?1000h\x1b[?1006h";
   // CAN first: it ends any control sequence a signal may have cut short.
-  restore_length = 0;
-  append(restore_text, &restore_length, sizeof restore_text, "\x18");
-  if (with_mouse) append(restore_text, &restore_length, sizeof restore_text, "\x1b[?1006l\x1b[?1000l");
-  append(restore_text, &restore_length, sizeof restore_text, caps.plain);
-  append(restore_text, &restore_length, sizeof restore_text, caps.reset_cursor_style);
-  append(restore_text, &restore_length, sizeof restore_text, caps.show_cursor);
-  append(restore_text, &restore_length, sizeof restore_text, caps.leave_alternate);
+  std::string back = "\x18";
+  if (with_mouse) back += "\x1b[?1006l\x1b[?1000l";
+  for (const char *s : {caps.plain, caps.reset_cursor_style, caps.show_cursor, caps.leave_alternate})
+    back += without_padding(s);
+  restore_length = back.size() < sizeof restore_text ? back.size() : 0;
+  memcpy(restore_text, back.data(), restore_length);
 }
 
 void take_terminal() {
@@ -183,34 +197,46 @@ int ansi_colour(int pc) {
   return kAnsi[pc & 7] + (pc & 8);
 }
 
+// True when the page shows as a monochrome display would: the adapter is
+// the monochrome one, or the terminal has no colours.
+bool shows_monochrome() { return monochrome_display || caps.colours < 8; }
+
 // True when the character shows as a blank: a monochrome display shows
 // nothing for black on black.
-bool invisible(uint8_t attribute) { return monochrome_display && (attribute & 0x77) == 0; }
+bool invisible(uint8_t attribute) { return shows_monochrome() && (attribute & 0x77) == 0; }
+
+// The rendition a monochrome display gives an attribute: black on light grey
+// reversed, blue on black underlined, every other pair normal; bit 3 bright.
+void add_monochrome(Output *out, uint8_t attribute) {
+  int foreground = attribute & 7, background = attribute >> 4 & 7;
+  if (foreground == 0 && background == 7)
+    out->add(caps.reverse);
+  else if (foreground == 1 && background == 0)
+    out->add(caps.underline);
+  if (attribute & 8) out->add(caps.bright);
+}
+
+void add_colours(Output *out, uint8_t attribute) {
+  int foreground = attribute & 15;
+  int background = attribute >> 4 & (video_blink ? 7 : 15);
+  if (caps.colours >= 16) {
+    out->add(tiparm(caps.foreground, ansi_colour(foreground)));
+    out->add(tiparm(caps.background, ansi_colour(background)));
+  } else {
+    if (foreground & 8) out->add(caps.bright);
+    out->add(tiparm(caps.foreground, ansi_colour(foreground) & 7));
+    out->add(tiparm(caps.background, ansi_colour(background) & 7));
+  }
+}
 
 // Sets the terminal's rendition for a PC attribute.
 void set_attribute(Output *out, uint8_t attribute) {
   out->add(caps.plain);
-  bool blinks = video_blink && (attribute & 0x80);
-  if (monochrome_display || caps.colours < 8) {
-    int foreground = attribute & 7, background = attribute >> 4 & 7;
-    if (background != 0)
-      out->add(caps.reverse);
-    else if (foreground == 1)
-      out->add(caps.underline);
-    if (attribute & 8) out->add(caps.bright);
-  } else {
-    int foreground = attribute & 15;
-    int background = attribute >> 4 & (video_blink ? 7 : 15);
-    if (caps.colours >= 16) {
-      out->add(tiparm(caps.foreground, ansi_colour(foreground)));
-      out->add(tiparm(caps.background, ansi_colour(background)));
-    } else {
-      if (foreground & 8) out->add(caps.bright);
-      out->add(tiparm(caps.foreground, ansi_colour(foreground) & 7));
-      out->add(tiparm(caps.background, ansi_colour(background) & 7));
-    }
-  }
-  if (blinks) out->add(caps.blinking);
+  if (shows_monochrome())
+    add_monochrome(out, attribute);
+  else
+    add_colours(out, attribute);
+  if (video_blink && (attribute & 0x80)) out->add(caps.blinking);
   drawn_attribute = attribute;
 }
 
@@ -468,8 +494,8 @@ bool terminal_wait_for_input() {
 
 void terminal_bell() {
   if (!terminal_held) return;
-  const char *ring = *caps.ring ? caps.ring : "\a";
-  write_all(ring, strlen(ring));
+  std::string ring = *caps.ring ? without_padding(caps.ring) : "\a";
+  write_all(ring.data(), ring.size());
 }
 
 unsigned long terminal_bytes_written() { return bytes_written; }

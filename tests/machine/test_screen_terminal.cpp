@@ -174,6 +174,57 @@ TEST_F(TerminalOnPty, TheMonochromeDisplayShowsReverseAndUnderlineNeverColours) 
   EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-7]m")));
 }
 
+// The rendition modes an output sets, as letters: bold, underline, blink,
+// reverse.
+std::string modes_in(const std::string &out) {
+  std::string modes;
+  if (out.find("\x1b[1m") != std::string::npos) modes += 'b';
+  if (out.find("\x1b[4m") != std::string::npos) modes += 'u';
+  if (out.find("\x1b[5m") != std::string::npos) modes += 'k';
+  if (out.find("\x1b[7m") != std::string::npos) modes += 'r';
+  return modes;
+}
+
+TEST_F(TerminalOnPty, TheMonochromeDisplayDecodesAttributesAsTheAdapterDoes) {
+  struct Case {
+    uint8_t attribute;
+    const char *modes;
+    bool shown;  // the character shows; otherwise a blank
+  } cases[] = {
+      {0x07, "", true},    {0x0F, "b", true},   {0x70, "r", true},   {0x78, "br", true},
+      {0x01, "u", true},   {0x09, "bu", true},  {0x00, "", false},   {0x08, "b", false},
+      {0x24, "", true},    {0x42, "", true},    {0x17, "", true},    {0x71, "", true},
+      {0x11, "", true},    {0x1F, "b", true},   {0x30, "", true},    {0x87, "k", true},
+      {0xF0, "kr", true},  {0x77, "", true},    {0x80, "k", false},  {0x81, "uk", true},
+  };
+  take(true);
+  terminal_present();
+  sent();
+  for (const Case &c : cases) {
+    page_memory[0] = static_cast<uint16_t>(c.attribute << 8 | 'x');
+    terminal_present();
+    std::string out = sent();
+    SCOPED_TRACE(testing::PrintToString(out));
+    EXPECT_EQ(modes_in(out), c.modes) << std::hex << int(c.attribute);
+    EXPECT_EQ(out.find('x') != std::string::npos, c.shown) << std::hex << int(c.attribute);
+    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-7]m")));
+  }
+}
+
+TEST_F(TerminalOnPty, ATerminalWithoutColoursShowsThePageAsTheMonochromeDisplayDoes) {
+  std::string why;
+  ASSERT_TRUE(terminal_open(slave_, "vt100", false, false, &why)) << why;
+  terminal_present();
+  sent();
+  page_memory[0] = 0x2400 | 'c';  // the current button: red on green
+  page_memory[1] = 0x7000 | 'o';  // another button: black on light grey
+  terminal_present();
+  std::string out = sent();
+  EXPECT_EQ(out.find("\x1b[7mc"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_NE(out.find("\x1b[7mo"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_EQ(out.find("$<"), std::string::npos);  // its padding delays are not sent as text
+}
+
 MouseRegisters press;
 void on_press(MouseRegisters *r) { press = *r; }
 
