@@ -74,7 +74,7 @@ void face_open() {
   const char *term = getenv("TERM");
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) refuse("No terminal to show the screen on (set QX_HEADLESS for a run without one)");
-  if (!terminal_open(fd, term, monochrome, set("QX_NOMOUSE"), &why)) {
+  if (!terminal_open(fd, term, getenv("COLORTERM"), monochrome, set("QX_NOMOUSE"), &why)) {
     close(fd);
     refuse(why);
   }

@@ -58,6 +58,7 @@ termios saved_modes;
 termios raw_modes;
 Capabilities caps;
 bool monochrome_display = false;
+bool bright_codes = false;  // 8-colour description, bright codes known to work
 bool with_mouse = false;
 unsigned long bytes_written = 0;
 
@@ -216,17 +217,33 @@ void add_monochrome(Output *out, uint8_t attribute) {
   if (attribute & 8) out->add(caps.bright);
 }
 
+// Sets one colour: the description's own string for the 16 colours or the
+// first 8, the bright SGR code (90-97, 100-107) where the terminal is known
+// to draw bright colours its description does not list.
+void add_colour(Output *out, const char *set, int bright_base, int pc) {
+  int ansi = ansi_colour(pc);
+  if (caps.colours >= 16 || ansi < 8) {
+    out->add(tiparm(set, ansi));
+  } else {
+    char code[8];
+    snprintf(code, sizeof code, "\x1b[%dm", bright_base + (ansi & 7));
+    out->add(code);
+  }
+}
+
+// Colours on a terminal of 16 or more, or of 8 colours with or without the
+// bright codes; without them a bright foreground shows bold and a bright
+// background dark.
 void add_colours(Output *out, uint8_t attribute) {
   int foreground = attribute & 15;
   int background = attribute >> 4 & (video_blink ? 7 : 15);
-  if (caps.colours >= 16) {
-    out->add(tiparm(caps.foreground, ansi_colour(foreground)));
-    out->add(tiparm(caps.background, ansi_colour(background)));
-  } else {
+  if (caps.colours < 16 && !bright_codes) {
     if (foreground & 8) out->add(caps.bright);
-    out->add(tiparm(caps.foreground, ansi_colour(foreground) & 7));
-    out->add(tiparm(caps.background, ansi_colour(background) & 7));
+    foreground &= 7;
+    background &= 7;
   }
+  add_colour(out, caps.foreground, 90, foreground);
+  add_colour(out, caps.background, 100, background);
 }
 
 // Sets the terminal's rendition for a PC attribute.
@@ -382,8 +399,15 @@ bool refuse(std::string *why, const char *format, const char *term) {
 
 }  // namespace
 
-bool terminal_open(int fd, const char *term, bool monochrome, bool without_mouse,
-                   std::string *why) {
+bool terminal_bright_codes_known(const char *term, const char *colorterm) {
+  if (colorterm && *colorterm) return true;
+  for (const char *family : {"xterm", "screen", "tmux", "rxvt"})
+    if (term && strncmp(term, family, strlen(family)) == 0) return true;
+  return false;
+}
+
+bool terminal_open(int fd, const char *term, const char *colorterm, bool monochrome,
+                   bool without_mouse, std::string *why) {
   if (terminal_held) return true;
   if (!term || !*term)
     return refuse(why, "No terminal type is set (TERM%s); the screen cannot be shown", "");
@@ -403,6 +427,7 @@ bool terminal_open(int fd, const char *term, bool monochrome, bool without_mouse
   if (!*caps.foreground || !*caps.background) caps.colours = 0;
   tty = fd;
   monochrome_display = monochrome;
+  bright_codes = terminal_bright_codes_known(term, colorterm);
   with_mouse = !without_mouse;
   raw_modes = saved_modes;
   cfmakeraw(&raw_modes);

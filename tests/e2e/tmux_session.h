@@ -1,6 +1,6 @@
 // Drives a real program in a real terminal: a detached tmux session of
-// 80 x 25 cells with TERM tmux-256color, keys sent with send-keys and the
-// screen read back with capture-pane.
+// 80 x 25 cells with TERM tmux-256color (or another type), keys sent with
+// send-keys and the screen read back with capture-pane.
 #pragma once
 #include <unistd.h>
 
@@ -65,11 +65,13 @@ inline void apply_sgr(const std::string &parameters, Rendition *r) {
 
 class TmuxSession {
  public:
-  // Starts `command` (run by /bin/sh in dir) in a new session.  The command's
-  // exit status is written to a file, and the pane's terminal stays alive
-  // after it ends (a dead pane reports its cursor hidden), so the screen and
-  // the terminal state it left can be read.
-  TmuxSession(const std::string &command, const std::string &dir, const std::string &env = "") {
+  // Starts `command` (run by /bin/sh in dir) in a new session whose panes
+  // have the terminal type `terminal`.  The command's exit status is written
+  // to a file, and the pane's terminal stays alive after it ends (a dead pane
+  // reports its cursor hidden), so the screen and the terminal state it left
+  // can be read.
+  TmuxSession(const std::string &command, const std::string &dir, const std::string &env = "",
+              const std::string &terminal = "tmux-256color") {
     char name[64];
     snprintf(name, sizeof name, "qxe2e%d_%d", getpid(), counter()++);
     name_ = name;
@@ -77,7 +79,7 @@ class TmuxSession {
     socket_ = "-L " + name_;
     std::string wrapped = "cd '" + dir + "' && " + env + " " + command + "; echo $? > '" + status_file_ + "'; exec sleep 600";
     conf_file_ = dir + "/.tmux_" + name_ + ".conf";
-    std::ofstream(conf_file_) << "set -g default-terminal tmux-256color\n";
+    std::ofstream(conf_file_) << "set -g default-terminal " << terminal << "\n";
     tmux("-f '" + conf_file_ + "' new-session -d -s " + name_ + " -x 80 -y 25 " + quote(wrapped));
   }
   ~TmuxSession() {

@@ -50,7 +50,7 @@ class TerminalOnPty : public ::testing::Test {
   // Takes the terminal; the slave belongs to the face from then on.
   void take(bool monochrome = false) {
     std::string why;
-    ASSERT_TRUE(terminal_open(slave_, kTerm, monochrome, false, &why)) << why;
+    ASSERT_TRUE(terminal_open(slave_, kTerm, nullptr, monochrome, false, &why)) << why;
   }
   // Everything the face has sent so far.
   std::string sent() {
@@ -90,7 +90,7 @@ TEST_F(TerminalOnPty, TerminalsThatCannotAddressTheScreenAreRefusedBeforeAnythin
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::string why;
-    EXPECT_FALSE(terminal_open(c.use_pipe ? fds[1] : slave_, c.term, false, false, &why));
+    EXPECT_FALSE(terminal_open(c.use_pipe ? fds[1] : slave_, c.term, nullptr, false, false, &why));
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos);
     EXPECT_FALSE(terminal_is_open());
@@ -174,6 +174,57 @@ TEST_F(TerminalOnPty, TheMonochromeDisplayShowsReverseAndUnderlineNeverColours) 
   EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-7]m")));
 }
 
+TEST(BrightCodes, KnownForTheXtermScreenTmuxAndRxvtFamiliesOrWithColortermSet) {
+  struct Case {
+    const char *term, *colorterm;
+    bool known;
+  } cases[] = {
+      {"xterm", nullptr, true},          {"xterm-color", nullptr, true},
+      {"xterm-256color", "", true},      {"screen", nullptr, true},
+      {"screen.xterm-256color", nullptr, true}, {"tmux", nullptr, true},
+      {"tmux-256color", nullptr, true},  {"rxvt", nullptr, true},
+      {"rxvt-unicode", nullptr, true},   {"linux", nullptr, false},
+      {"vt100", nullptr, false},         {"ansi", nullptr, false},
+      {"myxterm", nullptr, false},       {"", nullptr, false},
+      {"linux", "truecolor", true},      {"ansi", "1", true},
+      {"linux", "", false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(terminal_bright_codes_known(c.term, c.colorterm), c.known)
+        << c.term << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)");
+}
+
+TEST_F(TerminalOnPty, EightColourDescriptionsGetBrightCodesWhereTheTerminalDrawsThem) {
+  struct Case {
+    const char *term, *colorterm;
+    const char *foreground, *background;  // what yellow on light blue sends
+    bool bold;
+  } cases[] = {
+      {"xterm", nullptr, "\x1b[93m", "\x1b[104m", false},
+      {"screen", nullptr, "\x1b[93m", "\x1b[104m", false},
+      {"linux", "truecolor", "\x1b[93m", "\x1b[104m", false},
+      {"linux", nullptr, "\x1b[33m", "\x1b[44m", true},  // bold, and the dark background
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.term);
+    std::string why;
+    ASSERT_TRUE(terminal_open(dup(slave_), c.term, c.colorterm, false, false, &why)) << why;
+    video_set_blink(false);
+    terminal_present();
+    sent();
+    page_memory[0] = 0x9E00 | 'x';
+    page_memory[1] = 0x1700 | 'y';  // light grey on blue: no bright code
+    terminal_present();
+    std::string out = sent();
+    EXPECT_NE(out.find(c.foreground), std::string::npos) << testing::PrintToString(out);
+    EXPECT_NE(out.find(c.background), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("\x1b[1m") != std::string::npos, c.bold) << testing::PrintToString(out);
+    EXPECT_NE(out.find("\x1b[37m"), std::string::npos) << testing::PrintToString(out);
+    terminal_close();
+    sent();
+  }
+}
+
 // The rendition modes an output sets, as letters: bold, underline, blink,
 // reverse.
 std::string modes_in(const std::string &out) {
@@ -213,7 +264,7 @@ TEST_F(TerminalOnPty, TheMonochromeDisplayDecodesAttributesAsTheAdapterDoes) {
 
 TEST_F(TerminalOnPty, ATerminalWithoutColoursShowsThePageAsTheMonochromeDisplayDoes) {
   std::string why;
-  ASSERT_TRUE(terminal_open(slave_, "vt100", false, false, &why)) << why;
+  ASSERT_TRUE(terminal_open(slave_, "vt100", nullptr, false, false, &why)) << why;
   terminal_present();
   sent();
   page_memory[0] = 0x2400 | 'c';  // the current button: red on green
@@ -323,7 +374,7 @@ TEST_F(TerminalHandedOver, SwitchingTheSpeakerOnRingsTheBellOnce) {
 
 TEST_F(TerminalHandedOver, WithoutTheMouseNoReportingIsAskedForAndNoDriverIsLoaded) {
   std::string why;
-  ASSERT_TRUE(terminal_open(slave_, kTerm, false, true, &why));
+  ASSERT_TRUE(terminal_open(slave_, kTerm, nullptr, false, true, &why));
   EXPECT_EQ(sent().find("\x1b[?1000h"), std::string::npos);
   EXPECT_FALSE(mouse_driver_loaded);
 }
