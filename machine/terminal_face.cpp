@@ -44,7 +44,7 @@ constexpr uint16_t kCursorHidden = 0x2000;
 
 // The terminal's control strings, empty where it has none.
 struct Capabilities {
-  const char *enter_alternate, *leave_alternate;
+  const char *enter_alternate, *leave_alternate, *keypad_on, *keypad_off;
   const char *hide_cursor, *show_cursor, *cursor_style, *reset_cursor_style;
   const char *move, *plain, *foreground, *background;
   const char *bright, *reverse, *underline, *blinking;
@@ -159,15 +159,18 @@ void read_size() {
 
 bool page_fits() { return term_rows >= kPageRows && term_cols >= kPageColumns; }
 
-// The text that takes the terminal (alternate screen, cursor hidden, mouse
-// reporting in the SGR form) and the text that gives it back.
+// The text that takes the terminal (alternate screen, the keypad in its
+// application mode, cursor hidden, mouse reporting in the SGR form) and the
+// text that gives it back.
 void make_mode_texts(std::string *take) {
-  *take = without_padding(caps.enter_alternate) + without_padding(caps.hide_cursor);
+  *take = without_padding(caps.enter_alternate) + without_padding(caps.keypad_on) +
+          without_padding(caps.hide_cursor);
   if (with_mouse) *take += "\x1b[?1000h\x1b[?1006h";
   // CAN first: it ends any control sequence a signal may have cut short.
   std::string back = "\x18";
   if (with_mouse) back += "\x1b[?1006l\x1b[?1000l";
-  for (const char *s : {caps.plain, caps.reset_cursor_style, caps.show_cursor, caps.leave_alternate})
+  for (const char *s :
+       {caps.plain, caps.reset_cursor_style, caps.show_cursor, caps.keypad_off, caps.leave_alternate})
     back += without_padding(s);
   restore_length = back.size() < sizeof restore_text ? back.size() : 0;
   memcpy(restore_text, back.data(), restore_length);
@@ -416,12 +419,13 @@ bool terminal_open(int fd, const char *term, const char *colorterm, bool monochr
   int error = 0;
   if (setupterm(term, fd, &error) != 0)
     return refuse(why, "Unknown terminal type %s; the screen cannot be shown", term);
-  caps = Capabilities{capability("smcup"), capability("rmcup"), capability("civis"),
-                      capability("cnorm"), capability("Ss"),    capability("Se"),
-                      capability("cup"),   capability("sgr0"),  capability("setaf"),
-                      capability("setab"), capability("bold"),  capability("rev"),
-                      capability("smul"),  capability("blink"), capability("clear"),
-                      capability("bel"),   tigetnum("colors")};
+  caps = Capabilities{capability("smcup"), capability("rmcup"), capability("smkx"),
+                      capability("rmkx"),  capability("civis"), capability("cnorm"),
+                      capability("Ss"),    capability("Se"),    capability("cup"),
+                      capability("sgr0"),  capability("setaf"), capability("setab"),
+                      capability("bold"),  capability("rev"),   capability("smul"),
+                      capability("blink"), capability("clear"), capability("bel"),
+                      tigetnum("colors")};
   if (!*caps.move || !*caps.erase || strcmp(term, "dumb") == 0)
     return refuse(why, "The terminal (TERM=%s) cannot address the screen", term);
   if (!*caps.foreground || !*caps.background) caps.colours = 0;

@@ -1,6 +1,7 @@
 // qxview in a real terminal (tmux, 80 x 25): whatever ends the run - the
 // user, a missing card file, a signal - the terminal is given back in its
-// normal state (main screen, cursor shown) with the termination text on it.
+// normal state (main screen, cursor shown) with the termination text on it;
+// buttons followed by key and click, and the keypad scrolling a card.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -202,6 +203,49 @@ TEST(ViewerTerminal, FloatingPointSignalNamesItsCauseFirst) {
   EXPECT_EQ(viewer_status(t), 1);
   EXPECT_TRUE(s.wait_for("Termination:floating point")) << s.screen_text();
   EXPECT_TRUE(s.terminal_restored());
+}
+
+}  // namespace
+
+namespace {
+
+// A card taller than its window: rows "Row 1" to "Row 30".
+std::string tall_card() {
+  std::string card = "#QXBLD Documentation# HT 2 5 10 50 1 15\n";
+  for (int i = 1; i <= 30; ++i) card += "  Row " + std::to_string(i) + " of the tall card.\n";
+  return card;
+}
+
+// Waits until the text stands on the row; false after five seconds.
+bool wait_row(TmuxSession &s, const std::string &what, int row) {
+  for (int waited = 0; waited < 5000; waited += 20) {
+    int col = 0, at = 0;
+    if (s.find(what, col, at) && at == row) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The keypad's 8 and 2 scroll the card one row, as Shift with the arrows
+// does; the digits of the main keyboard do not.
+TEST(ViewerTerminal, TheKeypadsEightAndTwoScrollOneRow) {
+  TempTree t;
+  t.write("card.ht", tall_card());
+  TmuxSession s(qxview() + " card.ht 1", t.root());
+  ASSERT_TRUE(s.wait_for("Row 5 of")) << s.screen_text();
+  int col = 0, first = 0, row = 0;
+  ASSERT_TRUE(s.find("Row 5 of", col, first));
+  s.keys("KP2");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 1)) << s.screen_text();
+  s.keys("KP2");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 2)) << s.screen_text();
+  s.keys("KP8");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 1)) << s.screen_text();
+  s.text("2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(s.find("Row 5 of", col, row) && row == first - 1) << s.screen_text();
+  s.keys("S-Down");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 2)) << s.screen_text();
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(TerminalOnPty, TakingGivesRawModeAlternateScreenAndMouseAndClosingPutsAll
   std::string taken = sent();
   EXPECT_NE(taken.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(taken.find("\x1b[?1000h\x1b[?1006h"), std::string::npos);
+  EXPECT_NE(taken.find("\x1b="), std::string::npos);  // the keypad in application mode
   termios raw{};
   tcgetattr(watch_, &raw);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);  // Ctrl-C arrives as a key
@@ -116,6 +117,7 @@ TEST_F(TerminalOnPty, TakingGivesRawModeAlternateScreenAndMouseAndClosingPutsAll
   std::string back = sent();
   EXPECT_NE(back.find("\x1b[?1000l"), std::string::npos);
   EXPECT_NE(back.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(back.find("\x1b>"), std::string::npos);  // the keypad in numeric mode
   size_t leave = back.find("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos);
   EXPECT_EQ(leave + 8, back.size());  // leaving the alternate screen comes last
