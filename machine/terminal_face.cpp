@@ -41,15 +41,23 @@ constexpr int kSequenceWaitMs = 40;
 // A shadow cell that matches no page cell, so that it is drawn.
 constexpr uint32_t kUnknownCell = 0xFFFFFFFF;
 constexpr uint16_t kCursorHidden = 0x2000;
+// Unchanged cells that may be rewritten instead of moving over them, and
+// line feeds that may take the cursor down instead of moving it there.
+constexpr int kLongestRewrite = 8;
+constexpr int kLongestLineFeeds = 2;
 
 // The terminal's control strings, empty where it has none.
 struct Capabilities {
   const char *enter_alternate, *leave_alternate, *keypad_on, *keypad_off;
   const char *hide_cursor, *show_cursor, *cursor_style, *reset_cursor_style;
-  const char *move, *plain, *foreground, *background;
+  const char *move, *right, *right_one, *to_line_start, *down_one;
+  const char *plain, *foreground, *background;
   const char *bright, *reverse, *underline, *blinking;
   const char *erase, *ring;
+  const char *erase_line, *erase_cells;
   int colours;
+  bool waits_to_wrap;     // a write into the last column leaves the cursor there
+  bool erases_in_colour;  // erasing fills with the background colour set (bce)
 };
 
 volatile sig_atomic_t terminal_held = 0;
@@ -77,7 +85,9 @@ int term_rows = 0, term_cols = 0;
 bool repaint_all = true;
 bool drawn_blink = true;
 int drawn_attribute = -1;  // attribute set on the terminal; -1 unknown
-int at_row = -1, at_col = -1;  // the terminal's cursor; -1 unknown
+// The terminal's cursor, -1 unknown; a column of term_cols while a write
+// into the last column has left it waiting to wrap.
+int at_row = -1, at_col = -1;
 bool cursor_on_screen = false;
 uint16_t drawn_cursor_type = 0;
 
@@ -123,13 +133,16 @@ void write_all(const char *text, size_t n) {
   }
 }
 
-// Output of one presentation, sent in one write.
+// Output of one presentation, sent in one write; also a piece of output
+// whose length is weighed before it is sent.
 class Output {
  public:
   // A control string.
   void add(const char *s) { text_ += without_padding(s); }
   // Text for the cells.
   void add(const char *s, size_t n) { text_.append(s, n); }
+  void add(const Output &other) { text_ += other.text_; }
+  size_t size() const { return text_.size(); }
   void send() {
     if (!text_.empty()) write_all(text_.data(), text_.size());
     text_.clear();
@@ -249,22 +262,150 @@ void add_colours(Output *out, uint8_t attribute) {
   add_colour(out, caps.background, 100, background);
 }
 
-// Sets the terminal's rendition for a PC attribute.
-void set_attribute(Output *out, uint8_t attribute) {
+// The terminal's rendition for a PC attribute.
+void add_attribute(Output *out, uint8_t attribute) {
   out->add(caps.plain);
   if (shows_monochrome())
     add_monochrome(out, attribute);
   else
     add_colours(out, attribute);
   if (video_blink && (attribute & 0x80)) out->add(caps.blinking);
-  drawn_attribute = attribute;
 }
 
-void move_to(Output *out, int row, int col) {
+// Writes a cell's character (UTF-8) into utf8; returns its length.
+int cell_text(uint16_t cell, char *utf8) {
+  uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+  return cp437_to_utf8(invisible(attribute) ? ' ' : static_cast<uint8_t>(cell & 0xFF), utf8);
+}
+
+// A way for the cursor to a cell: the output, and the attribute it leaves set.
+struct Path {
+  Output text;
+  int attribute;
+};
+
+// Rewriting cells [from, to) of a row as the page and the terminal both have
+// them, which leaves the cursor at `to`.
+Path rewrite(int row, int from, int to) {
+  Path path{Output(), drawn_attribute};
+  for (int col = from; col < to; ++col) {
+    uint16_t cell = page_memory[row * page_columns + col];
+    uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+    if (attribute != path.attribute) {
+      add_attribute(&path.text, attribute);
+      path.attribute = attribute;
+    }
+    char utf8[4];
+    path.text.add(utf8, static_cast<size_t>(cell_text(cell, utf8)));
+  }
+  return path;
+}
+
+// Along a row from column `from` to `to`, both on the screen: rewriting the
+// cells between or moving right, whichever is shorter.  False when neither
+// can be done.
+bool along(int row, int from, int to, Path *path) {
+  Path move{Output(), drawn_attribute};
+  if (to - from == 1 && *caps.right_one)
+    move.text.add(caps.right_one);
+  else if (*caps.right)
+    move.text.add(tiparm(caps.right, to - from));
+  bool can_move = from == to || move.text.size() > 0;
+  if (to - from <= kLongestRewrite) {
+    Path again = rewrite(row, from, to);
+    if (!can_move || again.text.size() < move.text.size()) move = again;
+  } else if (!can_move) {
+    return false;
+  }
+  *path = move;
+  return true;
+}
+
+// Moves the cursor to a cell by the shortest way the terminal allows: the
+// absolute move, along the row it is on, or to the start of a row below and
+// along that one.  Every cell left of the target is the same on the page and
+// on the terminal, so that rewriting them changes nothing.
+void go_to(Output *out, int row, int col) {
   if (row == at_row && col == at_col) return;
-  out->add(tiparm(caps.move, row, col));
+  Path best{Output(), drawn_attribute};
+  best.text.add(tiparm(caps.move, row, col));
+  Path other;
+  if (row == at_row && at_col < col && along(row, at_col, col, &other) &&
+      other.text.size() < best.text.size())
+    best = other;
+  if (at_row >= 0 && row >= at_row && row - at_row <= kLongestLineFeeds && *caps.to_line_start &&
+      *caps.down_one && along(row, 0, col, &other)) {
+    Path down{Output(), drawn_attribute};
+    down.text.add(caps.to_line_start);
+    for (int r = at_row; r < row; ++r) down.text.add(caps.down_one);
+    down.text.add(other.text);
+    down.attribute = other.attribute;
+    if (down.text.size() < best.text.size()) best = down;
+  }
+  out->add(best.text);
+  drawn_attribute = best.attribute;
   at_row = row;
   at_col = col;
+}
+
+// Draws a page cell at the cursor.  A write into the last column leaves the
+// cursor waiting to wrap on a terminal with that margin behaviour, else where
+// the terminal decides.
+void draw_cell(Output *out, int row, int col) {
+  uint16_t cell = page_memory[row * page_columns + col];
+  shown[row * kPageColumns + col] = cell;
+  uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+  if (attribute != drawn_attribute) {
+    add_attribute(out, attribute);
+    drawn_attribute = attribute;
+  }
+  char utf8[4];
+  out->add(utf8, static_cast<size_t>(cell_text(cell, utf8)));
+  if (++at_col < term_cols) return;
+  if (!caps.waits_to_wrap) at_row = at_col = -1;
+}
+
+// The background a blank cell of the attribute shows, as the colours are
+// drawn; -1 where a blank shows more than its background (the monochrome
+// display's reverse and underline).
+int blank_background(uint8_t attribute) {
+  if (shows_monochrome()) return -1;
+  int background = attribute >> 4 & (video_blink ? 7 : 15);
+  return caps.colours < 16 && !bright_codes ? background & 7 : background;
+}
+
+bool is_blank(uint16_t cell) { return (cell & 0xFF) == ' ' || (cell & 0xFF) == 0; }
+
+// Erases the run of blank cells that starts at the cursor instead of writing
+// it, where the terminal erases in the background colour set (bce): to the
+// end of the line when the run reaches the page's right edge and that is the
+// terminal's, else when erasing and moving over the run is shorter than the
+// blanks.  Returns the cells erased, 0 for none.
+int erase_blanks(Output *out, int row, int col, int cols) {
+  uint16_t first = page_memory[row * page_columns + col];
+  int background = blank_background(static_cast<uint8_t>(first >> 8));
+  if (!caps.erases_in_colour || !is_blank(first) || background < 0) return 0;
+  int end = col;
+  while (end < cols) {
+    uint16_t cell = page_memory[row * page_columns + end];
+    if (!is_blank(cell) || blank_background(static_cast<uint8_t>(cell >> 8)) != background) break;
+    ++end;
+  }
+  Output erase, over;
+  if (end == kPageColumns && term_cols == kPageColumns && *caps.erase_line) {
+    erase.add(caps.erase_line);
+  } else if (*caps.erase_cells && *caps.right) {
+    erase.add(tiparm(caps.erase_cells, end - col));
+    over.add(tiparm(caps.right, end - col));
+  }
+  if (erase.size() == 0 || erase.size() + over.size() >= static_cast<size_t>(end - col)) return 0;
+  if (drawn_attribute < 0 || blank_background(static_cast<uint8_t>(drawn_attribute)) != background) {
+    add_attribute(&erase, static_cast<uint8_t>(first >> 8));
+    drawn_attribute = first >> 8;
+  }
+  out->add(erase);
+  for (int c = col; c < end; ++c) shown[row * kPageColumns + c] = page_memory[row * page_columns + c];
+  return end - col;
 }
 
 // Tells a user whose terminal is smaller than the page what is needed, on
@@ -274,7 +415,7 @@ void draw_size_notice(Output *out) {
   snprintf(notice, sizeof notice, " The screen needs 80 x 25 cells; this terminal has %d x %d ",
            term_cols, term_rows);
   int row = term_rows > kPageRows ? kPageRows : term_rows - 1;
-  move_to(out, row, 0);
+  go_to(out, row, 0);
   out->add(caps.plain);
   out->add(caps.reverse);
   out->add(notice, strlen(notice) < static_cast<size_t>(term_cols) ? strlen(notice) : term_cols);
@@ -286,7 +427,7 @@ void draw_cursor(Output *out, int rows, int cols) {
   bool visible = !(cursor_type & kCursorHidden) && cursor_row >= 0 && cursor_row < rows &&
                  cursor_column >= 0 && cursor_column < cols;
   if (visible) {
-    move_to(out, cursor_row, cursor_column);
+    go_to(out, cursor_row, cursor_column);
     if (*caps.cursor_style && cursor_type != drawn_cursor_type) {
       // A cursor from the top line down is a block, else an underline.
       out->add(tiparm(caps.cursor_style, (cursor_type >> 8 & 0x1F) <= 2 ? 2 : 4));
@@ -315,18 +456,13 @@ void present() {
   int rows = page_fits() ? kPageRows : (term_rows > kPageRows ? kPageRows : term_rows - 1);
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < cols; ++col) {
-      uint16_t cell = page_memory[row * page_columns + col];
-      uint32_t &was = shown[row * kPageColumns + col];
-      if (was == cell) continue;
-      was = cell;
-      uint8_t attribute = static_cast<uint8_t>(cell >> 8);
-      move_to(&out, row, col);
-      if (attribute != drawn_attribute) set_attribute(&out, attribute);
-      char utf8[4];
-      int n = cp437_to_utf8(invisible(attribute) ? ' ' : static_cast<uint8_t>(cell & 0xFF), utf8);
-      out.add(utf8, n);
-      // The last column leaves the cursor where the terminal decides.
-      if (++at_col >= term_cols) at_row = at_col = -1;
+      if (shown[row * kPageColumns + col] == page_memory[row * page_columns + col]) continue;
+      go_to(&out, row, col);
+      int erased = erase_blanks(&out, row, col, cols);
+      if (erased > 0)
+        col += erased - 1;
+      else
+        draw_cell(&out, row, col);
     }
   if (repaint_all && !page_fits()) draw_size_notice(&out);
   repaint_all = false;
@@ -422,10 +558,13 @@ bool terminal_open(int fd, const char *term, const char *colorterm, bool monochr
   caps = Capabilities{capability("smcup"), capability("rmcup"), capability("smkx"),
                       capability("rmkx"),  capability("civis"), capability("cnorm"),
                       capability("Ss"),    capability("Se"),    capability("cup"),
-                      capability("sgr0"),  capability("setaf"), capability("setab"),
-                      capability("bold"),  capability("rev"),   capability("smul"),
-                      capability("blink"), capability("clear"), capability("bel"),
-                      tigetnum("colors")};
+                      capability("cuf"),   capability("cuf1"),  capability("cr"),
+                      capability("cud1"),  capability("sgr0"),  capability("setaf"),
+                      capability("setab"), capability("bold"),  capability("rev"),
+                      capability("smul"),  capability("blink"), capability("clear"),
+                      capability("bel"),   capability("el"),    capability("ech"),
+                      tigetnum("colors"),  tigetflag("am") > 0 && tigetflag("xenl") > 0,
+                      tigetflag("bce") > 0};
   if (!*caps.move || !*caps.erase || strcmp(term, "dumb") == 0)
     return refuse(why, "The terminal (TERM=%s) cannot address the screen", term);
   if (!*caps.foreground || !*caps.background) caps.colours = 0;
