@@ -67,11 +67,13 @@ void ensure_alternate_stack() {
   sigaltstack(&ss, nullptr);
 }
 
-// True while the signal still has its default action.
-bool at_default(int host_signal) {
+// True when the program has a handler of its own for the signal, or has
+// it ignored.
+bool handled_here(int host_signal) {
+  if (handlers[host_signal] || (host_signal == SIGFPE && float_handler)) return true;
   struct sigaction current {};
   return sigaction(host_signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-         current.sa_handler == SIG_DFL;
+         current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -99,7 +101,7 @@ void catch_float_signal(void (*handler)(int, int)) {
 
 void catch_every_ending_signal(void (*handler)(int)) {
   for (int host_signal : kEndingSignals)
-    if (at_default(host_signal)) catch_signal(host_signal, handler);
+    if (!handled_here(host_signal)) catch_signal(host_signal, handler);
   for (int host_signal = SIGRTMIN; host_signal <= SIGRTMAX; ++host_signal)
-    if (at_default(host_signal)) catch_signal(host_signal, handler);
+    if (!handled_here(host_signal)) catch_signal(host_signal, handler);
 }

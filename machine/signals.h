@@ -23,6 +23,6 @@ void catch_signal(int host_signal, void (*handler)(int host_signal));
 void catch_float_signal(void (*handler)(int host_signal, int cause));
 // Installs the handler for every other signal whose default action would end
 // the process (SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGBUS, the real-time
-// signals, ...) and that is neither caught nor ignored yet, so that no
-// signal ends the program without its termination.
+// signals, ...) and that the program neither catches with the routines above
+// nor ignores, so that no signal ends the program without its termination.
 void catch_every_ending_signal(void (*handler)(int host_signal));

@@ -553,6 +553,8 @@ bool terminal_open(int fd, const char *term, const char *colorterm, bool monochr
   if (!isatty(fd) || tcgetattr(fd, &saved_modes) != 0)
     return refuse(why, "No terminal to show the screen on (TERM=%s)", term);
   int error = 0;
+  // The description read before (another terminal type) is let go first.
+  if (cur_term) del_curterm(cur_term);
   if (setupterm(term, fd, &error) != 0)
     return refuse(why, "Unknown terminal type %s; the screen cannot be shown", term);
   caps = Capabilities{capability("smcup"), capability("rmcup"), capability("smkx"),
