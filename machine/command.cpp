@@ -62,12 +62,13 @@ void take_foreground_back() {
 }
 
 // Waits for a process and returns its exit status; -1 when it cannot be
-// waited for.  A command in a group of its own that is stopped from its
-// terminal (Ctrl-Z) is let go on, since nothing here could resume it later.
-int wait_for(pid_t pid, bool own_group) {
+// waited for.  With resume_stopped, a command holding the terminal's
+// foreground in a group of its own that is stopped from the terminal
+// (Ctrl-Z) is let go on, since nothing here could resume it later.
+int wait_for(pid_t pid, bool resume_stopped) {
   int status;
   for (;;) {
-    if (waitpid(pid, &status, own_group ? WUNTRACED : 0) < 0) {
+    if (waitpid(pid, &status, resume_stopped ? WUNTRACED : 0) < 0) {
       if (errno == EINTR) continue;
       return -1;
     }
@@ -119,7 +120,7 @@ int run_in_own_group(const char *interp, char *const argv[], bool hide_output) {
   if (rc == 0) {
     foreground_terminal = terminal;
     running_group = pid;
-    status = wait_for(pid, true);
+    status = wait_for(pid, terminal >= 0);
     running_group = 0;
     take_foreground_back();
   } else if (terminal >= 0) {

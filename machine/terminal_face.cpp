@@ -382,9 +382,10 @@ bool is_blank(uint16_t cell) { return (cell & 0xFF) == ' ' || (cell & 0xFF) == 0
 // terminal's, else when erasing and moving over the run is shorter than the
 // blanks.  Returns the cells erased, 0 for none.
 int erase_blanks(Output *out, int row, int col, int cols) {
+  if (!caps.erases_in_colour) return 0;
   uint16_t first = page_memory[row * page_columns + col];
   int background = blank_background(static_cast<uint8_t>(first >> 8));
-  if (!caps.erases_in_colour || !is_blank(first) || background < 0) return 0;
+  if (!is_blank(first) || background < 0) return 0;
   int end = col;
   while (end < cols) {
     uint16_t cell = page_memory[row * page_columns + end];

@@ -3,6 +3,8 @@
 #include "machine/command.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +131,35 @@ TEST(Command, ACommandWithItsOutputHiddenReadsNothing) {
             }),
             0);
   EXPECT_EQ(t.read("got"), "");
+}
+
+// On a terminal of its own the program hands the command the terminal's
+// foreground (so the keys that signal reach it), lets it go on when it is
+// stopped from the terminal (nothing here could resume it later), and holds
+// the foreground again afterwards.
+TEST(Command, OnTheProgramsTerminalTheCommandHoldsTheForegroundAndIsLetGoOnWhenStopped) {
+  TempTree t;
+  InDirectory here(t.root());
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string terminal = ptsname(master);
+  EXPECT_EQ(in_child([&terminal] {
+              alarm(10);  // a command left stopped would hang the test
+              setsid();
+              int tty = open(terminal.c_str(), O_RDWR);
+              ioctl(tty, TIOCSCTTY, 0);
+              int status = dos_system(
+                  "stat=$(cat /proc/$$/stat); set -- ${stat#*)}; "
+                  "[ \"$6\" = \"$3\" ] && echo foreground > seen; kill -TSTP $$; echo resumed > after",
+                  true);
+              _exit(status == 0 && tcgetpgrp(tty) == getpgrp() ? 0 : 1);
+            }),
+            0);
+  close(master);
+  EXPECT_EQ(t.read("seen"), "foreground\n");  // the terminal's foreground group was the command's
+  EXPECT_EQ(t.read("after"), "resumed\n");
 }
 
 [[noreturn]] void end_at_once(int) { _exit(7); }
