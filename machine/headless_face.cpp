@@ -123,7 +123,8 @@ bool write_screen_file(const std::string &text, std::string *why) {
   FILE *f = fopen(screen_file.c_str(), "w");
   bool written = f && fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f && fclose(f) != 0) written = false;
-  if (!written) *why = "Cannot write the screen file " + screen_file + " (QX_SCREEN): " + strerror(errno);
+  if (!written)
+    *why = "Cannot write the screen file " + screen_file + " (QX_SCREEN): " + strerror(errno);
   return written;
 }
 

@@ -182,8 +182,8 @@ void make_mode_texts(std::string *take) {
   // CAN first: it ends any control sequence a signal may have cut short.
   std::string back = "\x18";
   if (with_mouse) back += "\x1b[?1006l\x1b[?1000l";
-  for (const char *s :
-       {caps.plain, caps.reset_cursor_style, caps.show_cursor, caps.keypad_off, caps.leave_alternate})
+  for (const char *s : {caps.plain, caps.reset_cursor_style, caps.show_cursor, caps.keypad_off,
+                        caps.leave_alternate})
     back += without_padding(s);
   restore_length = back.size() < sizeof restore_text ? back.size() : 0;
   memcpy(restore_text, back.data(), restore_length);
@@ -400,12 +400,14 @@ int erase_blanks(Output *out, int row, int col, int cols) {
     over.add(tiparm(caps.right, end - col));
   }
   if (erase.size() == 0 || erase.size() + over.size() >= static_cast<size_t>(end - col)) return 0;
-  if (drawn_attribute < 0 || blank_background(static_cast<uint8_t>(drawn_attribute)) != background) {
+  if (drawn_attribute < 0 ||
+      blank_background(static_cast<uint8_t>(drawn_attribute)) != background) {
     add_attribute(&erase, static_cast<uint8_t>(first >> 8));
     drawn_attribute = first >> 8;
   }
   out->add(erase);
-  for (int c = col; c < end; ++c) shown[row * kPageColumns + c] = page_memory[row * page_columns + c];
+  for (int c = col; c < end; ++c)
+    shown[row * kPageColumns + c] = page_memory[row * page_columns + c];
   return end - col;
 }
 

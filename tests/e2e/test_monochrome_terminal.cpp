@@ -69,8 +69,8 @@ std::vector<std::string> text_cards(const std::string &file) {
     if (line.size() < 2 || line[0] != '#' || line[1] == '*') continue;
     size_t end = line.find('#', 1);
     if (end == std::string::npos) continue;
-    std::string rest = line.substr(end + 1);
-    if (rest.find_first_not_of(' ') != std::string::npos && rest.compare(rest.find_first_not_of(' '), 3, "HT ") == 0)
+    size_t kind = line.find_first_not_of(' ', end + 1);
+    if (kind != std::string::npos && line.compare(kind, 3, "HT ") == 0)
       names.push_back(line.substr(1, end - 1));
   }
   return names;
@@ -94,8 +94,8 @@ struct HeadlessScreen {
 };
 
 HeadlessScreen headless_screen(const TempTree &t) {
-  std::string command = "cd '" + t.root() + "' && NO_COLOR=1 QX_HEADLESS=1 QX_KEYS= QX_SCREEN=screen " +
-                        "'" + bin_file("qxview") + "' start.ht 1 >/dev/null 2>&1";
+  std::string command = "cd '" + t.root() + "' && NO_COLOR=1 QX_HEADLESS=1 QX_KEYS= " +
+                        "QX_SCREEN=screen '" + bin_file("qxview") + "' start.ht 1 >/dev/null 2>&1";
   (void)!system(command.c_str());
   HeadlessScreen s;
   std::istringstream in(t.read("screen"));
@@ -147,12 +147,14 @@ TEST(MonochromeTerminal, TheCurrentButtonLooksDifferentFromTheOthersOnEveryCardO
         for (int col = 0; col < 80; ++col) {
           int attribute = attribute_at(h, col, row);
           if (attribute != current && attribute != other) continue;
-          Rendition shown = col < static_cast<int>(cells[row].size()) ? cells[row][col].rendition : Rendition{};
+          bool in_capture = col < static_cast<int>(cells[row].size());
+          Rendition shown = in_capture ? cells[row][col].rendition : Rendition{};
           (attribute == current ? current_looks : other_looks).insert(shown);
         }
       if (current_looks.empty()) continue;  // no button in view
       ++cards_with_a_current_button;
-      for (const Rendition &r : current_looks) EXPECT_EQ(other_looks.count(r), 0u) << s.screen_text();
+      for (const Rendition &r : current_looks)
+        EXPECT_EQ(other_looks.count(r), 0u) << s.screen_text();
     }
   EXPECT_GE(cards_with_a_current_button, 10);
 }

@@ -307,11 +307,13 @@ TEST_F(TerminalFace, PageAfterPageTheTerminalShowsExactlyThePage) {
       for (int col = 0; col < 80; ++col) {
         uint16_t cell = cells[row * 80 + col];
         char utf8[4];
-        text.append(utf8, static_cast<size_t>(cp437_to_utf8(static_cast<uint8_t>(cell & 0xFF), utf8)));
+        int n = cp437_to_utf8(static_cast<uint8_t>(cell & 0xFF), utf8);
+        text.append(utf8, static_cast<size_t>(n));
         if (col >= static_cast<int>(shown[row].size())) continue;
         int attribute = cell >> 8;
         const Rendition &r = shown[row][col].rendition;
-        EXPECT_EQ(look.emplace(attribute, r).first->second, r) << "page " << number << " cell " << col << "," << row;
+        EXPECT_EQ(look.emplace(attribute, r).first->second, r)
+            << "page " << number << " cell " << col << "," << row;
         EXPECT_EQ(attribute_of.emplace(r, attribute).first->second, attribute)
             << "page " << number << " cell " << col << "," << row;
       }

@@ -34,7 +34,8 @@ inline void apply_sgr(const std::string &parameters, Rendition *r) {
   size_t at = 0;
   do {
     size_t end = parameters.find(';', at);
-    std::string part = parameters.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::string part =
+        parameters.substr(at, end == std::string::npos ? std::string::npos : end - at);
     p.push_back(part.empty() ? 0 : atoi(part.c_str()));
     at = end == std::string::npos ? end : end + 1;
   } while (at != std::string::npos);
@@ -57,7 +58,8 @@ inline void apply_sgr(const std::string &parameters, Rendition *r) {
       (c == 38 ? r->foreground : r->background) = 1000 + p[i + 2];
       i += 2;
     } else if ((c == 38 || c == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-      (c == 38 ? r->foreground : r->background) = 2000000 + p[i + 2] * 65536 + p[i + 3] * 256 + p[i + 4];
+      int rgb = p[i + 2] * 65536 + p[i + 3] * 256 + p[i + 4];
+      (c == 38 ? r->foreground : r->background) = 2000000 + rgb;
       i += 4;
     }
   }
@@ -127,8 +129,10 @@ class TmuxSession {
         rows.emplace_back();
         ++i;
       } else if (c == 0x1B && i + 1 < out.size() && out[i + 1] == '[') {
-        size_t end = out.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", i + 2);
-        if (end == std::string::npos) break;
+        // A control sequence ends at its final byte, 40h to 7Eh.
+        size_t end = i + 2;
+        while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+        if (end >= out.size()) break;
         if (out[end] == 'm') apply_sgr(out.substr(i + 2, end - i - 2), &r);
         i = end + 1;
       } else {

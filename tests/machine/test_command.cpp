@@ -150,9 +150,12 @@ TEST(Command, OnTheProgramsTerminalTheCommandHoldsTheForegroundAndIsLetGoOnWhenS
               setsid();
               int tty = open(terminal.c_str(), O_RDWR);
               ioctl(tty, TIOCSCTTY, 0);
+              // Fields 3 and 6 after the name: the group and the terminal's
+              // foreground group.
               int status = dos_system(
                   "stat=$(cat /proc/$$/stat); set -- ${stat#*)}; "
-                  "[ \"$6\" = \"$3\" ] && echo foreground > seen; kill -TSTP $$; echo resumed > after",
+                  "[ \"$6\" = \"$3\" ] && echo foreground > seen; "
+                  "kill -TSTP $$; echo resumed > after",
                   true);
               _exit(status == 0 && tcgetpgrp(tty) == getpgrp() ? 0 : 1);
             }),
