@@ -1,8 +1,19 @@
+// Outside programs: a command line run through the command interpreter as
+// the C library's system() runs it, and a program run in place of this one.
+//
+// A command runs in a process group of its own.  While its output is shown
+// that group holds the terminal's foreground, so that the keys that signal
+// (Ctrl-C, Ctrl-\) reach the command and not the program that started it;
+// the program ignores them meanwhile, as system() does.  A signal that ends
+// the program while a command runs ends the command's group too, so that
+// neither the interpreter nor what it started is left behind.
 #include "machine/command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,24 +29,108 @@ extern char **environ;
 
 namespace {
 
-// Starts a program and waits for it; -1 when it could not be started.
-int spawn_and_wait(const char *path, char *const argv[], bool hide_output, bool search_path) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (hide_output) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+// The process group of the command running, 0 when none; and the terminal
+// whose foreground it holds, -1 when it holds none.  Read by signal handlers.
+volatile sig_atomic_t running_group = 0;
+volatile sig_atomic_t foreground_terminal = -1;
+
+// The controlling terminal open for handing its foreground over, when this
+// process holds its foreground; -1 otherwise.
+int open_foreground_terminal() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0 && tcgetpgrp(fd) != getpgrp()) {
+    close(fd);
+    fd = -1;
   }
-  pid_t pid;
-  int rc = search_path ? posix_spawnp(&pid, path, &actions, nullptr, argv, environ)
-                       : posix_spawn(&pid, path, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  return fd;
+}
+
+// Takes the terminal's foreground back for this process's group and closes
+// it.  Safe in a signal handler.
+void take_foreground_back() {
+  int fd = foreground_terminal;
+  if (fd < 0) return;
+  foreground_terminal = -1;
+  // A process outside the foreground would be stopped for asking.
+  sigset_t ttou, saved;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &saved);
+  tcsetpgrp(fd, getpgrp());
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  close(fd);
+}
+
+// Waits for a process and returns its exit status; -1 when it cannot be
+// waited for.  With resume_stopped, a command holding the terminal's
+// foreground in a group of its own that is stopped from the terminal
+// (Ctrl-Z) is let go on, since nothing here could resume it later.
+int wait_for(pid_t pid, bool resume_stopped) {
   int status;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
+  for (;;) {
+    if (waitpid(pid, &status, resume_stopped ? WUNTRACED : 0) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (!WIFSTOPPED(status)) break;
+    kill(-pid, SIGCONT);
+  }
   // A command ended by a signal reads as the shells report it.
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The interpreter's file actions: with the output hidden, no input and the
+// output to the null device; shown, the terminal's foreground for the
+// command's group where this process holds it.
+void set_file_actions(posix_spawn_file_actions_t *actions, bool hide_output, int terminal) {
+  if (hide_output) {
+    posix_spawn_file_actions_addopen(actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(actions, STDOUT_FILENO, STDERR_FILENO);
+  } else if (terminal >= 0) {
+    posix_spawn_file_actions_addtcsetpgrp_np(actions, terminal);
+  }
+}
+
+// Starts the interpreter in a group of its own with the default handling of
+// the signals this process ignores meanwhile, and waits for it.
+int run_in_own_group(const char *interp, char *const argv[], bool hide_output) {
+  int terminal = hide_output ? -1 : open_foreground_terminal();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  set_file_actions(&actions, hide_output, terminal);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+
+  struct sigaction ignore {}, saved_interrupt, saved_quit;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &saved_interrupt);
+  sigaction(SIGQUIT, &ignore, &saved_quit);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, interp, &actions, &attributes, argv, environ);
+  int status = -1;
+  if (rc == 0) {
+    foreground_terminal = terminal;
+    running_group = pid;
+    status = wait_for(pid, terminal >= 0);
+    running_group = 0;
+    take_foreground_back();
+  } else if (terminal >= 0) {
+    close(terminal);
+  }
+  sigaction(SIGINT, &saved_interrupt, nullptr);
+  sigaction(SIGQUIT, &saved_quit, nullptr);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
 }
 
 }  // namespace
@@ -48,9 +143,18 @@ int dos_system(const char *command, bool show_output) {
   char *argv[] = {interp.data(), dash_c, cmd.data(), nullptr};
   if (show_output) face_suspend();
   fflush(stdout);
-  int status = spawn_and_wait(interp.c_str(), argv, !show_output, true);
+  int status = run_in_own_group(interp.c_str(), argv, !show_output);
   if (show_output) face_resume();
   return status;
+}
+
+void command_end_running(int host_signal) {
+  pid_t group = running_group;
+  if (group == 0) return;
+  running_group = 0;
+  kill(-group, host_signal == SIGHUP ? SIGHUP : SIGTERM);
+  kill(-group, SIGCONT);
+  take_foreground_back();
 }
 
 std::string dos_quote_word(const char *text) {
@@ -68,5 +172,7 @@ int dos_run_program(const char *dos_program, char *const argv[]) {
   std::string host;
   if (!dos_host_path(dos_program, host)) return -1;
   fflush(stdout);
-  return spawn_and_wait(host.c_str(), argv, false, false);
+  pid_t pid;
+  if (posix_spawn(&pid, host.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  return wait_for(pid, false);
 }

@@ -17,10 +17,9 @@ void (*machine_input_ended)(const char *reason) = nullptr;
 
 namespace {
 
-constexpr const char *kInputEnded = "Keyboard input ended";
-
-// Input has ended and the program is on its way out.
+// Input has ended and the program is on its way out, for this reason.
 bool input_ending = false;
+std::string ending_reason;
 // The one Enter given to a key wait while the program ends.
 bool ending_enter_given = false;
 
@@ -39,7 +38,7 @@ void close_at_exit() { face_close(); }
 
 // Keyboard input has ended: the program ends through its own termination; a
 // key wait during it gets Enter once, and the next one ends the process.
-void input_ended() {
+void input_ended(const std::string &reason) {
   if (input_ending) {
     if (!ending_enter_given) {
       ending_enter_given = true;
@@ -48,10 +47,11 @@ void input_ended() {
     }
   } else {
     input_ending = true;
-    if (machine_input_ended) machine_input_ended(kInputEnded);
+    ending_reason = reason;
+    if (machine_input_ended) machine_input_ended(ending_reason.c_str());
   }
   face_close();
-  printf("%s\n", kInputEnded);
+  printf("%s\n", ending_reason.c_str());
   fflush(stdout);
   exit(1);
 }
@@ -74,7 +74,7 @@ void face_open() {
   const char *term = getenv("TERM");
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) refuse("No terminal to show the screen on (set QX_HEADLESS for a run without one)");
-  if (!terminal_open(fd, term, monochrome, set("QX_NOMOUSE"), &why)) {
+  if (!terminal_open(fd, term, getenv("COLORTERM"), monochrome, set("QX_NOMOUSE"), &why)) {
     close(fd);
     refuse(why);
   }
@@ -96,15 +96,16 @@ void face_resume() {
 
 void face_wait_for_input() {
   if (input_ending) {
-    input_ended();
+    input_ended(ending_reason);
     return;
   }
+  std::string ended = kKeyboardInputEnded;
   bool more = false;
   if (headless_running())
-    more = headless_wait_for_input();
+    more = headless_wait_for_input(&ended);
   else if (terminal_is_open())
     more = terminal_wait_for_input();
-  if (!more) input_ended();
+  if (!more) input_ended(ended);
 }
 
 void face_bell() {

@@ -3,6 +3,7 @@
 #include "machine/headless_face.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -116,13 +117,15 @@ bool parse_script(const char *keys, std::vector<ScriptEntry> *entries, std::stri
   return true;
 }
 
-void write_screen_file() {
-  if (screen_file.empty()) return;
-  if (FILE *f = fopen(screen_file.c_str(), "w")) {
-    std::string screen = headless_screen();
-    fwrite(screen.data(), 1, screen.size(), f);
-    fclose(f);
-  }
+// Replaces the screen file's contents with the text; false with the reason
+// in *why when the file cannot be written.
+bool write_screen_file(const std::string &text, std::string *why) {
+  FILE *f = fopen(screen_file.c_str(), "w");
+  bool written = f && fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f && fclose(f) != 0) written = false;
+  if (!written)
+    *why = "Cannot write the screen file " + screen_file + " (QX_SCREEN): " + strerror(errno);
+  return written;
 }
 
 }  // namespace
@@ -130,9 +133,14 @@ void write_screen_file() {
 bool headless_start(const char *keys, const char *screen, bool monochrome, std::string *error) {
   std::vector<ScriptEntry> entries;
   if (!parse_script(keys, &entries, error)) return false;
+  screen_file = screen ? screen : "";
+  // A run whose screens cannot be kept is refused before it starts.
+  if (!screen_file.empty() && !write_screen_file("", error)) {
+    screen_file.clear();
+    return false;
+  }
   script = std::move(entries);
   next_entry = 0;
-  screen_file = screen ? screen : "";
   video_reset(monochrome);
   key_buffer_reset();
   mouse_driver_set(true);
@@ -195,9 +203,12 @@ std::string headless_screen() {
 
 int headless_keys_left() { return static_cast<int>(script.size() - next_entry); }
 
-bool headless_wait_for_input() {
-  write_screen_file();
-  if (next_entry >= script.size()) return false;
+bool headless_wait_for_input(std::string *ended) {
+  if (!screen_file.empty() && !write_screen_file(headless_screen(), ended)) return false;
+  if (next_entry >= script.size()) {
+    *ended = kKeyboardInputEnded;
+    return false;
+  }
   const ScriptEntry &e = script[next_entry++];
   if (e.press)
     mouse_press(e.column, e.row);

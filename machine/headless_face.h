@@ -16,7 +16,8 @@
 // receives the screen before every key wait.  The adapter is reset (mode 7
 // when monochrome), the keyboard buffer emptied, the mouse driver loaded and
 // the clock made virtual.  Returns false with the reason in *error (nothing
-// started) for a name that is not a key.
+// started) for a name that is not a key or a screen file that cannot be
+// written.
 bool headless_start(const char *keys, const char *screen_file, bool monochrome,
                     std::string *error);
 // Ends the headless face and puts the machine back as at power-up.
@@ -33,5 +34,6 @@ std::string headless_screen();
 // Script entries not yet used.
 int headless_keys_left();
 // Within machine: serves a key wait - writes the screen file, then types the
-// next script entry.  Returns false when the script is used up.
-bool headless_wait_for_input();
+// next script entry.  Returns false with the reason in *ended when the
+// script is used up or the screen file cannot be written.
+bool headless_wait_for_input(std::string *ended);

@@ -9,7 +9,8 @@
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kShift = 0x02;  // left Shift, as a PC keyboard reports it
+constexpr uint8_t kShift = 0x02;    // left Shift, as a PC keyboard reports it
+constexpr uint8_t kNumLock = 0x20;  // Num Lock on
 
 struct KeyRow {
   const char *sequence;
@@ -53,6 +54,17 @@ const KeyRow kKeyRows[] = {
     {"\x1b[1;2D", 0, 0x4B, kShift}, {"\x1b[d", 0, 0x4B, kShift},
     {"\x1b[1;2C", 0, 0x4D, kShift}, {"\x1b[c", 0, 0x4D, kShift},
     {"\x1b[Z", 0, 0x0F, kShift},
+    // The keypad in application mode (SS3 p..y, n, j, k, m, o): the PC
+    // keypad's characters with its scan codes and Num Lock on, so that 8 and
+    // 2 scroll a card while the digits of the main keyboard stay digits.
+    {"\x1bOp", '0', 0x52, kNumLock}, {"\x1bOq", '1', 0x4F, kNumLock},
+    {"\x1bOr", '2', 0x50, kNumLock}, {"\x1bOs", '3', 0x51, kNumLock},
+    {"\x1bOt", '4', 0x4B, kNumLock}, {"\x1bOu", '5', 0x4C, kNumLock},
+    {"\x1bOv", '6', 0x4D, kNumLock}, {"\x1bOw", '7', 0x47, kNumLock},
+    {"\x1bOx", '8', 0x48, kNumLock}, {"\x1bOy", '9', 0x49, kNumLock},
+    {"\x1bOn", '.', 0x53, kNumLock},
+    {"\x1bOj", '*', 0x37, 0}, {"\x1bOk", '+', 0x4E, 0},
+    {"\x1bOm", '-', 0x4A, 0}, {"\x1bOo", '/', 0x35, 0},
     // Single bytes with their own keys.
     {"\x1b", 0x1B, 0x01, 0},
     {"\r", 0x0D, 0x1C, 0},

@@ -1,8 +1,9 @@
 // Decoding what a terminal sends into PC keys and mouse presses.  Byte
-// sequences (xterm CSI and SS3 forms, rxvt, tmux/screen, the Linux console)
-// are looked up in one table; the CSI grammar only finds where an unknown
-// sequence ends, so that it is skipped whole.  Mouse reports (SGR and the
-// older X10 form) give 0-based screen (column, row).
+// sequences (xterm CSI and SS3 forms, the keypad in application mode, rxvt,
+// tmux/screen, the Linux console) are looked up in one table; the CSI
+// grammar only finds where an unknown sequence ends, so that it is skipped
+// whole.  Mouse reports (SGR and the older X10 form) give 0-based screen
+// (column, row).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The printer target: what QXPRINTER names, else the print spooler `lp`
+// when it is on the command path, else the first parallel printer device.
 #include "machine/printer.h"
 
 #include <unistd.h>

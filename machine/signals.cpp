@@ -1,12 +1,35 @@
+// Catching the host's signals for the program's orderly termination.  Every
+// handler runs on a stack of its own (so that a stack overflow is still
+// reported) and first ends a command that is running (so that its process
+// group does not outlive the program), then calls the program's handler.
 #include "machine/signals.h"
 
 #include <signal.h>
 
-#include <cstdlib>
+
+#include "machine/command.h"
 
 namespace {
 
+void (*handlers[NSIG])(int) = {};
 void (*float_handler)(int, int) = nullptr;
+
+// The signals whose default action ends the process (the real-time ones
+// apart); stopping signals and those ignored by default are not here.
+const int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 int fpe_cause(const siginfo_t *info) {
   if (info->si_code <= 0) return FPE_CAUSE_USER;
@@ -22,7 +45,13 @@ int fpe_cause(const siginfo_t *info) {
   }
 }
 
+void on_signal(int sig) {
+  command_end_running(sig);
+  if (handlers[sig]) handlers[sig](sig);
+}
+
 void on_float(int sig, siginfo_t *info, void *) {
+  command_end_running(sig);
   if (float_handler) float_handler(sig, fpe_cause(info));
 }
 
@@ -38,12 +67,23 @@ void ensure_alternate_stack() {
   sigaltstack(&ss, nullptr);
 }
 
+// True when the program has a handler of its own for the signal, or has
+// it ignored.
+bool handled_here(int host_signal) {
+  if (handlers[host_signal] || (host_signal == SIGFPE && float_handler)) return true;
+  struct sigaction current {};
+  return sigaction(host_signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+         current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void catch_signal(int host_signal, void (*handler)(int)) {
+  if (host_signal <= 0 || host_signal >= NSIG) return;
   ensure_alternate_stack();
+  handlers[host_signal] = handler;
   struct sigaction sa{};
-  sa.sa_handler = handler;
+  sa.sa_handler = on_signal;
   sa.sa_flags = SA_ONSTACK | SA_NODEFER;
   sigemptyset(&sa.sa_mask);
   sigaction(host_signal, &sa, nullptr);
@@ -57,4 +97,11 @@ void catch_float_signal(void (*handler)(int, int)) {
   sa.sa_flags = SA_ONSTACK | SA_SIGINFO | SA_NODEFER;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGFPE, &sa, nullptr);
+}
+
+void catch_every_ending_signal(void (*handler)(int)) {
+  for (int host_signal : kEndingSignals)
+    if (!handled_here(host_signal)) catch_signal(host_signal, handler);
+  for (int host_signal = SIGRTMIN; host_signal <= SIGRTMAX; ++host_signal)
+    if (!handled_here(host_signal)) catch_signal(host_signal, handler);
 }

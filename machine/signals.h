@@ -17,7 +17,12 @@ enum FpeCause {
 
 // Installs a handler for a host signal (SIGINT, SIGTERM, SIGABRT, SIGILL,
 // SIGSEGV, SIGHUP, ...); it runs on its own stack, so a stack overflow can
-// still be reported.
+// still be reported, after a command that is running has been ended.
 void catch_signal(int host_signal, void (*handler)(int host_signal));
 // Installs the floating-point handler, told the signal and the DOS cause.
 void catch_float_signal(void (*handler)(int host_signal, int cause));
+// Installs the handler for every other signal whose default action would end
+// the process (SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGBUS, the real-time
+// signals, ...) and that the program neither catches with the routines above
+// nor ignores, so that no signal ends the program without its termination.
+void catch_every_ending_signal(void (*handler)(int host_signal));

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,15 +41,23 @@ constexpr int kSequenceWaitMs = 40;
 // A shadow cell that matches no page cell, so that it is drawn.
 constexpr uint32_t kUnknownCell = 0xFFFFFFFF;
 constexpr uint16_t kCursorHidden = 0x2000;
+// Unchanged cells that may be rewritten instead of moving over them, and
+// line feeds that may take the cursor down instead of moving it there.
+constexpr int kLongestRewrite = 8;
+constexpr int kLongestLineFeeds = 2;
 
 // The terminal's control strings, empty where it has none.
 struct Capabilities {
-  const char *enter_alternate, *leave_alternate;
+  const char *enter_alternate, *leave_alternate, *keypad_on, *keypad_off;
   const char *hide_cursor, *show_cursor, *cursor_style, *reset_cursor_style;
-  const char *move, *plain, *foreground, *background;
+  const char *move, *right, *right_one, *to_line_start, *down_one;
+  const char *plain, *foreground, *background;
   const char *bright, *reverse, *underline, *blinking;
   const char *erase, *ring;
+  const char *erase_line, *erase_cells;
   int colours;
+  bool waits_to_wrap;     // a write into the last column leaves the cursor there
+  bool erases_in_colour;  // erasing fills with the background colour set (bce)
 };
 
 volatile sig_atomic_t terminal_held = 0;
@@ -57,6 +66,7 @@ termios saved_modes;
 termios raw_modes;
 Capabilities caps;
 bool monochrome_display = false;
+bool bright_codes = false;  // 8-colour description, bright codes known to work
 bool with_mouse = false;
 unsigned long bytes_written = 0;
 
@@ -75,7 +85,9 @@ int term_rows = 0, term_cols = 0;
 bool repaint_all = true;
 bool drawn_blink = true;
 int drawn_attribute = -1;  // attribute set on the terminal; -1 unknown
-int at_row = -1, at_col = -1;  // the terminal's cursor; -1 unknown
+// The terminal's cursor, -1 unknown; a column of term_cols while a write
+// into the last column has left it waiting to wrap.
+int at_row = -1, at_col = -1;
 bool cursor_on_screen = false;
 uint16_t drawn_cursor_type = 0;
 
@@ -86,6 +98,26 @@ size_t pending_length = 0;
 const char *capability(const char *name) {
   char *s = tigetstr(name);
   return s && s != reinterpret_cast<char *>(-1) ? s : "";
+}
+
+// A control string without its padding delays ($<5>, $<2*/>): the face
+// drives the terminal at full speed, and a delay sent as it stands would
+// show as text.
+std::string without_padding(const char *s) {
+  std::string out;
+  for (const char *p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char *end = p + 2;
+      while (isdigit(static_cast<unsigned char>(*end)) || *end == '.' || *end == '*' || *end == '/')
+        ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
 }
 
 void write_all(const char *text, size_t n) {
@@ -101,11 +133,16 @@ void write_all(const char *text, size_t n) {
   }
 }
 
-// Output of one presentation, sent in one write.
+// Output of one presentation, sent in one write; also a piece of output
+// whose length is weighed before it is sent.
 class Output {
  public:
-  void add(const char *s) { text_.append(s); }
+  // A control string.
+  void add(const char *s) { text_ += without_padding(s); }
+  // Text for the cells.
   void add(const char *s, size_t n) { text_.append(s, n); }
+  void add(const Output &other) { text_ += other.text_; }
+  size_t size() const { return text_.size(); }
   void send() {
     if (!text_.empty()) write_all(text_.data(), text_.size());
     text_.clear();
@@ -135,27 +172,21 @@ void read_size() {
 
 bool page_fits() { return term_rows >= kPageRows && term_cols >= kPageColumns; }
 
-void append(char *buffer, size_t *length, size_t room, const char *s) {
-  size_t n = strlen(s);
-  if (*length + n >= room) return;
-  memcpy(buffer + *length, s, n);
-  *length += n;
-}
-
-// The text that takes the terminal (alternate screen, cursor hidden, mouse
-// reporting in the SGR form) and the text that gives it back.
+// The text that takes the terminal (alternate screen, the keypad in its
+// application mode, cursor hidden, mouse reporting in the SGR form) and the
+// text that gives it back.
 void make_mode_texts(std::string *take) {
-  *take = caps.enter_alternate;
-  *take += caps.hide_cursor;
+  *take = without_padding(caps.enter_alternate) + without_padding(caps.keypad_on) +
+          without_padding(caps.hide_cursor);
   if (with_mouse) *take += "\x1b[?1000h\x1b[?1006h";
   // CAN first: it ends any control sequence a signal may have cut short.
-  restore_length = 0;
-  append(restore_text, &restore_length, sizeof restore_text, "\x18");
-  if (with_mouse) append(restore_text, &restore_length, sizeof restore_text, "\x1b[?1006l\x1b[?1000l");
-  append(restore_text, &restore_length, sizeof restore_text, caps.plain);
-  append(restore_text, &restore_length, sizeof restore_text, caps.reset_cursor_style);
-  append(restore_text, &restore_length, sizeof restore_text, caps.show_cursor);
-  append(restore_text, &restore_length, sizeof restore_text, caps.leave_alternate);
+  std::string back = "\x18";
+  if (with_mouse) back += "\x1b[?1006l\x1b[?1000l";
+  for (const char *s : {caps.plain, caps.reset_cursor_style, caps.show_cursor, caps.keypad_off,
+                        caps.leave_alternate})
+    back += without_padding(s);
+  restore_length = back.size() < sizeof restore_text ? back.size() : 0;
+  memcpy(restore_text, back.data(), restore_length);
 }
 
 void take_terminal() {
@@ -183,42 +214,201 @@ int ansi_colour(int pc) {
   return kAnsi[pc & 7] + (pc & 8);
 }
 
+// True when the page shows as a monochrome display would: the adapter is
+// the monochrome one, or the terminal has no colours.
+bool shows_monochrome() { return monochrome_display || caps.colours < 8; }
+
 // True when the character shows as a blank: a monochrome display shows
 // nothing for black on black.
-bool invisible(uint8_t attribute) { return monochrome_display && (attribute & 0x77) == 0; }
+bool invisible(uint8_t attribute) { return shows_monochrome() && (attribute & 0x77) == 0; }
 
-// Sets the terminal's rendition for a PC attribute.
-void set_attribute(Output *out, uint8_t attribute) {
-  out->add(caps.plain);
-  bool blinks = video_blink && (attribute & 0x80);
-  if (monochrome_display || caps.colours < 8) {
-    int foreground = attribute & 7, background = attribute >> 4 & 7;
-    if (background != 0)
-      out->add(caps.reverse);
-    else if (foreground == 1)
-      out->add(caps.underline);
-    if (attribute & 8) out->add(caps.bright);
-  } else {
-    int foreground = attribute & 15;
-    int background = attribute >> 4 & (video_blink ? 7 : 15);
-    if (caps.colours >= 16) {
-      out->add(tiparm(caps.foreground, ansi_colour(foreground)));
-      out->add(tiparm(caps.background, ansi_colour(background)));
-    } else {
-      if (foreground & 8) out->add(caps.bright);
-      out->add(tiparm(caps.foreground, ansi_colour(foreground) & 7));
-      out->add(tiparm(caps.background, ansi_colour(background) & 7));
-    }
-  }
-  if (blinks) out->add(caps.blinking);
-  drawn_attribute = attribute;
+// The rendition a monochrome display gives an attribute: black on light grey
+// reversed, blue on black underlined, every other pair normal; bit 3 bright.
+void add_monochrome(Output *out, uint8_t attribute) {
+  int foreground = attribute & 7, background = attribute >> 4 & 7;
+  if (foreground == 0 && background == 7)
+    out->add(caps.reverse);
+  else if (foreground == 1 && background == 0)
+    out->add(caps.underline);
+  if (attribute & 8) out->add(caps.bright);
 }
 
-void move_to(Output *out, int row, int col) {
+// Sets one colour: the description's own string for the 16 colours or the
+// first 8, the bright SGR code (90-97, 100-107) where the terminal is known
+// to draw bright colours its description does not list.
+void add_colour(Output *out, const char *set, int bright_base, int pc) {
+  int ansi = ansi_colour(pc);
+  if (caps.colours >= 16 || ansi < 8) {
+    out->add(tiparm(set, ansi));
+  } else {
+    char code[8];
+    snprintf(code, sizeof code, "\x1b[%dm", bright_base + (ansi & 7));
+    out->add(code);
+  }
+}
+
+// Colours on a terminal of 16 or more, or of 8 colours with or without the
+// bright codes; without them a bright foreground shows bold and a bright
+// background dark.
+void add_colours(Output *out, uint8_t attribute) {
+  int foreground = attribute & 15;
+  int background = attribute >> 4 & (video_blink ? 7 : 15);
+  if (caps.colours < 16 && !bright_codes) {
+    if (foreground & 8) out->add(caps.bright);
+    foreground &= 7;
+    background &= 7;
+  }
+  add_colour(out, caps.foreground, 90, foreground);
+  add_colour(out, caps.background, 100, background);
+}
+
+// The terminal's rendition for a PC attribute.
+void add_attribute(Output *out, uint8_t attribute) {
+  out->add(caps.plain);
+  if (shows_monochrome())
+    add_monochrome(out, attribute);
+  else
+    add_colours(out, attribute);
+  if (video_blink && (attribute & 0x80)) out->add(caps.blinking);
+}
+
+// Writes a cell's character (UTF-8) into utf8; returns its length.
+int cell_text(uint16_t cell, char *utf8) {
+  uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+  return cp437_to_utf8(invisible(attribute) ? ' ' : static_cast<uint8_t>(cell & 0xFF), utf8);
+}
+
+// A way for the cursor to a cell: the output, and the attribute it leaves set.
+struct Path {
+  Output text;
+  int attribute;
+};
+
+// Rewriting cells [from, to) of a row as the page and the terminal both have
+// them, which leaves the cursor at `to`.
+Path rewrite(int row, int from, int to) {
+  Path path{Output(), drawn_attribute};
+  for (int col = from; col < to; ++col) {
+    uint16_t cell = page_memory[row * page_columns + col];
+    uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+    if (attribute != path.attribute) {
+      add_attribute(&path.text, attribute);
+      path.attribute = attribute;
+    }
+    char utf8[4];
+    path.text.add(utf8, static_cast<size_t>(cell_text(cell, utf8)));
+  }
+  return path;
+}
+
+// Along a row from column `from` to `to`, both on the screen: rewriting the
+// cells between or moving right, whichever is shorter.  False when neither
+// can be done.
+bool along(int row, int from, int to, Path *path) {
+  Path move{Output(), drawn_attribute};
+  if (to - from == 1 && *caps.right_one)
+    move.text.add(caps.right_one);
+  else if (*caps.right)
+    move.text.add(tiparm(caps.right, to - from));
+  bool can_move = from == to || move.text.size() > 0;
+  if (to - from <= kLongestRewrite) {
+    Path again = rewrite(row, from, to);
+    if (!can_move || again.text.size() < move.text.size()) move = again;
+  } else if (!can_move) {
+    return false;
+  }
+  *path = move;
+  return true;
+}
+
+// Moves the cursor to a cell by the shortest way the terminal allows: the
+// absolute move, along the row it is on, or to the start of a row below and
+// along that one.  Every cell left of the target is the same on the page and
+// on the terminal, so that rewriting them changes nothing.
+void go_to(Output *out, int row, int col) {
   if (row == at_row && col == at_col) return;
-  out->add(tiparm(caps.move, row, col));
+  Path best{Output(), drawn_attribute};
+  best.text.add(tiparm(caps.move, row, col));
+  Path other;
+  if (row == at_row && at_col < col && along(row, at_col, col, &other) &&
+      other.text.size() < best.text.size())
+    best = other;
+  if (at_row >= 0 && row >= at_row && row - at_row <= kLongestLineFeeds && *caps.to_line_start &&
+      *caps.down_one && along(row, 0, col, &other)) {
+    Path down{Output(), drawn_attribute};
+    down.text.add(caps.to_line_start);
+    for (int r = at_row; r < row; ++r) down.text.add(caps.down_one);
+    down.text.add(other.text);
+    down.attribute = other.attribute;
+    if (down.text.size() < best.text.size()) best = down;
+  }
+  out->add(best.text);
+  drawn_attribute = best.attribute;
   at_row = row;
   at_col = col;
+}
+
+// Draws a page cell at the cursor.  A write into the last column leaves the
+// cursor waiting to wrap on a terminal with that margin behaviour, else where
+// the terminal decides.
+void draw_cell(Output *out, int row, int col) {
+  uint16_t cell = page_memory[row * page_columns + col];
+  shown[row * kPageColumns + col] = cell;
+  uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+  if (attribute != drawn_attribute) {
+    add_attribute(out, attribute);
+    drawn_attribute = attribute;
+  }
+  char utf8[4];
+  out->add(utf8, static_cast<size_t>(cell_text(cell, utf8)));
+  if (++at_col < term_cols) return;
+  if (!caps.waits_to_wrap) at_row = at_col = -1;
+}
+
+// The background a blank cell of the attribute shows, as the colours are
+// drawn; -1 where a blank shows more than its background (the monochrome
+// display's reverse and underline).
+int blank_background(uint8_t attribute) {
+  if (shows_monochrome()) return -1;
+  int background = attribute >> 4 & (video_blink ? 7 : 15);
+  return caps.colours < 16 && !bright_codes ? background & 7 : background;
+}
+
+bool is_blank(uint16_t cell) { return (cell & 0xFF) == ' ' || (cell & 0xFF) == 0; }
+
+// Erases the run of blank cells that starts at the cursor instead of writing
+// it, where the terminal erases in the background colour set (bce): to the
+// end of the line when the run reaches the page's right edge and that is the
+// terminal's, else when erasing and moving over the run is shorter than the
+// blanks.  Returns the cells erased, 0 for none.
+int erase_blanks(Output *out, int row, int col, int cols) {
+  if (!caps.erases_in_colour) return 0;
+  uint16_t first = page_memory[row * page_columns + col];
+  int background = blank_background(static_cast<uint8_t>(first >> 8));
+  if (!is_blank(first) || background < 0) return 0;
+  int end = col;
+  while (end < cols) {
+    uint16_t cell = page_memory[row * page_columns + end];
+    if (!is_blank(cell) || blank_background(static_cast<uint8_t>(cell >> 8)) != background) break;
+    ++end;
+  }
+  Output erase, over;
+  if (end == kPageColumns && term_cols == kPageColumns && *caps.erase_line) {
+    erase.add(caps.erase_line);
+  } else if (*caps.erase_cells && *caps.right) {
+    erase.add(tiparm(caps.erase_cells, end - col));
+    over.add(tiparm(caps.right, end - col));
+  }
+  if (erase.size() == 0 || erase.size() + over.size() >= static_cast<size_t>(end - col)) return 0;
+  if (drawn_attribute < 0 ||
+      blank_background(static_cast<uint8_t>(drawn_attribute)) != background) {
+    add_attribute(&erase, static_cast<uint8_t>(first >> 8));
+    drawn_attribute = first >> 8;
+  }
+  out->add(erase);
+  for (int c = col; c < end; ++c)
+    shown[row * kPageColumns + c] = page_memory[row * page_columns + c];
+  return end - col;
 }
 
 // Tells a user whose terminal is smaller than the page what is needed, on
@@ -228,7 +418,7 @@ void draw_size_notice(Output *out) {
   snprintf(notice, sizeof notice, " The screen needs 80 x 25 cells; this terminal has %d x %d ",
            term_cols, term_rows);
   int row = term_rows > kPageRows ? kPageRows : term_rows - 1;
-  move_to(out, row, 0);
+  go_to(out, row, 0);
   out->add(caps.plain);
   out->add(caps.reverse);
   out->add(notice, strlen(notice) < static_cast<size_t>(term_cols) ? strlen(notice) : term_cols);
@@ -240,7 +430,7 @@ void draw_cursor(Output *out, int rows, int cols) {
   bool visible = !(cursor_type & kCursorHidden) && cursor_row >= 0 && cursor_row < rows &&
                  cursor_column >= 0 && cursor_column < cols;
   if (visible) {
-    move_to(out, cursor_row, cursor_column);
+    go_to(out, cursor_row, cursor_column);
     if (*caps.cursor_style && cursor_type != drawn_cursor_type) {
       // A cursor from the top line down is a block, else an underline.
       out->add(tiparm(caps.cursor_style, (cursor_type >> 8 & 0x1F) <= 2 ? 2 : 4));
@@ -269,18 +459,13 @@ void present() {
   int rows = page_fits() ? kPageRows : (term_rows > kPageRows ? kPageRows : term_rows - 1);
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < cols; ++col) {
-      uint16_t cell = page_memory[row * page_columns + col];
-      uint32_t &was = shown[row * kPageColumns + col];
-      if (was == cell) continue;
-      was = cell;
-      uint8_t attribute = static_cast<uint8_t>(cell >> 8);
-      move_to(&out, row, col);
-      if (attribute != drawn_attribute) set_attribute(&out, attribute);
-      char utf8[4];
-      int n = cp437_to_utf8(invisible(attribute) ? ' ' : static_cast<uint8_t>(cell & 0xFF), utf8);
-      out.add(utf8, n);
-      // The last column leaves the cursor where the terminal decides.
-      if (++at_col >= term_cols) at_row = at_col = -1;
+      if (shown[row * kPageColumns + col] == page_memory[row * page_columns + col]) continue;
+      go_to(&out, row, col);
+      int erased = erase_blanks(&out, row, col, cols);
+      if (erased > 0)
+        col += erased - 1;
+      else
+        draw_cell(&out, row, col);
     }
   if (repaint_all && !page_fits()) draw_size_notice(&out);
   repaint_all = false;
@@ -356,27 +541,41 @@ bool refuse(std::string *why, const char *format, const char *term) {
 
 }  // namespace
 
-bool terminal_open(int fd, const char *term, bool monochrome, bool without_mouse,
-                   std::string *why) {
+bool terminal_bright_codes_known(const char *term, const char *colorterm) {
+  if (colorterm && *colorterm) return true;
+  for (const char *family : {"xterm", "screen", "tmux", "rxvt"})
+    if (term && strncmp(term, family, strlen(family)) == 0) return true;
+  return false;
+}
+
+bool terminal_open(int fd, const char *term, const char *colorterm, bool monochrome,
+                   bool without_mouse, std::string *why) {
   if (terminal_held) return true;
   if (!term || !*term)
     return refuse(why, "No terminal type is set (TERM%s); the screen cannot be shown", "");
   if (!isatty(fd) || tcgetattr(fd, &saved_modes) != 0)
     return refuse(why, "No terminal to show the screen on (TERM=%s)", term);
   int error = 0;
+  // The description read before (another terminal type) is let go first.
+  if (cur_term) del_curterm(cur_term);
   if (setupterm(term, fd, &error) != 0)
     return refuse(why, "Unknown terminal type %s; the screen cannot be shown", term);
-  caps = Capabilities{capability("smcup"), capability("rmcup"), capability("civis"),
-                      capability("cnorm"), capability("Ss"),    capability("Se"),
-                      capability("cup"),   capability("sgr0"),  capability("setaf"),
+  caps = Capabilities{capability("smcup"), capability("rmcup"), capability("smkx"),
+                      capability("rmkx"),  capability("civis"), capability("cnorm"),
+                      capability("Ss"),    capability("Se"),    capability("cup"),
+                      capability("cuf"),   capability("cuf1"),  capability("cr"),
+                      capability("cud1"),  capability("sgr0"),  capability("setaf"),
                       capability("setab"), capability("bold"),  capability("rev"),
                       capability("smul"),  capability("blink"), capability("clear"),
-                      capability("bel"),   tigetnum("colors")};
+                      capability("bel"),   capability("el"),    capability("ech"),
+                      tigetnum("colors"),  tigetflag("am") > 0 && tigetflag("xenl") > 0,
+                      tigetflag("bce") > 0};
   if (!*caps.move || !*caps.erase || strcmp(term, "dumb") == 0)
     return refuse(why, "The terminal (TERM=%s) cannot address the screen", term);
   if (!*caps.foreground || !*caps.background) caps.colours = 0;
   tty = fd;
   monochrome_display = monochrome;
+  bright_codes = terminal_bright_codes_known(term, colorterm);
   with_mouse = !without_mouse;
   raw_modes = saved_modes;
   cfmakeraw(&raw_modes);
@@ -468,8 +667,8 @@ bool terminal_wait_for_input() {
 
 void terminal_bell() {
   if (!terminal_held) return;
-  const char *ring = *caps.ring ? caps.ring : "\a";
-  write_all(ring, strlen(ring));
+  std::string ring = *caps.ring ? without_padding(caps.ring) : "\a";
+  write_all(ring.data(), ring.size());
 }
 
 unsigned long terminal_bytes_written() { return bytes_written; }

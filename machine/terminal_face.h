@@ -1,20 +1,27 @@
 // The terminal face: the page shown on a real terminal through ncursesw, keys
 // and mouse presses decoded from what the terminal sends.  Only the cells that
 // changed since the last presentation are sent.  PC colours map to the
-// terminal's 16 (bright backgrounds while blinking is off); the monochrome
-// adapter shows attributes as normal, bright, reverse or underline.  The page
-// sits at the terminal's top left; a terminal smaller than the page shows
-// what fits and says what is needed.
+// terminal's 16 (bright backgrounds while blinking is off; on a terminal of 8
+// colours not known to draw the bright ones, bright foregrounds show bold and
+// bright backgrounds dark); the monochrome adapter shows attributes as
+// normal, bright, reverse or underline.  The page sits at the terminal's top
+// left; a terminal smaller than the page shows what fits and says what is
+// needed.
 #pragma once
 #include <string>
 
-// Takes the terminal open on fd (read and write) with the terminal type:
-// raw mode, alternate screen, mouse reporting unless without_mouse, the
-// adapter in mode 7 when monochrome.  The terminal face owns fd from then
-// on.  Returns false with a one-line reason in *why, before anything is
-// written, when the terminal cannot address the screen.
-bool terminal_open(int fd, const char *term, bool monochrome, bool without_mouse,
-                   std::string *why);
+// Takes the terminal open on fd (read and write) with the terminal type and
+// the COLORTERM setting (null when unset): raw mode, alternate screen,
+// mouse reporting unless without_mouse, the adapter in mode 7 when
+// monochrome.  The terminal face owns fd from then on.  Returns false with
+// a one-line reason in *why, before anything is written, when the terminal
+// cannot address the screen.
+bool terminal_open(int fd, const char *term, const char *colorterm, bool monochrome,
+                   bool without_mouse, std::string *why);
+// True when a terminal whose description lists 8 colours still draws the
+// bright ones with the SGR codes 90-97 and 100-107: the xterm, screen, tmux
+// and rxvt families, or any terminal when COLORTERM is set.
+bool terminal_bright_codes_known(const char *term, const char *colorterm);
 // True while the terminal face holds the terminal.
 bool terminal_is_open();
 // Gives the terminal back as it was (main screen, cursor shown, cooked mode,

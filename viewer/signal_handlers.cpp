@@ -1,6 +1,7 @@
 // The signal handlers: every termination, interrupt, hang-up, abort,
 // processor fault and floating-point error ends the program through
-// ORVcleanup with a text naming what happened.
+// ORVcleanup with a text naming what happened; any other signal that would
+// end the process ends it the same way.
 #include "viewer/signal_handlers.h"
 
 #include <csignal>
@@ -19,6 +20,7 @@ void install_signal_handlers() {
   catch_signal(SIGILL, catch_dead);
   catch_signal(SIGSEGV, catch_dead);
   catch_float_signal(floating_point_handler);
+  catch_every_ending_signal(catch_dead);
 }
 
 void catch_dead(int host_signal) {

@@ -78,4 +78,5 @@ def main():
     os.waitpid(pid, 0)
 
 
-main()
+if __name__ == "__main__":
+    main()

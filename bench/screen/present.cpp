@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
     }
   });
   std::string why;
-  if (!terminal_open(slave, "tmux-256color", false, true, &why)) {
+  if (!terminal_open(slave, "tmux-256color", nullptr, false, true, &why)) {
     fprintf(stderr, "%s\n", why.c_str());
     return 1;
   }

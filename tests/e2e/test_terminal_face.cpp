@@ -14,9 +14,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "machine/cp437.h"
 #include "machine/face.h"
+#include "machine/page.h"
 #include "tests/e2e/tmux_session.h"
 #include "window/keyboard.h"
 #include "window/mouse.h"
@@ -106,8 +111,62 @@ void set_terminal_size(int cols, int rows) {
   exit(0);
 }
 
+// The pages probe's pages: each changes the one before in scattered cells,
+// short and long runs and row ends, with letters, blanks and frame lines in
+// attributes that differ in foreground, background and brightness, so that
+// the face moves, rewrites unchanged cells, wraps at the last column and
+// blanks rows.  Row 0 says which page it is.
+constexpr uint8_t kPageAttributes[] = {0x1F, 0x17, 0x4E, 0x70, 0x07, 0x9E};
+constexpr uint8_t kPageCharacters[] = {'a', 'b', 'c', ' ', ' ', 0xC4, 0xB3, 0xC9};
+
+void next_page(std::mt19937 &rng, uint16_t *cells, int number) {
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto cell = [&] {
+    return static_cast<uint16_t>(kPageAttributes[pick(6)] << 8 | kPageCharacters[pick(8)]);
+  };
+  for (int row = 1; row < 25; ++row) {
+    uint16_t *r = cells + row * 80;
+    switch (pick(5)) {
+      case 0:  // scattered cells
+        for (int i = pick(12); i > 0; --i) r[pick(80)] = cell();
+        break;
+      case 1: {  // a run in one attribute
+        int from = pick(80), to = from + pick(80 - from) + 1;
+        uint16_t c = cell();
+        for (int col = from; col < to; ++col) r[col] = c;
+        break;
+      }
+      case 2: {  // the row's tail blanked
+        uint16_t blank = static_cast<uint16_t>(kPageAttributes[pick(6)] << 8 | ' ');
+        for (int col = pick(80); col < 80; ++col) r[col] = blank;
+        break;
+      }
+      case 3:  // a new row of text
+        for (int col = 0; col < 80; ++col) r[col] = pick(4) ? cell() : r[col];
+        break;
+      default:  // unchanged
+        break;
+    }
+  }
+  char title[16];
+  snprintf(title, sizeof title, "page %d:", number);
+  for (int col = 0; title[col]; ++col) cells[col] = static_cast<uint16_t>(0x0700 | title[col]);
+}
+
+// Shows page after page, the next on each key; Ctrl-D ends it.
+[[noreturn]] void run_pages_probe() {
+  face_open();
+  video_set_blink(false);
+  std::mt19937 rng(12);
+  next_page(rng, page_memory, 0);
+  for (int number = 1; read_key(nullptr) != 0x04; ++number) next_page(rng, page_memory, number);
+  face_close();
+  exit(0);
+}
+
 const bool probe_asked = [] {
   if (getenv("QX_FACE_PROBE")) run_probe();
+  if (getenv("QX_FACE_PAGES")) run_pages_probe();
   return false;
 }();
 
@@ -220,6 +279,50 @@ TEST_F(TerminalFace, ASignalWhileTheScreenIsUpStillGivesTheTerminalBack) {
   TmuxSession &s = start();
   s.keys("C-k");
   expect_given_back(s, "probe terminated", 3);
+}
+
+// Whatever the face sends to spare bytes (rewriting cells, line feeds,
+// moves along a row), the terminal ends up showing every page exactly: the
+// same characters, and one look for each attribute.
+TEST_F(TerminalFace, PageAfterPageTheTerminalShowsExactlyThePage) {
+  session_ = std::make_unique<TmuxSession>("'" + self() + "'", dir_, "QX_FACE_PAGES=1");
+  TmuxSession &s = *session_;
+  std::mt19937 rng(12);
+  std::vector<uint16_t> cells(80 * 25, 0x0720);
+  next_page(rng, cells.data(), 0);
+  for (int number = 0; number <= 40; ++number) {
+    if (number > 0) {
+      next_page(rng, cells.data(), number);
+      s.keys("n");
+    }
+    char title[16];
+    snprintf(title, sizeof title, "page %d:", number);
+    ASSERT_TRUE(s.wait_for(title)) << s.screen_text();
+    std::vector<std::string> rows = s.screen();
+    std::vector<std::vector<ShownCell>> shown = s.cells();
+    std::map<int, Rendition> look;
+    std::map<Rendition, int> attribute_of;
+    for (int row = 0; row < 25; ++row) {
+      std::string text;
+      for (int col = 0; col < 80; ++col) {
+        uint16_t cell = cells[row * 80 + col];
+        char utf8[4];
+        int n = cp437_to_utf8(static_cast<uint8_t>(cell & 0xFF), utf8);
+        text.append(utf8, static_cast<size_t>(n));
+        if (col >= static_cast<int>(shown[row].size())) continue;
+        int attribute = cell >> 8;
+        const Rendition &r = shown[row][col].rendition;
+        EXPECT_EQ(look.emplace(attribute, r).first->second, r)
+            << "page " << number << " cell " << col << "," << row;
+        EXPECT_EQ(attribute_of.emplace(r, attribute).first->second, attribute)
+            << "page " << number << " cell " << col << "," << row;
+      }
+      text.erase(text.find_last_not_of(' ') + 1);
+      ASSERT_EQ(rows[row], text) << "page " << number << " row " << row;
+    }
+  }
+  s.keys("C-d");
+  EXPECT_EQ(s.wait_exit(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // qxview in a real terminal (tmux, 80 x 25): whatever ends the run - the
 // user, a missing card file, a signal - the terminal is given back in its
-// normal state (main screen, cursor shown) with the termination text on it.
+// normal state (main screen, cursor shown) with the termination text on it;
+// buttons followed by key and click, and the keypad scrolling a card.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/machine/processes.h"
 #include "tests/machine/temp_tree.h"
 
 namespace {
@@ -170,6 +172,15 @@ TEST(ViewerTerminal, SignalsEndThroughTheTerminationAndRestoreTheTerminal) {
       {SIGHUP, "Termination:SIGHUP terminal gone"},
       {SIGSEGV, "Termination:Segment violation"},
       {SIGABRT, "Termination:abort"},
+      // Every other signal that would end the process ends it the same way.
+      {SIGQUIT, "Termination:Unknown trigger of catch_dead"},
+      {SIGPIPE, "Termination:Unknown trigger of catch_dead"},
+      {SIGUSR1, "Termination:Unknown trigger of catch_dead"},
+      {SIGUSR2, "Termination:Unknown trigger of catch_dead"},
+      {SIGALRM, "Termination:Unknown trigger of catch_dead"},
+      {SIGBUS, "Termination:Unknown trigger of catch_dead"},
+      {SIGXCPU, "Termination:Unknown trigger of catch_dead"},
+      {SIGRTMIN + 1, "Termination:Unknown trigger of catch_dead"},
   };
   for (const SignalCase &c : cases) {
     TempTree t;
@@ -202,6 +213,118 @@ TEST(ViewerTerminal, FloatingPointSignalNamesItsCauseFirst) {
   EXPECT_EQ(viewer_status(t), 1);
   EXPECT_TRUE(s.wait_for("Termination:floating point")) << s.screen_text();
   EXPECT_TRUE(s.terminal_restored());
+}
+
+}  // namespace
+
+namespace {
+
+// A card taller than its window: rows "Row 1" to "Row 30".
+std::string tall_card() {
+  std::string card = "#QXBLD Documentation# HT 2 5 10 50 1 15\n";
+  for (int i = 1; i <= 30; ++i) card += "  Row " + std::to_string(i) + " of the tall card.\n";
+  return card;
+}
+
+// Waits until the text stands on the row; false after five seconds.
+bool wait_row(TmuxSession &s, const std::string &what, int row) {
+  for (int waited = 0; waited < 5000; waited += 20) {
+    int col = 0, at = 0;
+    if (s.find(what, col, at) && at == row) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The keypad's 8 and 2 scroll the card one row, as Shift with the arrows
+// does; the digits of the main keyboard do not.
+TEST(ViewerTerminal, TheKeypadsEightAndTwoScrollOneRow) {
+  TempTree t;
+  t.write("card.ht", tall_card());
+  TmuxSession s(qxview() + " card.ht 1", t.root());
+  ASSERT_TRUE(s.wait_for("Row 5 of")) << s.screen_text();
+  int col = 0, first = 0, row = 0;
+  ASSERT_TRUE(s.find("Row 5 of", col, first));
+  s.keys("KP2");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 1)) << s.screen_text();
+  s.keys("KP2");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 2)) << s.screen_text();
+  s.keys("KP8");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 1)) << s.screen_text();
+  s.text("2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(s.find("Row 5 of", col, row) && row == first - 1) << s.screen_text();
+  s.keys("S-Down");
+  EXPECT_TRUE(wait_row(s, "Row 5 of", first - 2)) << s.screen_text();
+}
+
+}  // namespace
+
+namespace {
+
+// An action card whose command writes its shell's and its child's process
+// ids, then waits long; the message after it shows once it has ended.
+const char kLongCommand[] =
+    "#QXBLD Documentation# HT 2 5 10 50 1 15\n"
+    "  Run #*Wait*# now.\n"
+    "#Wait# DOIT\n"
+    "BAT echo $$ > shell; sh -c 'echo $$ > sleeper; exec sleep 777'; echo AFTER-SLEEP\n"
+    "MESSAGE Command over.\n";
+
+// Ctrl-C while an action card's command runs interrupts the command, as the
+// C library's system() lets it; the viewer goes on with the card's next line.
+TEST(ViewerTerminal, CtrlCWhileACommandRunsGoesToTheCommandAndTheViewerGoesOn) {
+  TempTree t;
+  t.write("card.ht", kLongCommand);
+  TmuxSession s(kept(qxview() + " card.ht 1"), t.root());
+  ASSERT_TRUE(s.wait_for("Run Wait now.")) << s.screen_text();
+  s.keys("Enter");
+  pid_t shell = written_pid(t.path("shell")), sleeper = written_pid(t.path("sleeper"));
+  ASSERT_GT(sleeper, 0);
+  s.keys("C-c");
+  EXPECT_TRUE(process_ended(sleeper));
+  EXPECT_TRUE(process_ended(shell));
+  ASSERT_TRUE(s.wait_for("Command over.")) << s.screen_text();
+  s.keys("Enter");
+  ASSERT_TRUE(wait_gone(s, "Command over.")) << s.screen_text();
+  s.keys("Escape");
+  ASSERT_TRUE(s.wait_for("Sure you want to quit?")) << s.screen_text();
+  s.keys("y");
+  EXPECT_EQ(viewer_status(t), 1);
+  EXPECT_TRUE(s.wait_for("Completion of QXVIEW.")) << s.screen_text();
+  EXPECT_EQ(s.screen_text().find("AFTER-SLEEP"), std::string::npos) << s.screen_text();
+  EXPECT_TRUE(s.terminal_restored());
+  end_if_left(sleeper);
+  end_if_left(shell);
+}
+
+// A termination or hang-up while a command runs ends the viewer through its
+// termination and ends the command with everything it started.
+TEST(ViewerTerminal, SigtermOrSighupWhileACommandRunsEndsItAndItsChildren) {
+  const SignalCase cases[] = {
+      {SIGTERM, "Termination:SIGTERM ??exit"},
+      {SIGHUP, "Termination:SIGHUP terminal gone"},
+  };
+  for (const SignalCase &c : cases) {
+    TempTree t;
+    t.write("card.ht", kLongCommand);
+    TmuxSession s(kept("sh -c 'echo $$ > pid; exec " + qxview() + " card.ht 1'"), t.root());
+    ASSERT_TRUE(s.wait_for("Run Wait now.")) << c.reason << "\n" << s.screen_text();
+    s.keys("Enter");
+    pid_t viewer = written_pid(t.path("pid")), shell = written_pid(t.path("shell")),
+          sleeper = written_pid(t.path("sleeper"));
+    ASSERT_GT(viewer, 0);
+    ASSERT_GT(sleeper, 0);
+    kill(viewer, c.host_signal);
+    EXPECT_EQ(viewer_status(t), 1) << c.reason;
+    EXPECT_TRUE(s.wait_for(c.reason)) << s.screen_text();
+    EXPECT_TRUE(s.terminal_restored()) << c.reason;
+    EXPECT_TRUE(process_ended(sleeper)) << c.reason;
+    EXPECT_TRUE(process_ended(shell)) << c.reason;
+    EXPECT_EQ(s.screen_text().find("AFTER-SLEEP"), std::string::npos) << s.screen_text();
+    end_if_left(sleeper);
+    end_if_left(shell);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Drives a real program in a real terminal: a detached tmux session of
-// 80 x 25 cells with TERM tmux-256color, keys sent with send-keys and the
-// screen read back with capture-pane.
+// 80 x 25 cells with TERM tmux-256color (or another type), keys sent with
+// send-keys and the screen read back with capture-pane.
 #pragma once
 #include <unistd.h>
 
 #include <chrono>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,13 +13,67 @@
 #include <thread>
 #include <vector>
 
+// How the terminal shows a cell: the SGR state it was drawn in.  Colours
+// keep the code that set them (31, 93, 104, 38;5;n as 1000 + n), -1 for the
+// terminal's default.
+struct Rendition {
+  bool bold = false, underline = false, blink = false, reverse = false;
+  int foreground = -1, background = -1;
+  auto operator<=>(const Rendition &) const = default;
+};
+
+// One cell of the screen as shown: its character (UTF-8) and rendition.
+struct ShownCell {
+  std::string text;
+  Rendition rendition;
+};
+
+// Applies the parameters of one SGR sequence (the text between ESC [ and m).
+inline void apply_sgr(const std::string &parameters, Rendition *r) {
+  std::vector<int> p;
+  size_t at = 0;
+  do {
+    size_t end = parameters.find(';', at);
+    std::string part =
+        parameters.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    p.push_back(part.empty() ? 0 : atoi(part.c_str()));
+    at = end == std::string::npos ? end : end + 1;
+  } while (at != std::string::npos);
+  for (size_t i = 0; i < p.size(); ++i) {
+    int c = p[i];
+    if (c == 0) *r = Rendition{};
+    else if (c == 1) r->bold = true;
+    else if (c == 4) r->underline = true;
+    else if (c == 5) r->blink = true;
+    else if (c == 7) r->reverse = true;
+    else if (c == 22) r->bold = false;
+    else if (c == 24) r->underline = false;
+    else if (c == 25) r->blink = false;
+    else if (c == 27) r->reverse = false;
+    else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) r->foreground = c;
+    else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) r->background = c;
+    else if (c == 39) r->foreground = -1;
+    else if (c == 49) r->background = -1;
+    else if ((c == 38 || c == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (c == 38 ? r->foreground : r->background) = 1000 + p[i + 2];
+      i += 2;
+    } else if ((c == 38 || c == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+      int rgb = p[i + 2] * 65536 + p[i + 3] * 256 + p[i + 4];
+      (c == 38 ? r->foreground : r->background) = 2000000 + rgb;
+      i += 4;
+    }
+  }
+}
+
 class TmuxSession {
  public:
-  // Starts `command` (run by /bin/sh in dir) in a new session.  The command's
-  // exit status is written to a file, and the pane's terminal stays alive
-  // after it ends (a dead pane reports its cursor hidden), so the screen and
-  // the terminal state it left can be read.
-  TmuxSession(const std::string &command, const std::string &dir, const std::string &env = "") {
+  // Starts `command` (run by /bin/sh in dir) in a new session whose panes
+  // have the terminal type `terminal`.  The command's exit status is written
+  // to a file, and the pane's terminal stays alive after it ends (a dead pane
+  // reports its cursor hidden), so the screen and the terminal state it left
+  // can be read.
+  TmuxSession(const std::string &command, const std::string &dir, const std::string &env = "",
+              const std::string &terminal = "tmux-256color") {
     char name[64];
     snprintf(name, sizeof name, "qxe2e%d_%d", getpid(), counter()++);
     name_ = name;
@@ -26,7 +81,7 @@ class TmuxSession {
     socket_ = "-L " + name_;
     std::string wrapped = "cd '" + dir + "' && " + env + " " + command + "; echo $? > '" + status_file_ + "'; exec sleep 600";
     conf_file_ = dir + "/.tmux_" + name_ + ".conf";
-    std::ofstream(conf_file_) << "set -g default-terminal tmux-256color\n";
+    std::ofstream(conf_file_) << "set -g default-terminal " << terminal << "\n";
     tmux("-f '" + conf_file_ + "' new-session -d -s " + name_ + " -x 80 -y 25 " + quote(wrapped));
   }
   ~TmuxSession() {
@@ -61,6 +116,34 @@ class TmuxSession {
   }
   // The screen with its attributes as the terminal's SGR sequences.
   std::string screen_with_attributes() { return capture("capture-pane -p -e -t " + name_); }
+  // The screen cell by cell with the rendition of each, from capture-pane -e
+  // (the rendition carries on from row to row; a row's trailing cells in the
+  // default rendition are left out).
+  std::vector<std::vector<ShownCell>> cells() {
+    std::string out = screen_with_attributes();
+    std::vector<std::vector<ShownCell>> rows(1);
+    Rendition r;
+    for (size_t i = 0; i < out.size();) {
+      unsigned char c = static_cast<unsigned char>(out[i]);
+      if (c == '\n') {
+        rows.emplace_back();
+        ++i;
+      } else if (c == 0x1B && i + 1 < out.size() && out[i + 1] == '[') {
+        // A control sequence ends at its final byte, 40h to 7Eh.
+        size_t end = i + 2;
+        while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+        if (end >= out.size()) break;
+        if (out[end] == 'm') apply_sgr(out.substr(i + 2, end - i - 2), &r);
+        i = end + 1;
+      } else {
+        size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        rows.back().push_back(ShownCell{out.substr(i, n), r});
+        i += n;
+      }
+    }
+    rows.resize(25);
+    return rows;
+  }
   std::string screen_text() {
     std::string all;
     for (const std::string &r : screen()) all += r + "\n";
@@ -73,7 +156,9 @@ class TmuxSession {
     for (row = 0; row < static_cast<int>(rows.size()); ++row) {
       size_t at = rows[row].find(what);
       if (at != std::string::npos) {
-        col = static_cast<int>(at);
+        // Cells, not bytes: frames and symbols are multi-byte characters.
+        col = 0;
+        for (size_t i = 0; i < at; ++i) col += (rows[row][i] & 0xC0) != 0x80;
         return true;
       }
     }

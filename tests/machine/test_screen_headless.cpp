@@ -1,6 +1,7 @@
 // The headless face: the key script, the screen file, the end of keyboard
 // input, and the clock and code page it relies on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -113,6 +114,36 @@ TEST_F(Headless, TheScreenFileHoldsTextRowsAnEmptyLineAndAttributeRows) {
 
 [[noreturn]] void end_by_throwing(const char *reason) { throw std::runtime_error(reason); }
 
+TEST_F(Headless, AScreenFileThatCannotBeWrittenIsRefusedWithItsNameBeforeAnyKey) {
+  std::string dir = testing::TempDir();
+  const std::string unwritable[] = {dir + "no-such-directory/screen.txt", dir};
+  for (const std::string &file : unwritable) {
+    std::string error;
+    EXPECT_FALSE(headless_start("Enter", file.c_str(), false, &error)) << file;
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_NE(error.find("QX_SCREEN"), std::string::npos) << error;
+    EXPECT_FALSE(headless_running());
+  }
+}
+
+TEST_F(Headless, AScreenFileThatStopsBeingWritableEndsTheRunWithItsName) {
+  std::string dir = testing::TempDir() + "qx_screen_dir_" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  std::string file = dir + "/screen.txt";
+  start("a b", file.c_str());
+  machine_input_ended = end_by_throwing;
+  EXPECT_EQ(std::get<0>(next()), 'a');
+  remove(file.c_str());
+  rmdir(dir.c_str());
+  try {
+    next();
+    FAIL() << "the run went on without its screen file";
+  } catch (const std::runtime_error &e) {
+    EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(headless_keys_left(), 1);  // the key after the failed write was not typed
+}
+
 TEST_F(Headless, WhenTheKeysRunOutInputEndsWithItsReasonThenEnterOnceThenTheEnd) {
   start("a");
   machine_input_ended = end_by_throwing;
@@ -208,6 +239,14 @@ TEST(FaceOpen, WhereNoScreenCanBeShownItSaysSoInOneLineAndEndsWithStatus1) {
         face_open();
       },
       testing::ExitedWithCode(1), "Not a key in QX_KEYS: Return");
+  EXPECT_EXIT(
+      {
+        setenv("QX_HEADLESS", "1", 1);
+        setenv("QX_KEYS", "Enter", 1);
+        setenv("QX_SCREEN", "/no-such-directory/screen.txt", 1);
+        face_open();
+      },
+      testing::ExitedWithCode(1), "/no-such-directory/screen.txt");
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ TEST(KeyDecoder, EveryNamedKeyFromTheBytesTerminalsSend) {
       {"a", 'a', 0x1E, 0},            {"A", 'A', 0x1E, 0x02},        {" ", ' ', 0x39, 0},
       {"1", '1', 0x02, 0},            {"!", '!', 0x02, 0x02},        {"/", '/', 0x35, 0},
       {"?", '?', 0x35, 0x02},         {"\xc3\xa9", 0x82, 0, 0},       {"\xe2\x95\x94", 0xC9, 0, 0},
+      // The keypad in application mode: its digits with Num Lock on.
+      {"\x1bOp", '0', 0x52, 0x20},    {"\x1bOq", '1', 0x4F, 0x20},   {"\x1bOr", '2', 0x50, 0x20},
+      {"\x1bOs", '3', 0x51, 0x20},    {"\x1bOt", '4', 0x4B, 0x20},   {"\x1bOu", '5', 0x4C, 0x20},
+      {"\x1bOv", '6', 0x4D, 0x20},    {"\x1bOw", '7', 0x47, 0x20},   {"\x1bOx", '8', 0x48, 0x20},
+      {"\x1bOy", '9', 0x49, 0x20},    {"\x1bOn", '.', 0x53, 0x20},   {"\x1bOj", '*', 0x37, 0},
+      {"\x1bOk", '+', 0x4E, 0},       {"\x1bOm", '-', 0x4A, 0},      {"\x1bOo", '/', 0x35, 0},
+      {"8", '8', 0x09, 0},            {"2", '2', 0x03, 0},
   };
   for (const KeyCase &k : cases) {
     size_t used;
@@ -100,7 +107,7 @@ TEST(KeyDecoder, IncompleteSequencesWaitForMoreUnlessNoMoreWillCome) {
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSkippedWholeAndTheNextKeyFollows) {
-  std::string input = "\x1b[99;9xq\x1bOjr\x1b[200~s";
+  std::string input = "\x1b[99;9xq\x1bOzr\x1b[200~s";
   const unsigned char *p = reinterpret_cast<const unsigned char *>(input.data());
   size_t n = input.size();
   std::string keys;

@@ -24,6 +24,11 @@ namespace {
 
 constexpr const char *kTerm = "tmux-256color";
 
+struct Change {
+  int col, row;
+  uint16_t cell;
+};
+
 class TerminalOnPty : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +55,7 @@ class TerminalOnPty : public ::testing::Test {
   // Takes the terminal; the slave belongs to the face from then on.
   void take(bool monochrome = false) {
     std::string why;
-    ASSERT_TRUE(terminal_open(slave_, kTerm, monochrome, false, &why)) << why;
+    ASSERT_TRUE(terminal_open(slave_, kTerm, nullptr, monochrome, false, &why)) << why;
   }
   // Everything the face has sent so far.
   std::string sent() {
@@ -63,6 +68,26 @@ class TerminalOnPty : public ::testing::Test {
       all.append(buffer, static_cast<size_t>(n));
     }
     return all;
+  }
+  // What one presentation sends for the changes on a page of white-on-blue
+  // blanks (with the cells `before`) already shown, on the terminal type and
+  // width given.
+  std::string sent_for(const char *term, int columns, std::initializer_list<Change> before,
+                       std::initializer_list<Change> changes) {
+    resize(columns, 25);
+    std::string why;
+    if (!terminal_open(dup(slave_), term, nullptr, false, false, &why)) return why;
+    video_set_cursor_type(0x2100);  // hidden, so that only the cells move it
+    for (int i = 0; i < 80 * 25; ++i) page_memory[i] = 0x1F20;
+    for (const Change &c : before) page_memory[c.row * 80 + c.col] = c.cell;
+    terminal_present();
+    sent();
+    for (const Change &c : changes) page_memory[c.row * 80 + c.col] = c.cell;
+    terminal_present();
+    std::string out = sent();
+    terminal_close();
+    sent();
+    return out;
   }
   void type(const std::string &bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
   static uint16_t next_key() {
@@ -90,7 +115,7 @@ TEST_F(TerminalOnPty, TerminalsThatCannotAddressTheScreenAreRefusedBeforeAnythin
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::string why;
-    EXPECT_FALSE(terminal_open(c.use_pipe ? fds[1] : slave_, c.term, false, false, &why));
+    EXPECT_FALSE(terminal_open(c.use_pipe ? fds[1] : slave_, c.term, nullptr, false, false, &why));
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos);
     EXPECT_FALSE(terminal_is_open());
@@ -107,6 +132,7 @@ TEST_F(TerminalOnPty, TakingGivesRawModeAlternateScreenAndMouseAndClosingPutsAll
   std::string taken = sent();
   EXPECT_NE(taken.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(taken.find("\x1b[?1000h\x1b[?1006h"), std::string::npos);
+  EXPECT_NE(taken.find("\x1b="), std::string::npos);  // the keypad in application mode
   termios raw{};
   tcgetattr(watch_, &raw);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);  // Ctrl-C arrives as a key
@@ -116,6 +142,7 @@ TEST_F(TerminalOnPty, TakingGivesRawModeAlternateScreenAndMouseAndClosingPutsAll
   std::string back = sent();
   EXPECT_NE(back.find("\x1b[?1000l"), std::string::npos);
   EXPECT_NE(back.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(back.find("\x1b>"), std::string::npos);  // the keypad in numeric mode
   size_t leave = back.find("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos);
   EXPECT_EQ(leave + 8, back.size());  // leaving the alternate screen comes last
@@ -143,6 +170,73 @@ TEST_F(TerminalOnPty, AOneCellChangeSendsAFewBytesAndNoChangeSendsNothing) {
   EXPECT_NE(one.find("\xe2\x95\x94"), std::string::npos);
   terminal_present();
   EXPECT_EQ(sent(), "");
+}
+
+// Absolute cursor moves in an output.
+int absolute_moves(const std::string &out) {
+  std::regex move("\x1b\\[[0-9]+;[0-9]+H");
+  return static_cast<int>(std::distance(std::sregex_iterator(out.begin(), out.end(), move),
+                                        std::sregex_iterator()));
+}
+
+TEST_F(TerminalOnPty, TheCursorGoesTheShortestWayToTheNextChangedCell) {
+  struct Case {
+    const char *what;
+    std::initializer_list<Change> changes;
+    const char *sent;  // what must be in the output
+    int moves;         // absolute moves in it
+  } cases[] = {
+      {"one unchanged cell between is rewritten", {{10, 3, 0x1F61}, {12, 3, 0x1F62}}, "a b", 1},
+      {"three unchanged cells", {{10, 3, 0x1F61}, {14, 3, 0x1F62}}, "a   b", 1},
+      {"a long gap is moved over", {{10, 3, 0x1F61}, {30, 3, 0x1F62}}, "a\x1b[19Cb", 1},
+      {"the next row by a line feed", {{70, 3, 0x1F61}, {2, 4, 0x1F62}}, "a\r\n  b", 1},
+      {"after the last column", {{79, 3, 0x1F61}, {0, 4, 0x1F62}}, "a\r\nb", 1},
+      {"a frame line rewritten", {{10, 3, 0x1F61}, {11, 3, 0x1FC4}, {13, 3, 0x1F62}},
+       "a\xe2\x94\x80 b", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = sent_for(kTerm, 80, {}, c.changes);
+    EXPECT_NE(out.find(c.sent), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(absolute_moves(out), c.moves) << testing::PrintToString(out);
+  }
+  // A cell between in another attribute would cost more to rewrite.
+  std::string out = sent_for(kTerm, 80, {{11, 3, 0x4E7A}}, {{10, 3, 0x1F61}, {12, 3, 0x1F62}});
+  EXPECT_NE(out.find("a\x1b[Cb"), std::string::npos) << testing::PrintToString(out);
+}
+
+TEST_F(TerminalOnPty, BlanksAreErasedWhereTheTerminalErasesInTheBackgroundColour) {
+  // A row of text: a tail blanked, then a stretch inside it.
+  std::initializer_list<Change> text = {{5, 6, 0x1F78}, {40, 6, 0x1F78}, {79, 6, 0x1F78}};
+  struct Case {
+    const char *term;
+    int columns;
+    std::initializer_list<Change> changes;
+    const char *erase;  // null: nothing erased
+  } cases[] = {
+      {"xterm-256color", 80, {{5, 6, 0x1F20}, {40, 6, 0x1F20}, {79, 6, 0x1F20}}, "\x1b[K"},
+      {"xterm-256color", 80, {{5, 6, 0x1F20}, {40, 6, 0x1F20}}, "\x1b[74X"},
+      // Wider than the page: erasing to the line's end would colour cells
+      // beyond it.
+      {"xterm-256color", 100, {{5, 6, 0x1F20}, {40, 6, 0x1F20}, {79, 6, 0x1F20}}, "\x1b[75X"},
+      {kTerm, 80, {{5, 6, 0x1F20}, {40, 6, 0x1F20}, {79, 6, 0x1F20}}, nullptr},  // no bce
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.columns));
+    // The tail of blanks from column 5 is 75 cells; all three changes are
+    // blanks again, so the run is the whole tail.
+    std::string out = sent_for(c.term, c.columns, text, c.changes);
+    if (c.erase) {
+      EXPECT_NE(out.find(c.erase), std::string::npos) << testing::PrintToString(out);
+      EXPECT_LT(out.size(), 40u) << testing::PrintToString(out);
+    } else {
+      EXPECT_EQ(out.find("\x1b[K"), std::string::npos) << testing::PrintToString(out);
+      EXPECT_EQ(out.find("X"), std::string::npos) << testing::PrintToString(out);
+    }
+    if (c.columns == 100) {
+      EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(TerminalOnPty, BrightBackgroundsShowWithBlinkingOffAndBlinkWithItOn) {
@@ -174,6 +268,108 @@ TEST_F(TerminalOnPty, TheMonochromeDisplayShowsReverseAndUnderlineNeverColours) 
   EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-7]m")));
 }
 
+TEST(BrightCodes, KnownForTheXtermScreenTmuxAndRxvtFamiliesOrWithColortermSet) {
+  struct Case {
+    const char *term, *colorterm;
+    bool known;
+  } cases[] = {
+      {"xterm", nullptr, true},          {"xterm-color", nullptr, true},
+      {"xterm-256color", "", true},      {"screen", nullptr, true},
+      {"screen.xterm-256color", nullptr, true}, {"tmux", nullptr, true},
+      {"tmux-256color", nullptr, true},  {"rxvt", nullptr, true},
+      {"rxvt-unicode", nullptr, true},   {"linux", nullptr, false},
+      {"vt100", nullptr, false},         {"ansi", nullptr, false},
+      {"myxterm", nullptr, false},       {"", nullptr, false},
+      {"linux", "truecolor", true},      {"ansi", "1", true},
+      {"linux", "", false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(terminal_bright_codes_known(c.term, c.colorterm), c.known)
+        << c.term << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)");
+}
+
+TEST_F(TerminalOnPty, EightColourDescriptionsGetBrightCodesWhereTheTerminalDrawsThem) {
+  struct Case {
+    const char *term, *colorterm;
+    const char *foreground, *background;  // what yellow on light blue sends
+    bool bold;
+  } cases[] = {
+      {"xterm", nullptr, "\x1b[93m", "\x1b[104m", false},
+      {"screen", nullptr, "\x1b[93m", "\x1b[104m", false},
+      {"linux", "truecolor", "\x1b[93m", "\x1b[104m", false},
+      {"linux", nullptr, "\x1b[33m", "\x1b[44m", true},  // bold, and the dark background
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.term);
+    std::string why;
+    ASSERT_TRUE(terminal_open(dup(slave_), c.term, c.colorterm, false, false, &why)) << why;
+    video_set_blink(false);
+    terminal_present();
+    sent();
+    page_memory[0] = 0x9E00 | 'x';
+    page_memory[1] = 0x1700 | 'y';  // light grey on blue: no bright code
+    terminal_present();
+    std::string out = sent();
+    EXPECT_NE(out.find(c.foreground), std::string::npos) << testing::PrintToString(out);
+    EXPECT_NE(out.find(c.background), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("\x1b[1m") != std::string::npos, c.bold) << testing::PrintToString(out);
+    EXPECT_NE(out.find("\x1b[37m"), std::string::npos) << testing::PrintToString(out);
+    terminal_close();
+    sent();
+  }
+}
+
+// The rendition modes an output sets, as letters: bold, underline, blink,
+// reverse.
+std::string modes_in(const std::string &out) {
+  std::string modes;
+  if (out.find("\x1b[1m") != std::string::npos) modes += 'b';
+  if (out.find("\x1b[4m") != std::string::npos) modes += 'u';
+  if (out.find("\x1b[5m") != std::string::npos) modes += 'k';
+  if (out.find("\x1b[7m") != std::string::npos) modes += 'r';
+  return modes;
+}
+
+TEST_F(TerminalOnPty, TheMonochromeDisplayDecodesAttributesAsTheAdapterDoes) {
+  struct Case {
+    uint8_t attribute;
+    const char *modes;
+    bool shown;  // the character shows; otherwise a blank
+  } cases[] = {
+      {0x07, "", true},    {0x0F, "b", true},   {0x70, "r", true},   {0x78, "br", true},
+      {0x01, "u", true},   {0x09, "bu", true},  {0x00, "", false},   {0x08, "b", false},
+      {0x24, "", true},    {0x42, "", true},    {0x17, "", true},    {0x71, "", true},
+      {0x11, "", true},    {0x1F, "b", true},   {0x30, "", true},    {0x87, "k", true},
+      {0xF0, "kr", true},  {0x77, "", true},    {0x80, "k", false},  {0x81, "uk", true},
+  };
+  take(true);
+  terminal_present();
+  sent();
+  for (const Case &c : cases) {
+    page_memory[0] = static_cast<uint16_t>(c.attribute << 8 | 'x');
+    terminal_present();
+    std::string out = sent();
+    SCOPED_TRACE(testing::PrintToString(out));
+    EXPECT_EQ(modes_in(out), c.modes) << std::hex << int(c.attribute);
+    EXPECT_EQ(out.find('x') != std::string::npos, c.shown) << std::hex << int(c.attribute);
+    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-7]m")));
+  }
+}
+
+TEST_F(TerminalOnPty, ATerminalWithoutColoursShowsThePageAsTheMonochromeDisplayDoes) {
+  std::string why;
+  ASSERT_TRUE(terminal_open(slave_, "vt100", nullptr, false, false, &why)) << why;
+  terminal_present();
+  sent();
+  page_memory[0] = 0x2400 | 'c';  // the current button: red on green
+  page_memory[1] = 0x7000 | 'o';  // another button: black on light grey
+  terminal_present();
+  std::string out = sent();
+  EXPECT_EQ(out.find("\x1b[7mc"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_NE(out.find("\x1b[7mo"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_EQ(out.find("$<"), std::string::npos);  // its padding delays are not sent as text
+}
+
 MouseRegisters press;
 void on_press(MouseRegisters *r) { press = *r; }
 
@@ -203,20 +399,30 @@ TEST_F(TerminalOnPty, WhenTheTerminalGoesAwayInputHasEnded) {
 }
 
 TEST_F(TerminalOnPty, ASmallerTerminalSaysWhatIsNeededAndAResizeRepaints) {
+  // Marks on the notice's row, right of the last column, and on the page's
+  // last row (smileys and a heart: nothing else shows them).
+  const char *notice_row = "\xe2\x98\xba", *right = "\xe2\x98\xbb", *last_row = "\xe2\x99\xa5";
   resize(60, 20);
   take();
+  page_memory[19 * 80 + 10] = 0x0701;
+  page_memory[5 * 80 + 60] = 0x0702;
+  page_memory[24 * 80] = 0x0703;
   terminal_present();
   std::string small = sent();
   EXPECT_NE(small.find("needs 80 x 25 cells; this terminal has 60 x 20"), std::string::npos);
   EXPECT_EQ(small.find("\x1b[21;"), std::string::npos);  // nothing below its last row
   EXPECT_EQ(small.find(";61H"), std::string::npos);      // nothing right of its last column
+  EXPECT_EQ(small.find(notice_row), std::string::npos);
+  EXPECT_EQ(small.find(right), std::string::npos);
+  EXPECT_EQ(small.find(last_row), std::string::npos);
   resize(100, 30);
   raise(SIGWINCH);
   type("k");
   ASSERT_TRUE(terminal_wait_for_input());
   std::string large = sent();
   EXPECT_EQ(large.find("needs 80 x 25"), std::string::npos);
-  EXPECT_NE(large.find("\x1b[25;1H"), std::string::npos);  // the page's last row is drawn now
+  for (const char *mark : {notice_row, right, last_row})  // the whole page is drawn now
+    EXPECT_NE(large.find(mark), std::string::npos) << testing::PrintToString(std::string(mark));
   EXPECT_EQ(next_key() & 0xFF, 'k');
 }
 
@@ -272,7 +478,7 @@ TEST_F(TerminalHandedOver, SwitchingTheSpeakerOnRingsTheBellOnce) {
 
 TEST_F(TerminalHandedOver, WithoutTheMouseNoReportingIsAskedForAndNoDriverIsLoaded) {
   std::string why;
-  ASSERT_TRUE(terminal_open(slave_, kTerm, false, true, &why));
+  ASSERT_TRUE(terminal_open(slave_, kTerm, nullptr, false, true, &why));
   EXPECT_EQ(sent().find("\x1b[?1000h"), std::string::npos);
   EXPECT_FALSE(mouse_driver_loaded);
 }
