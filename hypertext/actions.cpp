@@ -36,8 +36,8 @@ struct ActionLine {
 
 ActionLine *read_actions(DosFile *file) {
   ActionLine *actions = nullptr;
-  char line[kCardLineSize];
-  while (Mgets(line, kCardLineMax, file, nullptr, nullptr)) {
+  char line[kLineChunk + 1];
+  while (Mgets(line, kLineChunk, file, nullptr, nullptr)) {
     if (line[0] == '#') break;
     char *text = Mtrim_front(line);
     if (!*text) continue;
@@ -132,8 +132,8 @@ void write_index_card(DosFile *out, const char *database, const char *index_card
   NameTable table{};
   Mprintf(out, "#%s# %s", index_card, remainder);
   Mprintf(out, "\n");
-  char line[kCardLineSize];
-  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
+  char line[kLineChunk + 1];
+  while (Mgets(line, kLineChunk, in, nullptr, nullptr)) {
     if (line[0] != '*') continue;
     cut_record_line(line);
     Record record = take_record(&table, line);
@@ -154,8 +154,8 @@ void write_record_cards(DosFile *out, const char *database, const char *remainde
   DosFile *in = open_read_file(database);
   NameTable table{};
   Mprintf(out, "\n");
-  char line[kCardLineSize];
-  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
+  char line[kLineChunk + 1];
+  while (Mgets(line, kLineChunk, in, nullptr, nullptr)) {
     if (line[0] == '&') {
       Mprintf(out, "%s\n", line + 1);
     } else if (line[0] == '*') {

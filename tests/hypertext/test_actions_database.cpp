@@ -117,8 +117,20 @@ TEST_F(Database, LongLinesAreReadInPieces) {
   // The record line's first piece names the record; the rest are plain lines.
   EXPECT_TRUE(waited_screen_shows("Line too long to handle"));
   std::string text = card_file();
-  EXPECT_EQ(text.rfind("#Index#" + kHeader + "   #*" + std::string(147, 'N') + "*#\n", 0), 0u);
-  EXPECT_NE(text.find("\n#" + std::string(147, 'N') + "#" + kHeader), std::string::npos);
+  EXPECT_EQ(text.rfind("#Index#" + kHeader + "   #*" + std::string(148, 'N') + "*#\n", 0), 0u);
+  EXPECT_NE(text.find("\n#" + std::string(148, 'N') + "#" + kHeader), std::string::npos);
+}
+
+TEST_F(Database, LinesOf149CharactersAreReadWhole) {
+  // A line that fills a read with its line end: no message, nothing cut.
+  start("");
+  std::string name(146, 'N'), text(147, 't'), plain(148, 'p');
+  tree_.write("full.dat", "*" + name + "*\n&" + text + "\n" + plain + "\n");
+  InDirectory here(tree_.root());
+  ASSERT_EQ(prepared_data_as_HT("Index", "full", "dat"), 1);
+  EXPECT_EQ(headless_keys_left(), 0);
+  EXPECT_EQ(card_file(), "#Index#" + kHeader + "   #*" + name + "*#\n" + "\n" + "\n#" + name +
+                             "#" + kHeader + text + "\n\n" + plain + "\n" + "\n" + "\n");
 }
 
 TEST_F(Database, ShowDatabaseShowsTheIndexCard) {
