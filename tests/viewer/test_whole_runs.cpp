@@ -42,9 +42,11 @@ HeadlessRun run_headless(const TempTree &t, const std::vector<std::string> &args
 }
 
 // The termination prints a dot for each trace point it passes after the
-// reason; the text before them is what the user reads.
+// reason and then ends the line; the text before them is what the user reads.
 ::testing::AssertionResult ends_with(const std::string &out, const std::string &text) {
-  size_t end = out.find_last_not_of('.');
+  if (out.empty() || out.back() != '\n')
+    return ::testing::AssertionFailure() << "console does not end its line: [" << out << "]";
+  size_t end = out.size() < 2 ? std::string::npos : out.find_last_not_of('.', out.size() - 2);
   std::string before = end == std::string::npos ? "" : out.substr(0, end + 1);
   if (before == text) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "console was [" << out << "]";
