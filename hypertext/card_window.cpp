@@ -40,6 +40,10 @@ constexpr int kMaxSegments = 21;
 constexpr int kFormRow = 3;
 constexpr int kFormColumn = 10;
 constexpr int kFormWidth = 55;
+// A form of two columns of segments: where the second column starts and
+// the form's width, room for rows numbered up to 32000.
+constexpr int kSegmentColumn = 34;
+constexpr int kTwoColumnFormWidth = 2 + 2 * kSegmentColumn;
 // Rows of the form besides the segment lines, frame included.
 constexpr int kFormExtraRows = 10;
 // Colours used when a header's value is unusable and no card came before.
@@ -214,28 +218,36 @@ void segment_card(CardRecord *card, int columns, int rows) {
   }
 
   // Segments two steps smaller than the trial, so that the chosen one fits
-  // with room to spare; no more than the form can show on the screen.
-  int screen_rows = screen_state.rows > 0 ? screen_state.rows : 25;
-  int most = screen_rows - 1 - kFormExtraRows;
-  if (most > kMaxSegments) most = kMaxSegments;
-  if (most < 1) most = 1;
+  // with room to spare; the last offered runs to the last row, so that every
+  // row can be reached.
   int size = (rows + 1) / (divisor + 2);
   if (size < 1) size = 1;
   Segment segments[kMaxSegments];
   int count = 0;
-  for (int first = 1; first <= rows && count < most; ++count) {
+  for (int first = 1; first <= rows && count < kMaxSegments; ++count) {
     int last = first + size - 1;
-    if (rows - last < 10 || last > rows) last = rows;
+    if (rows - last < 10 || last > rows || count == kMaxSegments - 1) last = rows;
     segments[count] = {first, last};
     first = last + 1;
   }
 
+  // The segments stand in one column, or in two where one would not leave
+  // the form on the screen above the status line.
   Mtick('C');
+  int screen_rows = screen_state.rows > 0 ? screen_state.rows : 25;
+  int screen_columns = screen_state.columns > 0 ? screen_state.columns : 80;
+  int columns_of_segments = count + kFormExtraRows > screen_rows - 1 ? 2 : 1;
+  int segment_rows = (count + columns_of_segments - 1) / columns_of_segments;
+  int form_width = columns_of_segments == 1 ? kFormWidth : kTwoColumnFormWidth;
   int form_row = kFormRow;
-  if (form_row + count + kFormExtraRows > screen_rows - 1)
-    form_row = screen_rows - 1 - count - kFormExtraRows;
+  if (form_row + segment_rows + kFormExtraRows > screen_rows - 1)
+    form_row = screen_rows - 1 - segment_rows - kFormExtraRows;
   if (form_row < 0) form_row = 0;
-  CustomScreen *form = Mcreate_custom_screen(form_row, kFormColumn, count + 8, kFormWidth);
+  int form_column = kFormColumn;
+  if (form_column + form_width > screen_columns) form_column = screen_columns - form_width;
+  if (form_column < 0) form_column = 0;
+  CustomScreen *form =
+      Mcreate_custom_screen(form_row, form_column, segment_rows + 8, form_width);
   char text[kCustomTextSize];
   if (is_whole_file(card)) {
     snprintf(text, sizeof text, "File %s too large", card->file);
@@ -251,13 +263,13 @@ void segment_card(CardRecord *card, int columns, int rows) {
   for (int i = 0; i < count; ++i) {
     snprintf(text, sizeof text, "Segment %d - Rows %4d to %4d", i + 1, segments[i].first,
              segments[i].last);
-    add_custom_text(form, text, i + 4, 2);
+    add_custom_text(form, text, i % segment_rows + 4, 2 + i / segment_rows * kSegmentColumn);
   }
   snprintf(text, sizeof text, "Your choice?");
-  add_custom_text(form, text, count + 6, 1);
+  add_custom_text(form, text, segment_rows + 6, 1);
   char initial[kCustomValueSize] = "";
   CustomEntry *choice =
-      add_custom_entry(form, initial, count + 6, 15, 2, nullptr, nullptr, nullptr);
+      add_custom_entry(form, initial, segment_rows + 6, 15, 2, nullptr, nullptr, nullptr);
 
   Mtick('S');
   custom_data_entry(form);
