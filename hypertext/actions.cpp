@@ -10,6 +10,7 @@
 
 #include "hypertext/c_functions.h"
 #include "hypertext/card_file.h"
+#include "hypertext/card_window.h"
 #include "hypertext/engine.h"
 #include "support/colours.h"
 #include "support/files.h"
@@ -34,7 +35,14 @@ struct ActionLine {
   char *text;
 };
 
-ActionLine *read_actions(DosFile *file) {
+ActionLine *free_actions(ActionLine *actions) {
+  for (ActionLine *cell = actions; cell; cell = cell->next) Mfree_copy(cell->text);
+  return list_free(actions, sizeof(ActionLine));
+}
+
+// The card's action lines.  A card whose lines memory cannot hold runs
+// none of them: it is refused as a card too large to show.
+ActionLine *read_actions(DosFile *file, const char *card_name) {
   ActionLine *actions = nullptr;
   char line[kLineChunk + 1];
   while (Mgets(line, kLineChunk, file, nullptr, nullptr)) {
@@ -42,6 +50,11 @@ ActionLine *read_actions(DosFile *file) {
     char *text = Mtrim_front(line);
     if (!*text) continue;
     Mtail_trim(text);
+    if (!memory_left_for(static_cast<uint32_t>(sizeof(ActionLine) + strlen(text) + 1))) {
+      Muser("Insufficient memory to show %s", card_name);
+      actions = free_actions(actions);
+      break;
+    }
     auto *cell = static_cast<ActionLine *>(ORValloc(sizeof(ActionLine)));
     cell->text = Mcopyof(text);
     actions = Mappend(cell, actions);
@@ -177,7 +190,7 @@ void write_record_cards(DosFile *out, const char *database, const char *remainde
 void do_the_card(DosFile *file, const char *card_name) {
   // 1, 2. The body.
   Mtrace(Mtrace_hypertext, "do_the_card %s", card_name);
-  ActionLine *actions = read_actions(file);
+  ActionLine *actions = read_actions(file, card_name);
   // 3. Each line in order, released after its action.
   while (actions) {
     run_action(actions, card_name);
@@ -229,6 +242,12 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
   snprintf(database, sizeof database, "%s.%s", base, extension);
   if (!file_exists(database)) {
     Muser("No database %s", database);
+    return 0;
+  }
+  // The conversion reads through the line reader and writes through the
+  // writer, each with a buffer of its own.
+  if (!memory_left_for(kLineReaderSize + kLineWriterSize)) {
+    Muser("Insufficient memory to show %s", index_card);
     return 0;
   }
   // 2. The output and the header of every card.

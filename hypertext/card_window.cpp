@@ -13,6 +13,7 @@
 #include "hypertext/key_block.h"
 #include "hypertext/threads.h"
 #include "machine/dos_file.h"
+#include "machine/heap.h"
 #include "support/colours.h"
 #include "support/key_labels.h"
 #include "support/lists.h"
@@ -80,7 +81,30 @@ struct Segment {
   int last;
 };
 
+// Makes a card's area; one that would not leave kCardKeepMemory free
+// counts as not fitting (-2), as one whose cells the heap cannot hold.
+int create_card_area(VirtualWindow **area, int columns, int rows) {
+  int result = create_virtual(area, columns, rows);
+  if (result > 0 && !memory_left_for(0)) {
+    destroy_virtual(area);
+    result = -2;
+  }
+  return result;
+}
+
 }  // namespace
+
+bool memory_left_for(uint32_t bytes) {
+  return heap_free_bytes() >= static_cast<uint64_t>(bytes) + kCardKeepMemory;
+}
+
+bool card_may_take(CardRecord *card, uint32_t bytes) {
+  if (card->start_row < 0) return false;
+  if (memory_left_for(bytes)) return true;
+  Muser("Insufficient memory to show %s", card->card_name);
+  card->start_row = -1;
+  return false;
+}
 
 int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
   Mtrace(Mtrace_hypertext, "prepare ht window, card %s, remainder -%s-", card->card_name,
@@ -117,8 +141,10 @@ int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
     }
     ++count;
     if (count >= card->start_row && count <= last_row) add_the_row(card, line, count, whole);
+    if (card->start_row < 0) break;
   }
-  return 1;
+  // A card that memory could not hold is not shown.
+  return card->start_row < 0 ? 0 : 1;
 }
 
 void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
@@ -174,14 +200,14 @@ int make_ht_window(CardRecord *card, const char *remainder, int rows, int column
 
   if (rows > kMaxCardRows) rows = kMaxCardRows;
   Mtrace(Mtrace_hypertext, "create virtual vcol %d, vrow %d", columns, rows + 1);
-  result = create_virtual(&card->area, columns, rows + 1);
+  result = create_card_area(&card->area, columns, rows + 1);
   if (result == -2) {
     segment_card(card, columns, rows);
     if (card->start_row < 0) {
       Muser("Aborting attempt to show %s", card->card_name);
       return 0;
     }
-    result = create_virtual(&card->area, columns, card->end_row - card->start_row + 2);
+    result = create_card_area(&card->area, columns, card->end_row - card->start_row + 2);
   }
   if (result <= 0) {
     Muser("No memory at all to view %s", card->card_name);
@@ -206,7 +232,7 @@ void segment_card(CardRecord *card, int columns, int rows) {
   for (; divisor <= kLastDivisor; ++divisor) {
     VirtualWindow *trial = nullptr;
     int trial_rows = (rows + 1) / divisor;
-    if (create_virtual(&trial, columns, trial_rows > 0 ? trial_rows : 1) > 0) {
+    if (create_card_area(&trial, columns, trial_rows > 0 ? trial_rows : 1) > 0) {
       destroy_virtual(&trial);
       break;
     }
@@ -299,7 +325,7 @@ void add_the_row(CardRecord *card, char *line, int row, int whole_file) {
 }
 
 void add_the_string(CardRecord *card, int row, int column, const char *text) {
-  while (*text) {
+  while (*text && card->start_row >= 0) {
     Mtrace(Mtrace_hypertext, "add_the_string -%s- row %d col %d", text, row, column);
     if (Mbegins_with(text, "#*")) {
       const char *name = text + 2;
@@ -330,6 +356,7 @@ void add_content(CardRecord *card, int row, int column, const char *text) {
 }
 
 void add_button(CardRecord *card, int row, int column, const char *name) {
+  if (!card_may_take(card, static_cast<uint32_t>(sizeof(ButtonCell) + strlen(name) + 1))) return;
   int area_row = row - card->start_row + 1;
   const ColourPair &inactive = colour_table[kSlotInactive];
   put_virtual_text(card->area, column, area_row, inactive.foreground, inactive.background, name);

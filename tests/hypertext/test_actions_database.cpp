@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hypertext/actions.h"
+#include "machine/heap.h"
 #include "support/memory.h"
 #include "tests/entry/headless_screen.h"
 
@@ -131,6 +132,25 @@ TEST_F(Database, LinesOf149CharactersAreReadWhole) {
   EXPECT_EQ(headless_keys_left(), 0);
   EXPECT_EQ(card_file(), "#Index#" + kHeader + "   #*" + name + "*#\n" + "\n" + "\n#" + name +
                              "#" + kHeader + text + "\n\n" + plain + "\n" + "\n" + "\n");
+}
+
+TEST_F(Database, ConversionShortOfMemoryIsRefusedNotFatal) {
+  // Too little memory for the reader's and the writer's buffers: the
+  // conversion says so and writes nothing, and the program goes on (the
+  // child ends with 7 only when it came back).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  tree_.write("people.dat", "*Alice*\n&Alice's card\n");
+  EXPECT_EXIT(
+      {
+        start("Space");
+        InDirectory here(tree_.root());
+        uint32_t used = heap_budget() - heap_free_bytes();
+        heap_set_budget_kb((used + 12 * 1024) / 1024);
+        int converted = prepared_data_as_HT("People", "people", "dat");
+        bool told = waited_screen_shows("Insufficient memory to show People");
+        _exit(converted == 0 && told && !std::filesystem::exists("data.tmp") ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(Database, ShowDatabaseShowsTheIndexCard) {

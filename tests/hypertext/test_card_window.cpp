@@ -392,7 +392,7 @@ TEST_F(SegmentTest, EveryRowLiesInAnOfferedSegmentAndTheFormStaysOnTheScreen) {
   struct Case {
     uint32_t free_kb;
     size_t segments;
-  } cases[] = {{88, 8}, {36, 18}, {32, 20}};
+  } cases[] = {{88, 8}, {40, 18}, {36, 20}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.free_kb);
     auto short_of = [&] {
