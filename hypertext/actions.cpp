@@ -12,6 +12,9 @@
 #include "hypertext/card_file.h"
 #include "hypertext/card_window.h"
 #include "hypertext/engine.h"
+#include "machine/dos_file.h"
+#include "machine/dos_path.h"
+#include "machine/regular_file.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -250,6 +253,12 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
     Muser("Insufficient memory to show %s", index_card);
     return 0;
   }
+  // A data.tmp that is no file (a link to a device, say) is never replaced.
+  if (!dos_may_replace(kDatabaseCardFile)) {
+    Muser("Cannot write %s in %s, database %s not shown", kDatabaseCardFile,
+          dos_current_directory().c_str(), database);
+    return 0;
+  }
   // 2. The output and the header of every card.
   DosFile *out = open_write_file(kDatabaseCardFile);
   const ColourPair &generated = colour_table[kSlotGenerated];
@@ -265,7 +274,12 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
   // The output buffer is given back, as after printing: the conversion
   // keeps nothing of the program's memory.
   Mprintf(nullptr, nullptr);
-  finish_output_file(out);
+  // No card is shown from a cut file.
+  if (!finish_output_file(out)) {
+    dos_remove(kDatabaseCardFile);
+    Muser("%s could not be written in full, database %s not shown", kDatabaseCardFile, database);
+    return 0;
+  }
   return 1;
 }
 

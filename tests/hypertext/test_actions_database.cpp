@@ -7,9 +7,12 @@
 #include <string>
 
 #include "hypertext/actions.h"
+#include "machine/dos_path.h"
 #include "machine/heap.h"
+#include "support/files.h"
 #include "support/memory.h"
 #include "tests/entry/headless_screen.h"
+#include "tests/hypertext/console_and_disk.h"
 
 namespace {
 
@@ -151,6 +154,42 @@ TEST_F(Database, ConversionShortOfMemoryIsRefusedNotFatal) {
         _exit(converted == 0 && told && !std::filesystem::exists("data.tmp") ? 7 : 8);
       },
       ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(Database, ACutDataTmpIsNeverShown) {
+  // The conversion's last write fails: no card is shown from what was
+  // written, the cut file is gone, and the user is told.
+  tree_.write("people.dat", "*Alice*\n&Alice's card\n*Bob*\n&Bob's card\n");
+  InDirectory here(tree_.root());
+  ORVscreen_state = 'T';
+  int shown = 1;
+  std::string said;
+  with_full_disk_at(40, [&] {
+    said = console_of([&] { shown = show_database("People", "people", "dat"); });
+  });
+  ORVscreen_state = 'U';
+  EXPECT_EQ(shown, 0);
+  EXPECT_NE(said.find("data.tmp could not be written in full, database people.dat not shown"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(tree_.path("data.tmp")));
+  EXPECT_EQ(open_file_table, nullptr);
+}
+
+TEST_F(Database, ADataTmpThatIsNoFileIsNeverReplaced) {
+  tree_.write("people.dat", "*Alice*\n&Alice's card\n");
+  symlink("/dev/null", tree_.path("data.tmp").c_str());
+  InDirectory here(tree_.root());
+  ORVscreen_state = 'T';
+  int shown = 1;
+  std::string said = console_of([&] { shown = show_database("People", "people", "dat"); });
+  ORVscreen_state = 'U';
+  EXPECT_EQ(shown, 0);
+  EXPECT_NE(said.find("Cannot write data.tmp in " + dos_current_directory() +
+                      ", database people.dat not shown"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(std::filesystem::is_symlink(tree_.path("data.tmp")));
 }
 
 TEST_F(Database, ShowDatabaseShowsTheIndexCard) {
