@@ -178,7 +178,7 @@ FILE *printer_open_path(const std::string &path) {
   if (lstat(path.c_str(), &st) != 0) {
     const char *setting = getenv("QXPRINTER");
     bool named = setting && path == setting;
-    if (errno != ENOENT || !named || path.rfind("/dev/", 0) == 0) return nullptr;
+    if (errno != ENOENT || !named) return nullptr;
   }
   return open_for_writing(path, "wb");
 }

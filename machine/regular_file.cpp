@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "machine/dos_path.h"
 
@@ -27,6 +29,17 @@ Node node_at(const std::string &path) {
   if (S_ISREG(st.st_mode)) return Node::regular;
   if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return Node::stream;
   return Node::other;
+}
+
+// A name in /dev where nothing stands is a missing device: no file is ever
+// made there.
+bool in_device_directory(const std::string &path) {
+  size_t slash = path.find_last_of('/');
+  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  char real[PATH_MAX];
+  if (!realpath(directory.c_str(), real)) return false;
+  std::string resolved = real;
+  return resolved == "/dev" || resolved.rfind("/dev/", 0) == 0;
 }
 
 Node node_of(int fd) {
@@ -49,7 +62,7 @@ FILE *open_for_writing(const std::string &path, const char *mode) {
   if (mode[0] == 'a') flags |= O_APPEND;
   Node node = node_at(path);
   int fd = -1;
-  if (node == Node::none) {
+  if (node == Node::none && !in_device_directory(path)) {
     // Created only where nothing stands, never through a link.
     fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
   } else if (node == Node::regular) {

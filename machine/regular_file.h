@@ -3,7 +3,8 @@
 // name resolves to (through links too) may be written into as it stands -
 // the null device, a printer - but is never emptied, replaced or deleted;
 // any other node (a directory, a disk, a socket) and a link that leads
-// nowhere, which writing would create at its far end, are left alone.
+// nowhere, which writing would create at its far end, are left alone, and
+// no file is made in /dev, where a missing name is a missing device.
 // Paths here are host paths, except in the two DOS forms at the end.
 #pragma once
 #include <cstdio>
@@ -14,7 +15,7 @@
 bool may_replace_host_file(const std::string &path);
 // Opens the path for writing with the host mode ("wb" empties a regular
 // file, "ab" appends): a regular file, a device or pipe as it stands, or a
-// new regular file where nothing stands.  Null with errno set otherwise
+// new regular file where nothing stands (outside /dev).  Null with errno set otherwise
 // (EPERM for a path that may not be written).
 FILE *open_for_writing(const std::string &path, const char *mode);
 // Deletes the path when it resolves to a regular file (a link to one loses

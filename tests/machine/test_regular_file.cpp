@@ -114,6 +114,18 @@ TEST_F(Nodes, WritingOpensFilesDevicesAndPipesButEmptiesOnlyFiles) {
   EXPECT_FALSE(std::filesystem::exists(t.path("dir/made")));
 }
 
+TEST_F(Nodes, NoFileIsMadeInDev) {
+  // A name there where nothing stands is a missing device (a test writing
+  // to /dev/full where there is none must not make one).
+  std::string missing = "/dev/qxtest-" + std::to_string(getpid());
+  for (const char *mode : {"w", "a"}) {
+    EXPECT_EQ(dos_open(missing.c_str(), mode), nullptr) << mode;
+    InDirectory in_dev("/dev");
+    EXPECT_EQ(dos_open(missing.substr(5).c_str(), mode), nullptr) << mode;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(Nodes, OnlyRegularFilesAreDeleted) {
   for (const NodeCase &c : kNodes) {
     if (c.needs_root && !root) continue;
