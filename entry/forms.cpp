@@ -310,8 +310,7 @@ int custom_data_entry(CustomScreen *screen) {
     if (saved_count > kMaxScreenColumns) saved_count = kMaxScreenColumns;
     std::memcpy(saved_cells, Mstatus_window->cells, saved_count * sizeof(uint16_t));
   }
-  KeyLabel *saved_labels = current_key_labels;
-  int16_t saved_mode = entry_labels_shown;
+  LabelState saved_labels = current_label_state();
   // 6. Nothing to edit.
   if (!screen->entries) {
     Mserious("Custom screen has no entries");
@@ -340,8 +339,7 @@ int custom_data_entry(CustomScreen *screen) {
     std::memcpy(Mstatus_window->cells, saved_cells, saved_count * sizeof(uint16_t));
     refresh_window(Mstatus_window);
   }
-  current_key_labels = saved_labels;
-  entry_labels_shown = saved_mode;
+  restore_label_state(saved_labels);
   show_cursor(0);
   return 0;
 }

@@ -10,7 +10,11 @@
 
 #include "hypertext/c_functions.h"
 #include "hypertext/card_file.h"
+#include "hypertext/card_window.h"
 #include "hypertext/engine.h"
+#include "machine/dos_file.h"
+#include "machine/dos_path.h"
+#include "machine/regular_file.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -34,14 +38,26 @@ struct ActionLine {
   char *text;
 };
 
-ActionLine *read_actions(DosFile *file) {
+ActionLine *free_actions(ActionLine *actions) {
+  for (ActionLine *cell = actions; cell; cell = cell->next) Mfree_copy(cell->text);
+  return list_free(actions, sizeof(ActionLine));
+}
+
+// The card's action lines.  A card whose lines memory cannot hold runs
+// none of them: it is refused as a card too large to show.
+ActionLine *read_actions(DosFile *file, const char *card_name) {
   ActionLine *actions = nullptr;
-  char line[kCardLineSize];
-  while (Mgets(line, kCardLineMax, file, nullptr, nullptr)) {
+  char line[kLineChunk + 1];
+  while (Mgets(line, kLineChunk, file, nullptr, nullptr)) {
     if (line[0] == '#') break;
     char *text = Mtrim_front(line);
     if (!*text) continue;
     Mtail_trim(text);
+    if (!memory_left_for(static_cast<uint32_t>(sizeof(ActionLine) + strlen(text) + 1))) {
+      Muser("Insufficient memory to show %s", card_name);
+      actions = free_actions(actions);
+      break;
+    }
     auto *cell = static_cast<ActionLine *>(ORValloc(sizeof(ActionLine)));
     cell->text = Mcopyof(text);
     actions = Mappend(cell, actions);
@@ -132,8 +148,8 @@ void write_index_card(DosFile *out, const char *database, const char *index_card
   NameTable table{};
   Mprintf(out, "#%s# %s", index_card, remainder);
   Mprintf(out, "\n");
-  char line[kCardLineSize];
-  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
+  char line[kLineChunk + 1];
+  while (Mgets(line, kLineChunk, in, nullptr, nullptr)) {
     if (line[0] != '*') continue;
     cut_record_line(line);
     Record record = take_record(&table, line);
@@ -154,8 +170,8 @@ void write_record_cards(DosFile *out, const char *database, const char *remainde
   DosFile *in = open_read_file(database);
   NameTable table{};
   Mprintf(out, "\n");
-  char line[kCardLineSize];
-  while (Mgets(line, kCardLineMax, in, nullptr, nullptr)) {
+  char line[kLineChunk + 1];
+  while (Mgets(line, kLineChunk, in, nullptr, nullptr)) {
     if (line[0] == '&') {
       Mprintf(out, "%s\n", line + 1);
     } else if (line[0] == '*') {
@@ -177,7 +193,7 @@ void write_record_cards(DosFile *out, const char *database, const char *remainde
 void do_the_card(DosFile *file, const char *card_name) {
   // 1, 2. The body.
   Mtrace(Mtrace_hypertext, "do_the_card %s", card_name);
-  ActionLine *actions = read_actions(file);
+  ActionLine *actions = read_actions(file, card_name);
   // 3. Each line in order, released after its action.
   while (actions) {
     run_action(actions, card_name);
@@ -231,6 +247,18 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
     Muser("No database %s", database);
     return 0;
   }
+  // The conversion reads through the line reader and writes through the
+  // writer, each with a buffer of its own.
+  if (!memory_left_for(kLineReaderSize + kLineWriterSize)) {
+    Muser("Insufficient memory to show %s", index_card);
+    return 0;
+  }
+  // A data.tmp that is no file (a link to a device, say) is never replaced.
+  if (!dos_may_replace(kDatabaseCardFile)) {
+    Muser("Cannot write %s in %s, database %s not shown", kDatabaseCardFile,
+          dos_current_directory().c_str(), database);
+    return 0;
+  }
   // 2. The output and the header of every card.
   DosFile *out = open_write_file(kDatabaseCardFile);
   const ColourPair &generated = colour_table[kSlotGenerated];
@@ -246,7 +274,12 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
   // The output buffer is given back, as after printing: the conversion
   // keeps nothing of the program's memory.
   Mprintf(nullptr, nullptr);
-  finish_output_file(out);
+  // No card is shown from a cut file.
+  if (!finish_output_file(out)) {
+    dos_remove(kDatabaseCardFile);
+    Muser("%s could not be written in full, database %s not shown", kDatabaseCardFile, database);
+    return 0;
+  }
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "hypertext/key_block.h"
 #include "hypertext/threads.h"
 #include "machine/dos_file.h"
+#include "machine/heap.h"
 #include "support/colours.h"
 #include "support/key_labels.h"
 #include "support/lists.h"
@@ -40,6 +41,10 @@ constexpr int kMaxSegments = 21;
 constexpr int kFormRow = 3;
 constexpr int kFormColumn = 10;
 constexpr int kFormWidth = 55;
+// A form of two columns of segments: where the second column starts and
+// the form's width, room for rows numbered up to 32000.
+constexpr int kSegmentColumn = 34;
+constexpr int kTwoColumnFormWidth = 2 + 2 * kSegmentColumn;
 // Rows of the form besides the segment lines, frame included.
 constexpr int kFormExtraRows = 10;
 // Colours used when a header's value is unusable and no card came before.
@@ -76,7 +81,30 @@ struct Segment {
   int last;
 };
 
+// Makes a card's area; one that would not leave kCardKeepMemory free
+// counts as not fitting (-2), as one whose cells the heap cannot hold.
+int create_card_area(VirtualWindow **area, int columns, int rows) {
+  int result = create_virtual(area, columns, rows);
+  if (result > 0 && !memory_left_for(0)) {
+    destroy_virtual(area);
+    result = -2;
+  }
+  return result;
+}
+
 }  // namespace
+
+bool memory_left_for(uint32_t bytes) {
+  return heap_free_bytes() >= static_cast<uint64_t>(bytes) + kCardKeepMemory;
+}
+
+bool card_may_take(CardRecord *card, uint32_t bytes) {
+  if (card->start_row < 0) return false;
+  if (memory_left_for(bytes)) return true;
+  Muser("Insufficient memory to show %s", card->card_name);
+  card->start_row = -1;
+  return false;
+}
 
 int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
   Mtrace(Mtrace_hypertext, "prepare ht window, card %s, remainder -%s-", card->card_name,
@@ -113,8 +141,10 @@ int prepare_ht_window(DosFile *file, CardRecord *card, const char *remainder) {
     }
     ++count;
     if (count >= card->start_row && count <= last_row) add_the_row(card, line, count, whole);
+    if (card->start_row < 0) break;
   }
-  return 1;
+  // A card that memory could not hold is not shown.
+  return card->start_row < 0 ? 0 : 1;
 }
 
 void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
@@ -170,14 +200,14 @@ int make_ht_window(CardRecord *card, const char *remainder, int rows, int column
 
   if (rows > kMaxCardRows) rows = kMaxCardRows;
   Mtrace(Mtrace_hypertext, "create virtual vcol %d, vrow %d", columns, rows + 1);
-  result = create_virtual(&card->area, columns, rows + 1);
+  result = create_card_area(&card->area, columns, rows + 1);
   if (result == -2) {
     segment_card(card, columns, rows);
     if (card->start_row < 0) {
       Muser("Aborting attempt to show %s", card->card_name);
       return 0;
     }
-    result = create_virtual(&card->area, columns, card->end_row - card->start_row + 2);
+    result = create_card_area(&card->area, columns, card->end_row - card->start_row + 2);
   }
   if (result <= 0) {
     Muser("No memory at all to view %s", card->card_name);
@@ -202,7 +232,7 @@ void segment_card(CardRecord *card, int columns, int rows) {
   for (; divisor <= kLastDivisor; ++divisor) {
     VirtualWindow *trial = nullptr;
     int trial_rows = (rows + 1) / divisor;
-    if (create_virtual(&trial, columns, trial_rows > 0 ? trial_rows : 1) > 0) {
+    if (create_card_area(&trial, columns, trial_rows > 0 ? trial_rows : 1) > 0) {
       destroy_virtual(&trial);
       break;
     }
@@ -214,28 +244,36 @@ void segment_card(CardRecord *card, int columns, int rows) {
   }
 
   // Segments two steps smaller than the trial, so that the chosen one fits
-  // with room to spare; no more than the form can show on the screen.
-  int screen_rows = screen_state.rows > 0 ? screen_state.rows : 25;
-  int most = screen_rows - 1 - kFormExtraRows;
-  if (most > kMaxSegments) most = kMaxSegments;
-  if (most < 1) most = 1;
+  // with room to spare; the last offered runs to the last row, so that every
+  // row can be reached.
   int size = (rows + 1) / (divisor + 2);
   if (size < 1) size = 1;
   Segment segments[kMaxSegments];
   int count = 0;
-  for (int first = 1; first <= rows && count < most; ++count) {
+  for (int first = 1; first <= rows && count < kMaxSegments; ++count) {
     int last = first + size - 1;
-    if (rows - last < 10 || last > rows) last = rows;
+    if (rows - last < 10 || last > rows || count == kMaxSegments - 1) last = rows;
     segments[count] = {first, last};
     first = last + 1;
   }
 
+  // The segments stand in one column, or in two where one would not leave
+  // the form on the screen above the status line.
   Mtick('C');
+  int screen_rows = screen_state.rows > 0 ? screen_state.rows : 25;
+  int screen_columns = screen_state.columns > 0 ? screen_state.columns : 80;
+  int columns_of_segments = count + kFormExtraRows > screen_rows - 1 ? 2 : 1;
+  int segment_rows = (count + columns_of_segments - 1) / columns_of_segments;
+  int form_width = columns_of_segments == 1 ? kFormWidth : kTwoColumnFormWidth;
   int form_row = kFormRow;
-  if (form_row + count + kFormExtraRows > screen_rows - 1)
-    form_row = screen_rows - 1 - count - kFormExtraRows;
+  if (form_row + segment_rows + kFormExtraRows > screen_rows - 1)
+    form_row = screen_rows - 1 - segment_rows - kFormExtraRows;
   if (form_row < 0) form_row = 0;
-  CustomScreen *form = Mcreate_custom_screen(form_row, kFormColumn, count + 8, kFormWidth);
+  int form_column = kFormColumn;
+  if (form_column + form_width > screen_columns) form_column = screen_columns - form_width;
+  if (form_column < 0) form_column = 0;
+  CustomScreen *form =
+      Mcreate_custom_screen(form_row, form_column, segment_rows + 8, form_width);
   char text[kCustomTextSize];
   if (is_whole_file(card)) {
     snprintf(text, sizeof text, "File %s too large", card->file);
@@ -251,13 +289,13 @@ void segment_card(CardRecord *card, int columns, int rows) {
   for (int i = 0; i < count; ++i) {
     snprintf(text, sizeof text, "Segment %d - Rows %4d to %4d", i + 1, segments[i].first,
              segments[i].last);
-    add_custom_text(form, text, i + 4, 2);
+    add_custom_text(form, text, i % segment_rows + 4, 2 + i / segment_rows * kSegmentColumn);
   }
   snprintf(text, sizeof text, "Your choice?");
-  add_custom_text(form, text, count + 6, 1);
+  add_custom_text(form, text, segment_rows + 6, 1);
   char initial[kCustomValueSize] = "";
   CustomEntry *choice =
-      add_custom_entry(form, initial, count + 6, 15, 2, nullptr, nullptr, nullptr);
+      add_custom_entry(form, initial, segment_rows + 6, 15, 2, nullptr, nullptr, nullptr);
 
   Mtick('S');
   custom_data_entry(form);
@@ -287,7 +325,7 @@ void add_the_row(CardRecord *card, char *line, int row, int whole_file) {
 }
 
 void add_the_string(CardRecord *card, int row, int column, const char *text) {
-  while (*text) {
+  while (*text && card->start_row >= 0) {
     Mtrace(Mtrace_hypertext, "add_the_string -%s- row %d col %d", text, row, column);
     if (Mbegins_with(text, "#*")) {
       const char *name = text + 2;
@@ -318,6 +356,7 @@ void add_content(CardRecord *card, int row, int column, const char *text) {
 }
 
 void add_button(CardRecord *card, int row, int column, const char *name) {
+  if (!card_may_take(card, static_cast<uint32_t>(sizeof(ButtonCell) + strlen(name) + 1))) return;
   int area_row = row - card->start_row + 1;
   const ColourPair &inactive = colour_table[kSlotInactive];
   put_virtual_text(card->area, column, area_row, inactive.foreground, inactive.background, name);

@@ -17,6 +17,21 @@ struct DosFile;
 extern int16_t previous_card_background;
 extern int16_t previous_card_foreground;
 
+// Memory for cards.  A card is built only while the heap keeps
+// kCardKeepMemory free besides it: enough for its labels, a question or a
+// message, and for going back to the card behind.  Beginning a request
+// takes up to kCardStartMemory more (its record, thread and the line
+// reader's buffer) before its window, area, buttons and keys.
+inline constexpr uint32_t kCardKeepMemory = 4 * 1024;
+inline constexpr uint32_t kCardStartMemory = 6 * 1024;
+
+// True when bytes more can be taken and kCardKeepMemory still be left.
+bool memory_left_for(uint32_t bytes);
+// True when bytes more can be taken for the card; otherwise the card is
+// refused: "Insufficient memory to show %s" is said once and its start row
+// becomes -1 (not to be shown).
+bool card_may_take(CardRecord *card, uint32_t bytes);
+
 // Measures the card whose header was just read from the file, makes its
 // window and area and writes its rows, buttons and title.  The remainder is
 // the header's text after the card name.  Returns 1 when the card is on the
@@ -44,7 +59,8 @@ void add_the_string(CardRecord *card, int row, int column, const char *text);
 // area's right edge.
 void add_content(CardRecord *card, int row, int column, const char *text);
 // Writes a button's name in the Inac colours and puts a ButtonCell for it in
-// front of the card's button list.
+// front of the card's button list; a button that memory cannot hold refuses
+// the card (card_may_take).
 void add_button(CardRecord *card, int row, int column, const char *name);
 // Writes the title row: the card name (the file name for a whole-file card)
 // in the Top colours when active, else Inac, and one ">" per card depth

@@ -70,6 +70,10 @@ char *ORVshow_ht(CardRecord *request, int picking) {
     release_request(request);
     return nullptr;
   }
+  if (!card_may_take(request, kCardStartMemory)) {
+    release_request(request);
+    return nullptr;
+  }
   if (!file_exists(request->file)) {
     try_to_unarchive(request->file);
     if (!file_exists(request->file)) {

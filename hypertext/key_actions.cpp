@@ -26,11 +26,11 @@ void try_function(CardRecord *card, int scan) {
 void do_the_HTkey(KeyDefinition *definition, CardRecord *card) {
   Mdump("do_the_HTkey what %s ptr %p", definition->action, static_cast<void *>(card));
   char *card_name = Mcopyof(card->card_name);
-  do_function_for_key(definition, card_name);
+  do_function_for_key(definition, card_name, card->file);
   Mfree_copy(card_name);
 }
 
-void do_function_for_key(KeyDefinition *definition, char *card_name) {
+void do_function_for_key(KeyDefinition *definition, char *card_name, const char *card_file) {
   Mtrace(Mtrace_keys, "do_function_for_key %s", card_name);
   char work[kLineChunk + 1];
   snprintf(work, sizeof work, "%s", definition->action);
@@ -43,7 +43,10 @@ void do_function_for_key(KeyDefinition *definition, char *card_name) {
       return;
     }
     *blank = '\0';
-    orvht(file, card);
+    // A file found nowhere is asked for as named, and reported so.
+    char path[kPathSize];
+    Mlook_for_card_file(file, card_file, path, sizeof path);
+    orvht(path[0] ? path : file, card);
     Mtrace(Mtrace_keys, "returned from showing card req by fn key");
   } else if (Mbegins_with(work, "C ")) {
     Mtrace(Mtrace_keys, "do C function");

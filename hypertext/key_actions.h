@@ -11,6 +11,8 @@
 void try_function(CardRecord *card, int scan);
 // Runs one definition for the card, handing the action a copy of its name.
 void do_the_HTkey(KeyDefinition *definition, CardRecord *card);
-// Carries out the definition's action: "HT file card" shows that card, "C
-// name" calls the registered function; anything else is a serious message.
-void do_function_for_key(KeyDefinition *definition, char *card_name);
+// Carries out the definition's action for the card of that name in the card
+// file: "HT file card" shows that card, its file looked for as a redirect's
+// is (beside the card file too); "C name" calls the registered function;
+// anything else is a serious message.
+void do_function_for_key(KeyDefinition *definition, char *card_name, const char *card_file);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "hypertext/card_window.h"
 #include "support/click_keys.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -43,7 +44,8 @@ void check_begin_line(const char *line) {
 void cope_with_begin(DosFile *file, CardRecord *card, const char *line) {
   Mtrace(Mtrace_hypertext, "cope_with_begin %s", line);
   check_begin_line(Mtail_trimmed(line).c_str());
-  prepare_keys(card, file);
+  // The block is read through the line reader, whose buffer comes first.
+  if (card_may_take(card, kLineReaderSize)) prepare_keys(card, file);
 }
 
 void prepare_keys(CardRecord *card, DosFile *file) {
@@ -57,6 +59,9 @@ void prepare_keys(CardRecord *card, DosFile *file) {
       check_begin_line(line);
       continue;
     }
+    // A definition and the label it will get, each with copies of its words.
+    uint32_t need = static_cast<uint32_t>(sizeof(KeyDefinition) + sizeof(KeyLabel) + 2 * strlen(line));
+    if (!card_may_take(card, need)) return;
     card->key_definitions = Mappend(Prepare_a_key(Mtrim_front(line)), card->key_definitions);
   }
 }

@@ -11,9 +11,13 @@
 
 #include "entry/prompts.h"
 #include "hypertext/card_file.h"
+#include "hypertext/card_labels.h"
+#include "hypertext/card_window.h"
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "machine/heap.h"
+#include "machine/printer.h"
+#include "machine/regular_file.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/memory.h"
@@ -25,7 +29,6 @@ time_t (*print_clock)(time_t *now) = time;
 namespace {
 
 constexpr const char *kPrintFile = "print.tmp";
-constexpr const char *kPrinter = "lpt1";
 // A page holds this many counted lines; the check comes before each plain line.
 constexpr int kPageLines = 55;
 // Heap that must be free for the copy to the printer.
@@ -90,31 +93,54 @@ bool ends_card_text(const char *line) {
   return line[0] == '!' || line[0] == '#' || Mbegins_with(line, "BEGIN");
 }
 
-// Copies print.tmp byte for byte to the printer.  Returns false when the
-// printer cannot be opened or the copy fails; print.tmp is left as it is.
-bool send_to_printer() {
-  DosFile *in = dos_open(kPrintFile, "rb");
-  if (!in) return false;
-  DosFile *printer = dos_open(kPrinter, "wb");
-  if (!printer) {
-    dos_close(in);
-    return false;
+void cannot_write_print_tmp() {
+  Muser("Cannot write %s in %s, nothing printed", kPrintFile, dos_current_directory().c_str());
+}
+
+// Sends the print job, written under the job's own name, to the printer
+// as print.tmp, telling the user what became of it.  The job's file is
+// opened before it takes the name print.tmp, so that the printer gets this
+// job's pages whatever else is printed in the directory meanwhile.
+void send_job(const std::string &job, bool written) {
+  if (!written) {
+    dos_remove(job.c_str());
+    Muser("%s could not be written in full, nothing printed", kPrintFile);
+    return;
   }
-  char buffer[4096];
-  bool ok = true;
-  size_t got;
-  while (ok && (got = dos_read(in, buffer, sizeof buffer)) > 0)
-    ok = dos_write(printer, buffer, got) == got;
-  if (dos_error(in)) ok = false;
-  dos_close(in);
-  if (dos_close(printer) != 0) ok = false;
-  return ok;
+  DosFile *printout = dos_open(job.c_str(), "rb");
+  if (!printout || dos_rename_regular(job.c_str(), kPrintFile) != 0) {
+    if (printout) dos_close(printout);
+    dos_remove(job.c_str());
+    cannot_write_print_tmp();
+    return;
+  }
+  void *probe = heap_take(kPrinterMemory);
+  if (!probe) {
+    dos_close(printout);
+    Muser("Insufficient memory to access printer, see print.tmp");
+    return;
+  }
+  heap_give(probe);
+  Mdisplay_progress("Printing %s - Esc cancels", kPrintFile);
+  PrintOutcome outcome = printer_send(dos_fileno(printout));
+  dos_close(printout);
+  std::string here = dos_current_directory();
+  if (outcome == PrintOutcome::no_printer)
+    Muser("Cannot access printer, see print.tmp in %s", here.c_str());
+  else if (outcome == PrintOutcome::cancelled)
+    Muser("Printing cancelled, see print.tmp in %s", here.c_str());
 }
 
 }  // namespace
 
 int print_the_card(CardRecord *card) {
   Mtrace(Mtrace_hypertext, "print_the_card %s button %s", card->file, card->card_name);
+  // Printing reads the card through the line reader and writes through the
+  // writer, each with a buffer of its own.
+  if (!memory_left_for(kLineReaderSize + kLineWriterSize)) {
+    Muser("Insufficient memory to print %s", card->card_name);
+    return 0;
+  }
   if (!Mget_yes_or_no("Is the printer on?")) return 0;
   // The file may have gone since the card was shown; opening it is fatal then.
   if (!file_exists(card->file)) {
@@ -136,12 +162,22 @@ int print_the_card(CardRecord *card) {
     return 0;
   }
   do_the_printing(file, name == "WHOLEFILE");
+  // The status line told of the printing; it shows the card's labels again.
+  show_card_key_labels(card, Mstatus_window, card->key_labels);
   return 1;
 }
 
 void do_the_printing(DosFile *card_file, int whole_file) {
   Mtrace(Mtrace_keys, "do_the_printing from %c", 'h');
-  Printout p = {open_write_file(kPrintFile), 1, 0, nullptr};
+  // A print.tmp that is no file (a link to a device, say) is never replaced.
+  if (!dos_may_replace(kPrintFile)) {
+    Mgets(nullptr, 0, card_file, nullptr, nullptr);
+    finish_input_file(card_file);
+    cannot_write_print_tmp();
+    return;
+  }
+  std::string job = printer_job_name();
+  Printout p = {open_write_file(job.c_str()), 1, 0, nullptr};
   write_header(p);
   // One line is read ahead: at the end of a file whose last line is ended,
   // the line reader delivers one more, empty line, which is not card text.
@@ -186,18 +222,10 @@ void do_the_printing(DosFile *card_file, int whole_file) {
   Mprintf(p.out, "\n\f");
   Mprintf(p.out, nullptr);
   Mprintf(nullptr, nullptr);
-  finish_output_file(p.out);
+  bool written = finish_output_file(p.out) != 0;
   Mgets(nullptr, 0, card_file, nullptr, nullptr);
   finish_input_file(card_file);
-
-  void *probe = heap_take(kPrinterMemory);
-  if (!probe) {
-    Muser("Insufficient memory to access printer, see print.tmp");
-    return;
-  }
-  heap_give(probe);
-  if (!send_to_printer())
-    Muser("Cannot access printer, see print.tmp in %s", dos_current_directory().c_str());
+  send_job(job, written);
 }
 
 void print_date_time(char *buffer) {

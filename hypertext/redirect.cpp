@@ -23,14 +23,9 @@ void change_file(CardRecord *request, const char *remainder, int picking) {
   while (*name_end && *name_end != ' ' && *name_end != '\t') ++name_end;
   std::string name(p, name_end);
 
-  // The card file's own directory, also for a relative name with one, so
-  // that a redirect finds a file lying beside the card file.
-  std::string directory(request->file);
-  directory.resize(directory.find_last_of("\\/") + 1);
   char path[kPathSize];
   path[0] = '\0';
-  if (!name.empty())
-    Mlook_for_path_to(name.c_str(), path, sizeof path, directory.empty() ? nullptr : directory.c_str());
+  if (!name.empty()) Mlook_for_card_file(name.c_str(), request->file, path, sizeof path);
   if (path[0] == '\0') {
     Muser("Unable to find file %s (not even from environment)", name.c_str());
     return;

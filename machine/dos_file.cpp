@@ -15,6 +15,7 @@
 
 #include "machine/dos_path.h"
 #include "machine/printer.h"
+#include "machine/regular_file.h"
 
 struct DosFile {
   FILE *host = nullptr;
@@ -79,7 +80,7 @@ FILE *open_device(DosDevice dev, const char *mode, bool &pipe) {
         pipe = true;
         return open_printer_command(target.substr(1));
       }
-      return fopen(target.c_str(), mode[0] == 'r' ? "r" : "w");
+      return mode[0] == 'r' ? fopen(target.c_str(), "r") : printer_open_path(target);
     }
     case DosDevice::none:
       break;
@@ -106,7 +107,7 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
       errno = ENOENT;
       return nullptr;
     }
-    host = fopen(path.c_str(), host_mode);
+    host = mode[0] == 'r' ? fopen(path.c_str(), host_mode) : open_for_writing(path, host_mode);
     struct stat st;
     if (host && fstat(fileno(host), &st) == 0 && S_ISDIR(st.st_mode)) {
       fclose(host);
@@ -281,7 +282,7 @@ int dos_fileno(DosFile *f) { return fileno(f->host); }
 int dos_remove(const char *dos_name) {
   std::string path;
   if (dos_device(dos_name) != DosDevice::none || !dos_host_path(dos_name, path)) return -1;
-  return unlink(path.c_str()) == 0 ? 0 : -1;
+  return remove_regular(path);
 }
 
 uint32_t dos_disk_free_kb() {

@@ -14,7 +14,8 @@
 struct DosFile;
 
 // Opens a stream; mode is "r", "w" or "a", with "b" added for binary mode.
-// Returns null (errno set) when the file cannot be opened.
+// Returns null (errno set) when the file cannot be opened; for writing, also
+// when the name is not a regular file (machine/regular_file.h).
 DosFile *dos_open(const char *dos_name, const char *mode);
 // Flushes and closes the stream; returns 0, or -1 when a write failed.
 int dos_close(DosFile *f);
@@ -50,7 +51,7 @@ bool dos_error(DosFile *f);
 // The host file descriptor behind the stream.
 int dos_fileno(DosFile *f);
 
-// Deletes a file; returns 0, or -1 when it could not be deleted.
+// Deletes a regular file; returns 0, or -1 when it could not be deleted.
 int dos_remove(const char *dos_name);
 // Free space of the current drive in kilobytes.
 uint32_t dos_disk_free_kb();

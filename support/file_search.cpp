@@ -81,6 +81,14 @@ void Mlook_for_path_to(const char *name, char *result, size_t result_size, const
   found_in(home && home[0] ? home : "c:\\QXKIT\\", name, result, result_size);
 }
 
+void Mlook_for_card_file(const char *name, const char *card_file, char *result,
+                         size_t result_size) {
+  // The card file's own directory, also for a relative name with one.
+  std::string directory(card_file ? card_file : "");
+  directory.resize(directory.find_last_of("\\/") + 1);
+  Mlook_for_path_to(name, result, result_size, directory.empty() ? nullptr : directory.c_str());
+}
+
 void try_to_unarchive(const char *name) {
   Mtrace(Mtrace_files, "try_to_unarchive %s", name ? name : "");
   // A name beginning with '-' would reach the extractor as an option.

@@ -27,6 +27,11 @@ int is_full_path(const char *name);
 // a place whose path does not fit result is passed over.
 void Mlook_for_path_to(const char *name, char *result, size_t result_size,
                        const char *directory);
+// Looks for a file that a card file names (a redirect's or a key's card
+// file): as Mlook_for_path_to with the directory of that card file, so that
+// a file beside it is found wherever the program was started.
+void Mlook_for_card_file(const char *name, const char *card_file, char *result,
+                         size_t result_size);
 // Extracts a missing file from the archive data.cra (".dat") or ht.cra in
 // the current directory with pkxarc; the caller tests again for the file.
 void try_to_unarchive(const char *name);

@@ -90,7 +90,7 @@ DosFile *open_append_file(const char *name) {
   return new_file_pointer(name, 'a');
 }
 
-void finish_output_file(DosFile *stream) {
+int finish_output_file(DosFile *stream) {
   Mtrace(Mtrace_files, "finish_output_file %p", static_cast<void *>(stream));
   char name[kMaxFileName + 1];
   unregister(stream, 'w', name);
@@ -99,6 +99,7 @@ void finish_output_file(DosFile *stream) {
   written = dos_close(stream) == 0 && written;
   // Output that never reached the file must not pass for written.
   if (!written) Mserious("File_error:Unable to write file %s", name);
+  return written ? 1 : 0;
 }
 
 void finish_input_file(DosFile *stream) {

@@ -39,8 +39,10 @@ DosFile *open_append_file(const char *name);
 DosFile *new_file_pointer(const char *name, char operation);
 // Unregisters ('r') and closes; an unregistered stream is fatal.
 void finish_input_file(DosFile *stream);
-// Unregisters ('w'), flushes, commits to disk and closes.
-void finish_output_file(DosFile *stream);
+// Unregisters ('w'), flushes, commits to disk and closes.  Returns 1 when
+// all that was written reached the file, 0 after the serious message
+// "File_error:Unable to write file %s" (a full disk, say).
+int finish_output_file(DosFile *stream);
 // Closes every registered stream.
 void close_all_open_files();
 // Writes the table as dump lines.

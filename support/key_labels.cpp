@@ -28,6 +28,17 @@ int16_t column16(long column) {
 
 }  // namespace
 
+LabelState current_label_state() {
+  return {current_key_labels, pgu_row, pgd_row, entry_labels_shown};
+}
+
+void restore_label_state(const LabelState &state) {
+  current_key_labels = state.labels;
+  pgu_row = state.pgu_row;
+  pgd_row = state.pgd_row;
+  entry_labels_shown = state.entry_labels_shown;
+}
+
 KeyLabel *new_key_label(const char *key_name, const char *label, long start_column) {
   KeyLabel *cell = static_cast<KeyLabel *>(ORValloc(sizeof(KeyLabel)));
   cell->next = nullptr;

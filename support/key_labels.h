@@ -35,6 +35,22 @@ extern int16_t pgd_row;
 // 1 while a form's labels are shown, 0 while a card's are.
 extern int16_t entry_labels_shown;
 
+// All the mouse translation reads of the status line: the labels, the rows
+// of the marks and the mode.  Whatever covers the status line for a while
+// (a form) keeps it and puts it back with the cells it covered, so that a
+// click always means what the status line shows.
+struct LabelState {
+  KeyLabel *labels;
+  int16_t pgu_row;
+  int16_t pgd_row;
+  int16_t entry_labels_shown;
+};
+
+// The label state as the status line now stands.
+LabelState current_label_state();
+// Makes the label state the one kept (the status line showing it again).
+void restore_label_state(const LabelState &state);
+
 // A new label of owned copies at the start column of the status row; its
 // end column saturates at the largest 16-bit column instead of wrapping.
 KeyLabel *new_key_label(const char *key_name, const char *label, long start_column);

@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr int32_t kReaderSize = 5000;
-
 char *reader_buffer = nullptr;  // holds the piece of the line just read
 DosFile *reader_owner = nullptr;
 bool end_seen = false;
 int16_t line_count = 0;  // complete lines since the buffer was made
 
 void free_reader_buffer() {
-  if (reader_buffer) reader_buffer = Mfree(reader_buffer, kReaderSize);
+  if (reader_buffer) reader_buffer = Mfree(reader_buffer, kLineReaderSize);
 }
 
 }  // namespace
@@ -60,7 +58,7 @@ int Mgets(char *line, int max, DosFile *stream, int32_t *position, int16_t *too_
   if (!reader_buffer) {
     Mtrace(Mtrace_files, "Mgets: allocate getsbuff file %p", static_cast<void *>(stream));
     reader_owner = stream;
-    reader_buffer = static_cast<char *>(ORValloc(kReaderSize));
+    reader_buffer = static_cast<char *>(ORValloc(kLineReaderSize));
     end_seen = false;
     line_count = 0;
   }
@@ -69,7 +67,7 @@ int Mgets(char *line, int max, DosFile *stream, int32_t *position, int16_t *too_
   int n = 0;
   line[0] = '\0';
   for (;;) {
-    int room = max - n < kReaderSize - 1 ? max - n : kReaderSize - 1;
+    int room = max - n < kLineReaderSize - 1 ? max - n : kLineReaderSize - 1;
     size_t got = dos_gets(stream, reader_buffer, static_cast<size_t>(room) + 1);
     if (dos_error(stream))
       Mserious("HI:file error in Mgets %p, linecount %d", static_cast<void *>(stream), line_count);

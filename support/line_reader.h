@@ -8,6 +8,8 @@ struct DosFile;
 // The engine reads its lines in chunks of at most this many characters (the
 // maximum its Mgets calls give); a line buffer holds one byte more.
 inline constexpr int kLineChunk = 149;
+// The shared buffer the reader takes from the heap on its first line.
+inline constexpr int32_t kLineReaderSize = 5000;
 
 // Reads the next line of the stream (at most max characters, line holding
 // max + 1 bytes); a delivered line ends in '\n' unless cut for length.

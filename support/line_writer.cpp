@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int kWriterText = 5050;
-constexpr int32_t kWriterSize = kWriterText + 1;
+constexpr int kWriterText = kLineWriterSize - 1;
 
 char *writer_buffer = nullptr;
 int writer_length = 0;
@@ -51,19 +50,19 @@ void Mprintf(DosFile *stream, const char *format, ...) {
     Mtrace(Mtrace_files, "might free buffer");
     if (writer_buffer) {
       Mtrace(Mtrace_files, "yes, free Mprintf buffer");
-      writer_buffer = Mfree(writer_buffer, kWriterSize);
+      writer_buffer = Mfree(writer_buffer, kLineWriterSize);
     }
     writer_length = 0;
     return;
   }
   if (!writer_buffer) {
     Mtrace(Mtrace_files, "new printf buffer");
-    writer_buffer = static_cast<char *>(ORValloc(kWriterSize));
+    writer_buffer = static_cast<char *>(ORValloc(kLineWriterSize));
     writer_buffer[0] = '\0';
     writer_length = 0;
   }
   if (!format[0]) return;
-  char text[kWriterSize];
+  char text[kLineWriterSize];
   va_list ap;
   va_start(ap, format);
   int n = vsnprintf(text, sizeof text, format, ap);

@@ -9,6 +9,7 @@
 #include "machine/command.h"
 #include "machine/dos_dir.h"
 #include "machine/dos_file.h"
+#include "machine/regular_file.h"
 #include "support/files.h"
 #include "support/messages.h"
 
@@ -44,6 +45,12 @@ void Mcopy_file(const char *source, const char *destination) {
 
 void Mrename_file(const char *old_name, const char *new_name) {
   Mdump("rename %s to %s", old_name ? old_name : "", new_name ? new_name : "");
+  // A new name that is no file (a device, say) is not renamed over: the
+  // old file would go with its text poured into the device.
+  if (!new_name || !dos_may_replace(new_name)) {
+    Mdump("Could not rename %s", old_name ? old_name : "");
+    return;
+  }
   Mcopy_file(old_name, new_name);
   Mdelete_file(old_name, nullptr);
 }

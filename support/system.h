@@ -16,11 +16,13 @@ struct DosFile;
 int Msystem(const char *command, int show_output);
 // Copies the source file to the destination (a file or a device).
 void Mcopy_file(const char *source, const char *destination);
-// Copies the old file to the new name, then deletes the old file.
+// Copies the old file to the new name, then deletes the old file; a new
+// name that is no file (a device, a directory) is only noted in the trace
+// and nothing is copied or deleted.
 void Mrename_file(const char *old_name, const char *new_name);
 // Deletes "name.extension" (or "name" when extension is null); a file that
-// cannot be deleted, or a name longer than 99 characters, is only noted in
-// the trace.
+// cannot be deleted, anything that is no regular file, or a name longer
+// than 99 characters, is only noted in the trace.
 void Mdelete_file(const char *name, const char *extension);
 // Ends the program for a data line that did not yield the expected count.
 [[noreturn]] void Mformat_error(const char *line, const char *reader, int expected, int found);

@@ -27,6 +27,13 @@ namespace {
 // termination over.
 bool terminating = false;
 
+// The console's last line ends, after the dots of the trace points passed,
+// so that the shell's prompt starts on a line of its own.
+void end_console_line() {
+  putchar('\n');
+  fflush(stdout);
+}
+
 void take_down(Window *line) {
   if (line) remove_window(line);
 }
@@ -51,7 +58,7 @@ void ORVcleanup(const char *message) {
   if (terminating) {
     face_close();
     if (message) printf("\n\n\nTermination:%s", message);
-    fflush(stdout);
+    end_console_line();
     _Exit(1);
   }
   terminating = true;
@@ -94,6 +101,6 @@ void ORVcleanup(const char *message) {
     dos_close(Mtrace_file);
     Mtrace_file = nullptr;
   }
-  fflush(stdout);
+  end_console_line();
   exit(1);
 }

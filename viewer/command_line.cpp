@@ -15,12 +15,13 @@ int16_t argument_counter = 0;
 
 namespace {
 
+// The usage text; the console's last line is ended after it.
 void print_usage() {
   printf("\nUsage QXVIEW <filename> <number>");
   printf("\n   number = 1 for QXBLD documentation");
   printf("\n            2 for QXBLD analysis\n");
   printf("\n   usually file is QXBLD.DOC for documentation");
-  printf("\n                   QXVIEWG.HT for analysis");
+  printf("\n                   QXVIEWG.HT for analysis\n");
 }
 
 // Applies the argument to the next position; false when it is rejected.
@@ -59,7 +60,6 @@ void read_arguments(int argc, char **argv) {
     const char *argument = argv[i];
     if (strcmp(argument, "--help") == 0) {
       print_usage();
-      printf("\n");
       exit(0);
     }
     if (strcmp(argument, "--version") == 0) {

@@ -142,6 +142,26 @@ TEST(ViewerTerminal, TerminalThatCannotAddressTheScreenIsRefused) {
   EXPECT_EQ(s.screen_text().find("Completion"), std::string::npos) << s.screen_text();
 }
 
+// A question on the screen and answered: the marks it covered on the
+// status line are back, and a click on one pages as before it.
+TEST(ViewerTerminal, ClickOnPgDAfterAQuestionPages) {
+  TempTree t;
+  std::string cards = "#QXBLD Documentation# HT 2 5 10 50 1 15\n";
+  for (int row = 1; row <= 30; ++row) cards += "  Row " + std::to_string(row) + "\n";
+  t.write("card.ht", cards);
+  TmuxSession s(kept(qxview() + " card.ht 1"), t.root());
+  ASSERT_TRUE(s.wait_for("PgD")) << s.screen_text();
+  s.keys("F2");
+  ASSERT_TRUE(s.wait_for("Is the printer on?")) << s.screen_text();
+  s.text("n");
+  ASSERT_TRUE(wait_gone(s, "Is the printer on?")) << s.screen_text();
+  ASSERT_EQ(s.screen()[24].substr(70, 3), "PgD") << s.screen_text();
+  EXPECT_EQ(s.screen_text().find("Row 12"), std::string::npos);
+  s.click(71, 24);
+  EXPECT_TRUE(s.wait_for("Row 12")) << s.screen_text();
+  EXPECT_TRUE(s.wait_for("PgU")) << s.screen_text();
+}
+
 TEST(ViewerTerminal, ClickOnAButtonFollowsIt) {
   TempTree t;
   t.write("card.ht", kCards);

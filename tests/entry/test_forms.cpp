@@ -8,11 +8,14 @@
 #include <string>
 
 #include "entry/forms.h"
+#include "entry/prompts.h"
 #include "hypertext/keys.h"
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/strings.h"
 #include "tests/entry/headless_screen.h"
+#include "window/keyboard.h"
+#include "window/pc_keys.h"
 
 namespace {
 
@@ -230,6 +233,32 @@ TEST_F(Forms, MouseClicksGiveLabelKeysOrEnter) {
   // The PICK LIST label stands for Ctrl-P while the field has a pick list.
   EXPECT_EQ(run_one_field("Click:66,24 Enter", "init", 6, nullptr, pick_long_choice), "PICKED");
   EXPECT_EQ(headless_keys_left(), 0);
+}
+
+TEST_F(Forms, ClicksMeanWhatTheStatusLineShowsAgainAfterAForm) {
+  // A card's labels with both marks, then a question answered: the marks
+  // are back on the status line, and so are the clicks on them.
+  start("n");
+  KeyLabel *labels = new_key_label("Esc", "GoBack", 0);
+  draw_key_labels(Mstatus_window, labels, true, true);
+  EXPECT_EQ(Mget_yes_or_no("Is the printer on?"), 0);
+  std::string status = headless_text_rows()[24];
+  EXPECT_EQ(status.substr(kPgUColumn, 3), "PgU");
+  EXPECT_EQ(status.substr(kPgDColumn, 3), "PgD");
+  struct Click {
+    int column;
+    PcKey key;
+  } clicks[] = {{kPgUColumn + 1, kPgUp}, {kPgDColumn + 2, kPgDn}, {2, kEsc}, {40, kCtrlZ}};
+  for (const Click &click : clicks) {
+    SCOPED_TRACE(click.column);
+    mouse_click_row = kStatusRow;
+    mouse_click_column = static_cast<int16_t>(click.column);
+    ORVstuff_buffer_for_mouse();
+    uint16_t scan = 0;
+    EXPECT_EQ(read_key(&scan), click.key.character);
+    EXPECT_EQ(scan, click.key.scan);
+  }
+  free_key_labels(labels);
 }
 
 TEST_F(Forms, StatusLineAndMemoryComeBack) {

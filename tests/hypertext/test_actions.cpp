@@ -94,6 +94,27 @@ TEST_F(Actions, MessageShowsTheTextFromItsNinthCharacter) {
   EXPECT_EQ(headless_keys_left(), 0);
 }
 
+// An action line is read as the other card readers read theirs: up to 149
+// characters with its line end in one piece.  Only a longer one is cut,
+// with a message, its first piece shown.
+TEST_F(Actions, ActionLinesOfUpTo149CharactersAreReadWhole) {
+  struct Case {
+    int length;  // of the line without its line end
+    bool cut;
+  } cases[] = {{147, false}, {148, false}, {149, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string text = std::string(c.length - 8, 'x');
+    std::string line = "MESSAGE " + text.substr(0, text.size() - 3) + "end";
+    std::vector<std::string> events = run_card("#Act# DOIT\n" + line + "\n", "Space Space");
+    std::string trace = tree_.read("trace.txt");
+    EXPECT_EQ(trace.find("SERIOUS:Line too long to handle") != std::string::npos, c.cut) << trace;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "USER: " + line.substr(8, c.cut ? 141 : std::string::npos));
+    TearDown();
+  }
+}
+
 TEST_F(Actions, CLinesCallRegisteredFunctions) {
   // dummy does nothing and asks for nothing; an unknown name is a user message.
   // The table's one row is in use, as the main loop makes it.

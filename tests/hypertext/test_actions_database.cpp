@@ -7,8 +7,12 @@
 #include <string>
 
 #include "hypertext/actions.h"
+#include "machine/dos_path.h"
+#include "machine/heap.h"
+#include "support/files.h"
 #include "support/memory.h"
 #include "tests/entry/headless_screen.h"
+#include "tests/hypertext/console_and_disk.h"
 
 namespace {
 
@@ -117,8 +121,75 @@ TEST_F(Database, LongLinesAreReadInPieces) {
   // The record line's first piece names the record; the rest are plain lines.
   EXPECT_TRUE(waited_screen_shows("Line too long to handle"));
   std::string text = card_file();
-  EXPECT_EQ(text.rfind("#Index#" + kHeader + "   #*" + std::string(147, 'N') + "*#\n", 0), 0u);
-  EXPECT_NE(text.find("\n#" + std::string(147, 'N') + "#" + kHeader), std::string::npos);
+  EXPECT_EQ(text.rfind("#Index#" + kHeader + "   #*" + std::string(148, 'N') + "*#\n", 0), 0u);
+  EXPECT_NE(text.find("\n#" + std::string(148, 'N') + "#" + kHeader), std::string::npos);
+}
+
+TEST_F(Database, LinesOf149CharactersAreReadWhole) {
+  // A line that fills a read with its line end: no message, nothing cut.
+  start("");
+  std::string name(146, 'N'), text(147, 't'), plain(148, 'p');
+  tree_.write("full.dat", "*" + name + "*\n&" + text + "\n" + plain + "\n");
+  InDirectory here(tree_.root());
+  ASSERT_EQ(prepared_data_as_HT("Index", "full", "dat"), 1);
+  EXPECT_EQ(headless_keys_left(), 0);
+  EXPECT_EQ(card_file(), "#Index#" + kHeader + "   #*" + name + "*#\n" + "\n" + "\n#" + name +
+                             "#" + kHeader + text + "\n\n" + plain + "\n" + "\n" + "\n");
+}
+
+TEST_F(Database, ConversionShortOfMemoryIsRefusedNotFatal) {
+  // Too little memory for the reader's and the writer's buffers: the
+  // conversion says so and writes nothing, and the program goes on (the
+  // child ends with 7 only when it came back).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  tree_.write("people.dat", "*Alice*\n&Alice's card\n");
+  EXPECT_EXIT(
+      {
+        start("Space");
+        InDirectory here(tree_.root());
+        uint32_t used = heap_budget() - heap_free_bytes();
+        heap_set_budget_kb((used + 12 * 1024) / 1024);
+        int converted = prepared_data_as_HT("People", "people", "dat");
+        bool told = waited_screen_shows("Insufficient memory to show People");
+        _exit(converted == 0 && told && !std::filesystem::exists("data.tmp") ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(Database, ACutDataTmpIsNeverShown) {
+  // The conversion's last write fails: no card is shown from what was
+  // written, the cut file is gone, and the user is told.
+  tree_.write("people.dat", "*Alice*\n&Alice's card\n*Bob*\n&Bob's card\n");
+  InDirectory here(tree_.root());
+  ORVscreen_state = 'T';
+  int shown = 1;
+  std::string said;
+  with_full_disk_at(40, [&] {
+    said = console_of([&] { shown = show_database("People", "people", "dat"); });
+  });
+  ORVscreen_state = 'U';
+  EXPECT_EQ(shown, 0);
+  EXPECT_NE(said.find("data.tmp could not be written in full, database people.dat not shown"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(tree_.path("data.tmp")));
+  EXPECT_EQ(open_file_table, nullptr);
+}
+
+TEST_F(Database, ADataTmpThatIsNoFileIsNeverReplaced) {
+  tree_.write("people.dat", "*Alice*\n&Alice's card\n");
+  symlink("/dev/null", tree_.path("data.tmp").c_str());
+  InDirectory here(tree_.root());
+  ORVscreen_state = 'T';
+  int shown = 1;
+  std::string said = console_of([&] { shown = show_database("People", "people", "dat"); });
+  ORVscreen_state = 'U';
+  EXPECT_EQ(shown, 0);
+  EXPECT_NE(said.find("Cannot write data.tmp in " + dos_current_directory() +
+                      ", database people.dat not shown"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(std::filesystem::is_symlink(tree_.path("data.tmp")));
 }
 
 TEST_F(Database, ShowDatabaseShowsTheIndexCard) {

@@ -2,6 +2,9 @@
 // and colours, the title row, the header check and segmenting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -366,19 +369,60 @@ TEST_F(SegmentTest, KeyBlockOfASegmentedCardIsRead) {
   EXPECT_NE(page.text[24].find("F5Jump"), std::string::npos) << page.text[24];
 }
 
-TEST_F(SegmentTest, FormWithManySegmentsStaysOnTheScreen) {
-  // About 36 KB: only a fifteenth of the card fits, so the segments are
-  // small and many; the form offers as many as the screen can show.
-  auto very_short = [] {
-    uint32_t used = heap_budget() - heap_free_bytes();
-    heap_set_budget_kb((used + 36 * 1024) / 1024);
-  };
-  Page page = page_after("", "big.ht", "Big", false, very_short);
-  std::string form;
-  for (int row = 0; row < 24; ++row) form += page.text[row] + "\n";
-  EXPECT_NE(form.find("Segment 14 - Rows"), std::string::npos) << form;
-  EXPECT_EQ(form.find("Segment 15"), std::string::npos) << form;
-  EXPECT_NE(form.find("Your choice?"), std::string::npos) << form;
+// The segments offered on the screen, in order: (number, first row, last row).
+std::vector<std::array<int, 3>> offered_segments(const Page &page) {
+  std::vector<std::array<int, 3>> found;
+  for (const std::string &row : page.text) {
+    for (size_t at = row.find("Segment "); at != std::string::npos;
+         at = row.find("Segment ", at + 1)) {
+      std::array<int, 3> segment{};
+      if (sscanf(row.c_str() + at, "Segment %d - Rows %d to %d", &segment[0], &segment[1],
+                 &segment[2]) == 3)
+        found.push_back(segment);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST_F(SegmentTest, EveryRowLiesInAnOfferedSegmentAndTheFormStaysOnTheScreen) {
+  // The smaller the memory, the more segments; beyond what one column of
+  // the form can show on the screen they stand in two.  Segments follow each
+  // other without a gap to the last row, and the last one can be shown.
+  struct Case {
+    uint32_t free_kb;
+    size_t segments;
+  } cases[] = {{88, 8}, {40, 18}, {36, 20}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.free_kb);
+    auto short_of = [&] {
+      uint32_t used = heap_budget() - heap_free_bytes();
+      heap_set_budget_kb((used + c.free_kb * 1024) / 1024);
+    };
+    Page form = page_after("", "big.ht", "Big", false, short_of);
+    std::vector<std::array<int, 3>> segments = offered_segments(form);
+    ASSERT_EQ(segments.size(), c.segments) << ::testing::PrintToString(form);
+    int next_row = 1;
+    for (size_t i = 0; i < segments.size(); ++i) {
+      EXPECT_EQ(segments[i][0], static_cast<int>(i) + 1);
+      EXPECT_EQ(segments[i][1], next_row);
+      next_row = segments[i][2] + 1;
+    }
+    EXPECT_EQ(next_row, 4006);
+    // The question and the form's own labels on the status line are seen.
+    std::string above;
+    for (int row = 0; row < 24; ++row) above += form.text[row] + "\n";
+    EXPECT_NE(above.find("Your choice?"), std::string::npos) << above;
+    EXPECT_EQ(form.at(0, 24, 7), "EscExec");
+    std::string last;
+    for (char digit : std::to_string(segments.size())) last += std::string(1, digit) + " ";
+    last += "Enter";
+    Page shown = page_after(last.c_str(), "big.ht", "Big", false, short_of);
+    std::string rows;
+    for (const std::string &row : shown.text) rows += row + "\n";
+    EXPECT_NE(rows.find("row " + std::to_string(segments.back()[1]) + " "), std::string::npos)
+        << rows;
+  }
 }
 
 TEST_F(SegmentTest, AnswerThatNamesNoSegmentAbortsTheCard) {

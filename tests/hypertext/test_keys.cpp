@@ -3,7 +3,9 @@
 // buffer and running a card's keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "entry/forms.h"
 #include "hypertext/keys.h"
 #include "machine/dos_file.h"
+#include "machine/dos_path.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/strings.h"
@@ -487,4 +490,44 @@ TEST_F(CardKeys, HTKeyShowsTheCardOfTheFileUntilTheUserLeavesIt) {
   const std::string labels = "EscGoBack  F1Help  F2Print  F10More ";
   EXPECT_EQ(row_text(24).substr(0, labels.size()), labels);
   EXPECT_EQ(current_key_labels, card.key_labels);
+}
+
+TEST_F(CardKeys, HTKeyFindsItsCardFileWhereARedirectWould) {
+  // The key's file is looked for in the current directory, then beside the
+  // card file whose key it is, then in the toolkit home: a card file with
+  // its keys works from wherever the program was started.
+  struct Case {
+    const char *current, *beside, *home;  // which copies of more.ht there are
+    const char *shown;
+  } cases[] = {
+      {nullptr, "beside", nullptr, "card beside"},
+      {"current", "beside", "home", "card current"},
+      {nullptr, nullptr, "home", "card home"},
+      {nullptr, nullptr, nullptr, "HT error - Unable to open more.ht"},
+  };
+  std::string home = dos_current_directory() + "\\home\\";
+  setenv("QXKIT", home.c_str(), 1);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::filesystem::remove_all(tree.path("kit"));
+    std::filesystem::remove_all(tree.path("home"));
+    std::filesystem::remove(tree.path("more.ht"));
+    auto copy = [&](const char *where, const std::string &path) {
+      if (where) tree.write(path, std::string("#Start# HT 5 5 8 40 1 14\r\ncard ") + where + "\r\n");
+    };
+    copy(c.current, "more.ht");
+    copy(c.beside, "kit/more.ht");
+    copy(c.home, "home/more.ht");
+    start("Esc Space");
+    card.file = const_cast<char *>("kit\\cards.ht");
+    card.key_definitions = definitions({"F10 More HT more.ht Start"});
+    prepare_key_labels(&card);
+    try_function(&card, 68);
+    EXPECT_NE(last_waiting_screen().find(c.shown), std::string::npos) << last_waiting_screen();
+    release(card);
+    KeyStatusLine::TearDown();
+    started = false;
+    card.file = const_cast<char *>("cards.ht");
+  }
+  unsetenv("QXKIT");
 }

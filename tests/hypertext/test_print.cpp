@@ -3,6 +3,11 @@
 // print.tmp reaching the printer or staying complete when it cannot.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,7 +15,10 @@
 
 #include "hypertext/print.h"
 #include "machine/dos_path.h"
+#include "machine/heap.h"
 #include "support/files.h"
+#include "support/messages.h"
+#include "tests/hypertext/console_and_disk.h"
 #include "tests/hypertext/test_keys_fixture.h"
 
 namespace {
@@ -146,6 +154,75 @@ TEST_F(CardPrinting, AnUnreachablePrinterLeavesPrintTmpCompleteAndSaysWhere) {
       << said;
 }
 
+// True when the test directory holds a print job's own file.
+bool job_file_left(const TempTree &tree) {
+  for (const auto &entry : std::filesystem::directory_iterator(tree.root()))
+    if (entry.path().filename().string().rfind("print.tmp.", 0) == 0) return true;
+  return false;
+}
+
+TEST_F(CardPrinting, APrintTmpThatIsNoFileIsNeverReplaced) {
+  // A link to the null device, and (as root) a device node of its own.
+  std::vector<std::string> nodes{"link"};
+  if (geteuid() == 0) nodes.push_back("device");
+  for (const std::string &node : nodes) {
+    SCOPED_TRACE(node);
+    std::filesystem::remove(tree.path("print.tmp"));
+    if (node == "link")
+      symlink("/dev/null", tree.path("print.tmp").c_str());
+    else
+      mknod(tree.path("print.tmp").c_str(), S_IFCHR | 0666, makedev(1, 3));
+    ORVscreen_state = 'T';
+    std::string said = console_of([&] { print_text(numbered(1, 3)); });
+    ORVscreen_state = 'U';
+    EXPECT_NE(said.find("Cannot write print.tmp in " + dos_current_directory() + ", nothing printed"),
+              std::string::npos)
+        << said;
+    struct stat st;
+    ASSERT_EQ(stat(tree.path("print.tmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(tree.path("printer.out")));
+    EXPECT_FALSE(job_file_left(tree));
+  }
+}
+
+TEST_F(CardPrinting, AFailedWriteOfThePrintoutPrintsNothing) {
+  // The printout's last write fails: nothing reaches the printer, the
+  // print.tmp of an earlier print stays as it was, and the user is told.
+  tree.write("print.tmp", "earlier");
+  tree.write("card.txt", file_of(numbered(1, 120)));
+  ORVscreen_state = 'T';
+  std::string said;
+  with_full_disk_at(1000, [&] {
+    said = console_of([] { do_the_printing(open_read_file("card.txt"), 0); });
+  });
+  ORVscreen_state = 'U';
+  EXPECT_NE(said.find("print.tmp could not be written in full, nothing printed"), std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(tree.path("printer.out")));
+  EXPECT_EQ(tree.read("print.tmp"), "earlier");
+  EXPECT_FALSE(job_file_left(tree));
+  EXPECT_EQ(open_file_table, nullptr);
+}
+
+TEST_F(CardPrinting, WithNoPrinterAtAllPrintTmpStaysAndNothingElseIsMade) {
+  // No spooler on the path and no printer device: the default device is
+  // not made a file (the viewer runs as root here, who could make one).
+  if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer device";
+  unsetenv("QXPRINTER");
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", tree.path("no programs").c_str(), 1);
+  ORVscreen_state = 'T';
+  std::string said = console_of([&] { print_text(numbered(1, 3)); });
+  ORVscreen_state = 'U';
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_NE(said.find("Cannot access printer, see print.tmp in " + dos_current_directory()),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
+  EXPECT_EQ(without_cr(tree.read("print.tmp")), pages({numbered(1, 3)}));
+}
+
 TEST_F(CardPrinting, PrintTheCardAsksFirstAndPrintsOnlyTextCards) {
   tree.write("cards.ht", file_of({"#Intro# HT 1 1 10 40 1 15", "intro text", "#Run# DOIT",
                                   "MESSAGE hello", "#Main# HT 1 1 10 40 1 15", ":Heading",
@@ -184,6 +261,26 @@ TEST_F(CardPrinting, PrintTheCardAsksFirstAndPrintsOnlyTextCards) {
     KeysScreen::TearDown();
     started = false;
   }
+}
+
+TEST_F(CardPrinting, TooLittleMemoryToPrintIsToldNotFatal) {
+  // The child ends with 7 only when printing came back with the message.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  tree.write("cards.ht", file_of({"#Main# HT 1 1 10 40 1 15", "text"}));
+  EXPECT_EXIT(
+      {
+        start("Space");
+        CardRecord card{};
+        card.file = const_cast<char *>("cards.ht");
+        card.card_name = const_cast<char *>("Main");
+        uint32_t used = heap_budget() - heap_free_bytes();
+        heap_set_budget_kb((used + 12 * 1024) / 1024);
+        int printed = print_the_card(&card);
+        bool told = last_waiting_screen().find("Insufficient memory to print Main") !=
+                    std::string::npos;
+        _exit(printed == 0 && told && !std::filesystem::exists("print.tmp") ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(CardPrinting, AWholeFileIsPrintedLineForLine) {

@@ -1,5 +1,7 @@
 // Commands, whole-file copies, renames and deletes, the copies of a card
 // file with and without one card, sizes and the malformed-line report.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -55,6 +57,22 @@ TEST_F(System, CopyRenameDelete) {
   Mdelete_file(path("c").c_str(), "txt");
   EXPECT_FALSE(std::filesystem::exists(path("c.txt")));
   EXPECT_EQ(Mbytes_used, before);
+  EXPECT_EQ(open_file_table, nullptr);
+}
+
+TEST_F(System, NoDeviceIsRenamedOverOrDeleted) {
+  // Names that lead to the null device, as root could delete or replace it.
+  tree.write("a.txt", "keep");
+  symlink("/dev/null", path("null").c_str());
+  start_trace();
+  Mrename_file(path("a.txt").c_str(), path("null").c_str());
+  Mdelete_file(path("null").c_str(), nullptr);
+  EXPECT_EQ(tree.read("a.txt"), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(path("null")));
+  EXPECT_TRUE(std::filesystem::is_character_file(path("null")));
+  std::string trace = trace_text();
+  EXPECT_NE(trace.find("\r\nD:Could not rename " + path("a.txt")), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\r\nD:Could not delete " + path("null")), std::string::npos) << trace;
   EXPECT_EQ(open_file_table, nullptr);
 }
 

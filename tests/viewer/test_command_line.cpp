@@ -15,7 +15,7 @@ const std::string kUsage =
     "\n   number = 1 for QXBLD documentation"
     "\n            2 for QXBLD analysis\n"
     "\n   usually file is QXBLD.DOC for documentation"
-    "\n                   QXVIEWG.HT for analysis";
+    "\n                   QXVIEWG.HT for analysis\n";
 
 struct ArgumentCase {
   std::vector<std::string> args;
@@ -53,7 +53,7 @@ TEST(CommandLine, RejectedArgumentsPrintUsageAndEndWithStatus1) {
 TEST(CommandLine, HelpAndVersionEndWithStatus0) {
   TempTree t;
   QxviewRun help = run_qxview({"--help"}, t.root());
-  EXPECT_EQ(help.out, kUsage + "\n");
+  EXPECT_EQ(help.out, kUsage);
   EXPECT_EQ(help.status, 0);
   QxviewRun version = run_qxview({"--version"}, t.root());
   EXPECT_EQ(version.out, "qxview (QX toolkit) 1.0\n");

@@ -54,6 +54,16 @@ TEST(Demo, DatabaseCardShowsTheDatabaseAsCards) {
   EXPECT_NE(record.find("F1 shows help, F2 prints the card"), std::string::npos) << record;
 }
 
+TEST(Demo, FunctionKeysWorkWhereverTheViewerWasStarted) {
+  // The viewer runs in a directory of its own; the key's card file lies
+  // beside the demo, in the kit.
+  TempTree t;
+  std::string shown = run_demo(t, "Down Down Down Down Enter F5");
+  EXPECT_NE(shown.find("A button is a card name between the markers"), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Unable to open"), std::string::npos) << shown;
+}
+
 TEST(Demo, PriceListPrintsOnTwoPagesWithItsHeadings) {
   TempTree t;
   setenv("QXPRINTER", t.path("printer").c_str(), 1);

@@ -42,9 +42,11 @@ HeadlessRun run_headless(const TempTree &t, const std::vector<std::string> &args
 }
 
 // The termination prints a dot for each trace point it passes after the
-// reason; the text before them is what the user reads.
+// reason and then ends the line; the text before them is what the user reads.
 ::testing::AssertionResult ends_with(const std::string &out, const std::string &text) {
-  size_t end = out.find_last_not_of('.');
+  if (out.empty() || out.back() != '\n')
+    return ::testing::AssertionFailure() << "console does not end its line: [" << out << "]";
+  size_t end = out.size() < 2 ? std::string::npos : out.find_last_not_of('.', out.size() - 2);
   std::string before = end == std::string::npos ? "" : out.substr(0, end + 1);
   if (before == text) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "console was [" << out << "]";
@@ -160,6 +162,77 @@ TEST(WholeRun, FileLeftOpenIsWarnedAboutAndWaitsForAKey) {
   EXPECT_EQ(h.run.out.rfind("\n\n\nTermination:Incomplete BEGIN line", 0), 0u) << h.run.out;
   EXPECT_NE(h.run.out.find(warning), std::string::npos) << h.run.out;
   EXPECT_EQ(h.run.status, 1);
+}
+
+// Cards built from files as large as qxbld writes, at budgets too small for
+// them: the card that does not fit is refused with a message, the card
+// behind stays, and the run goes on to its normal end.
+std::string card_file(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(WholeRun, CardsThatDoNotFitTheMemoryLeftAreRefusedAndTheRunGoesOn) {
+  std::vector<std::string> buttons{"#Big# HT 1 1 24 80 1 15"};
+  for (int row = 0; row < 400; ++row) {
+    std::string line = " ";
+    for (int i = 0; i < 10; ++i) line += "#*B" + std::to_string(i) + "*# ";
+    buttons.push_back(line);
+  }
+  std::vector<std::string> keys{"#Big# HT 1 1 24 80 1 15", "  A card of many keys.", "BEGIN KEY"};
+  for (int i = 0; i < 4000; ++i) keys.push_back("F5 Key" + std::to_string(i) + " HT a.ht A");
+  std::vector<std::string> actions{"#Big# DOIT"};
+  for (int i = 0; i < 4000; ++i) actions.push_back("MESSAGE line " + std::to_string(i));
+  struct Case {
+    const char *what;
+    std::vector<std::string> big;
+  } cases[] = {{"buttons", buttons}, {"keys", keys}, {"actions", actions}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempTree t;
+    std::vector<std::string> lines{"#QXBLD Documentation# HT 2 5 10 50 1 15", "  See #*Big*#."};
+    lines.insert(lines.end(), c.big.begin(), c.big.end());
+    t.write("card.ht", card_file(lines));
+    auto run = [&](const std::string &keys) {
+      HeadlessRun h;
+      h.run = run_qxview({"card.ht", "1"}, t.root(),
+                         {"QX_HEADLESS=1", "QX_KEYS=" + keys, "QX_SCREEN=" + t.path("screen"),
+                          "QX_HEAP_KB=120"});
+      h.screen = t.read("screen");
+      return h;
+    };
+    HeadlessRun refused = run("Enter");
+    EXPECT_NE(refused.screen.find("Insufficient memory to show Big"), std::string::npos)
+        << refused.screen;
+    HeadlessRun behind = run("Enter Space");
+    EXPECT_NE(behind.screen.find("See Big."), std::string::npos) << behind.screen;
+    EXPECT_EQ(behind.screen.find("Insufficient memory"), std::string::npos) << behind.screen;
+    EXPECT_TRUE(ends_with(behind.run.out, "\n\n\nTermination:Keyboard input ended"));
+    HeadlessRun back = run("Enter Space Esc y");
+    EXPECT_TRUE(ends_with(back.run.out, "\n\nCompletion of QXVIEW.\n"));
+  }
+}
+
+TEST(WholeRun, ADeepChainOfCardsIsFollowedAsFarAsMemoryGoesAndLeftAgain) {
+  // Each card opens the next in front of it; past what the memory holds
+  // the next one is refused (each refusal's message takes the next Enter),
+  // and Esc goes back through every card to the question.
+  TempTree t;
+  std::vector<std::string> lines{"#QXBLD Documentation# HT 1 1 24 80 3 15", "  #*C1*#"};
+  for (int i = 1; i <= 150; ++i) {
+    lines.push_back("#C" + std::to_string(i) + "# HT 3 1 22 80 7 11");
+    lines.push_back("  Include file number " + std::to_string(i));
+    lines.push_back("  #*C" + std::to_string(i + 1) + "*#");
+  }
+  t.write("deep.ht", card_file(lines));
+  std::string keys;
+  for (int i = 0; i < 150; ++i) keys += "Enter ";
+  for (int i = 0; i < 160; ++i) keys += "Esc ";
+  QxviewRun run = run_qxview({"deep.ht", "1"}, t.root(),
+                             {"QX_HEADLESS=1", "QX_KEYS=" + keys + "y",
+                              "QX_SCREEN=" + t.path("screen"), "QX_HEAP_KB=400"});
+  EXPECT_TRUE(ends_with(run.out, "\n\nCompletion of QXVIEW.\n"));
 }
 
 }  // namespace
