@@ -142,6 +142,8 @@ int print_the_card(CardRecord *card) {
 void do_the_printing(DosFile *card_file, int whole_file) {
   Mtrace(Mtrace_keys, "do_the_printing from %c", 'h');
   Printout p = {open_write_file(kPrintFile), 1, 0, nullptr};
+  // A UTF-8 card prints as UTF-8, so that the printed page reads as shown.
+  if (dos_utf8_text(card_file)) dos_write_utf8_text(p.out);
   write_header(p);
   // One line is read ahead: at the end of a file whose last line is ended,
   // the line reader delivers one more, empty line, which is not card text.
