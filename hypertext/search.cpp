@@ -14,6 +14,7 @@
 #include "hypertext/card_labels.h"
 #include "hypertext/card_search.h"
 #include "hypertext/listen.h"
+#include "support/strings.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/messages.h"
@@ -143,14 +144,21 @@ ButtonCell *show_match(CardRecord *card, ButtonCell *current, int row, int colum
 // it (the index of its cards).
 long header_position(CardRecord *card) {
   if (is_card_index(card)) return -1;
-  return Mhave_card(card->file, card->card_name, nullptr);
+  DosFile *file = open_read_file(card->file);
+  std::string name = Mtail_trimmed(card->card_name);
+  position_file(file, name.c_str());
+  char remainder[kRemainderSize];
+  HeaderHit hit;
+  bool found = find_header_anywhere(file, "#" + name + "#", remainder, &hit);
+  finish_input_file(file);
+  return found ? hit.start : -1;
 }
 
-// Looks through the text cards of the card's file, after the card (or
-// before it, backward) and then wrapping round.  Found: the card holding
+// Looks through the text cards of the card's file, after the card whose
+// header is at here (or before it, backward) and then wrapping round; all
+// of them for a card not in the file (here -1).  Found: the card holding
 // the text, and whether the search wrapped.
-bool find_in_file(CardRecord *card, bool backward, CardHeader *hit, bool *wrapped) {
-  long here = header_position(card);
+bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, bool *wrapped) {
   DosFile *file = open_read_file(card->file);
   bool found;
   *wrapped = false;
@@ -182,8 +190,9 @@ ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int colu
   bool whole = strcmp(card->card_name, "WHOLEFILE") == 0;
   CardHeader hit{-1, "", ""};
   bool wrapped = whole;
-  bool found = !whole && find_in_file(card, backward, &hit, &wrapped);
-  bool this_card = whole || (found && hit.start == header_position(card));
+  long here = whole ? -1 : header_position(card);
+  bool found = !whole && find_in_file(card, here, backward, &hit, &wrapped);
+  bool this_card = whole || (found && hit.start == here);
   if (this_card)
     found = find_in_area(card, text, backward ? card->area->vrow : 1, 0, backward, &found_row,
                          &found_column);
