@@ -289,46 +289,39 @@ bool find_header(DosFile *file, const std::string &search, char *remainder, Head
   }
 }
 
-// Bits of chunk[at, at + count), count at most 64, set where a character of
-// the given pair (either case of a letter) is followed by one of the next
-// pair or by a button marker's '#' or '*', which take no room on the screen:
-// where a row may show the two characters one after the other.
-uint64_t pair_bits(size_t at, size_t count, const unsigned char first[2],
-                   const unsigned char second[4]) {
+// Bits of chunk[at, at + count), count at most 64, set where a byte that
+// may be the first character (bit 20h set, so either case of a letter) is
+// followed by one that may be the second or by a button marker's '#' or
+// '*', which take no room on the screen: where a row may show the two
+// characters one after the other.  Other characters may pass too; the row
+// itself decides.
+uint64_t pair_bits(size_t at, size_t count, unsigned char first, unsigned char second) {
   uint64_t bits = 0;
 #if defined(__SSE2__)
   if (count == 64) {
-    const __m128i f0 = _mm_set1_epi8(static_cast<char>(first[0]));
-    const __m128i f1 = _mm_set1_epi8(static_cast<char>(first[1]));
-    __m128i s[4];
-    for (int k = 0; k < 4; ++k) s[k] = _mm_set1_epi8(static_cast<char>(second[k]));
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i f = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i n = _mm_set1_epi8(static_cast<char>(second));
+    const __m128i hash = _mm_set1_epi8('#'), star = _mm_set1_epi8('*');
     for (int i = 0; i < 4; ++i) {
       const char *p = chunk + at + 16 * i;
-      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
-      __m128i a = _mm_or_si128(_mm_cmpeq_epi8(x, f0), _mm_cmpeq_epi8(x, f1));
-      __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, s[0]), _mm_cmpeq_epi8(y, s[1])),
-                               _mm_or_si128(_mm_cmpeq_epi8(y, s[2]), _mm_cmpeq_epi8(y, s[3])));
-      unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(a, b)));
+      __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), case_bit);
+      __m128i y = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1)), case_bit);
+      __m128i b = _mm_or_si128(_mm_cmpeq_epi8(y, n),
+                               _mm_or_si128(_mm_cmpeq_epi8(y, hash), _mm_cmpeq_epi8(y, star)));
+      unsigned found =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, f), b)));
       bits |= static_cast<uint64_t>(found) << (16 * i);
     }
     return bits;
   }
 #endif
   for (size_t i = 0; i < count; ++i) {
-    unsigned char x = static_cast<unsigned char>(chunk[at + i]);
-    unsigned char y = static_cast<unsigned char>(chunk[at + i + 1]);
-    bool a = x == first[0] || x == first[1];
-    bool b = y == second[0] || y == second[1] || y == second[2] || y == second[3];
-    bits |= static_cast<uint64_t>(a && b) << i;
+    unsigned char x = static_cast<unsigned char>(chunk[at + i]) | 0x20;
+    unsigned char y = static_cast<unsigned char>(chunk[at + i + 1]) | 0x20;
+    bits |= static_cast<uint64_t>(x == first && (y == second || y == '#' || y == '*')) << i;
   }
   return bits;
-}
-
-// Both cases of an ASCII letter, else the character twice.
-void both_cases(unsigned char c, unsigned char *out) {
-  out[0] = static_cast<unsigned char>(tolower(c));
-  out[1] = static_cast<unsigned char>(toupper(c));
 }
 
 // Walks the lines of the file from the chunk's base, in file order: visit
@@ -337,8 +330,7 @@ void both_cases(unsigned char c, unsigned char *out) {
 // for the chunk comes as its pieces, without line ends.  Stops when visit
 // returns false.
 template <class Visit>
-void walk_lines(RawChunk &c, const unsigned char first[2], const unsigned char second[4],
-                Visit &&visit) {
+void walk_lines(RawChunk &c, unsigned char first, unsigned char second, Visit &&visit) {
   refill(c, 0);
   size_t start = 0, scanned = 0;
   bool marked = false;  // the line begun at start may hold the pair
@@ -395,6 +387,16 @@ bool begins_key_block(size_t s, size_t e) { return e - s >= 5 && memcmp(chunk + 
 
 bool is_white(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
+// The header line that starts at byte offset at, as its first piece reads.
+std::string header_line(const RawChunk &c, long at) {
+  char raw[4 * kPiece];
+  ssize_t got = pread(c.fd, raw, sizeof raw, at);
+  size_t n = got > 0 ? static_cast<size_t>(got) : 0;
+  const char *end = static_cast<const char *>(memchr(raw, '\n', n));
+  if (end) n = static_cast<size_t>(end - raw) - (end > raw && end[-1] == '\r');
+  return delivered(c, raw, n).substr(0, kPiece);
+}
+
 // A card header line's name (between its first two '#') and the rest of
 // it; false for a line with no second '#'.
 bool split_header(const std::string &line, std::string *name, std::string *rest) {
@@ -448,8 +450,7 @@ std::vector<CardHeader> list_card_headers(DosFile *file) {
   std::vector<CardHeader> headers;
   if (dos_seek(file, 0) != 0 || dos_length(file) < 0) return headers;
   RawChunk c{file, dos_fileno(file), 0, 0, false};
-  const unsigned char none[2] = {'\n', '\n'}, any[4] = {'\n', '\n', '\n', '\n'};
-  walk_lines(c, none, any, [&](size_t start, size_t text_end, bool has_end, bool) {
+  walk_lines(c, '\n', '\n', [&](size_t start, size_t text_end, bool has_end, bool) {
     for (size_t s = start;;) {
       const Piece piece = cut_piece(c, s, text_end, has_end);
       CardHeader header;
@@ -470,58 +471,60 @@ bool find_text_card(DosFile *file, long from, long to, long skip, const std::str
   std::string folded;
   for (char ch : text) folded += static_cast<char>(tolower(static_cast<unsigned char>(ch)));
   // A text of one character marks no line: every row is looked at.
-  unsigned char first[2], second[4] = {'#', '*', 0, 0};
-  both_cases(static_cast<unsigned char>(folded[0]), first);
-  if (folded.size() > 1) both_cases(static_cast<unsigned char>(folded[1]), second + 2);
+  const unsigned char first = static_cast<unsigned char>(folded[0]) | 0x20;
+  const unsigned char second =
+      folded.size() > 1 ? static_cast<unsigned char>(folded[1]) | 0x20 : '#';
   const bool every_row = folded.size() == 1;
   RawChunk c{file, dos_fileno(file), from, 0, false};
 
-  // The card being read: where its header starts, its header line (looked
-  // at only when a row may hold the text), its rows so far, and whether the
-  // rows are still its text and still to be looked at.
-  constexpr size_t kHeaderCopy = 4 * kPiece;
+  // The card being read: where its header starts, its rows so far, and
+  // whether the rows are still its text and still to be looked at; its
+  // header is read only when a row holds the text.
   long card_start = -1;
-  char header[kHeaderCopy];
-  size_t header_length = 0;
   int rows = 0;
   bool in_text = false, header_read = false;
   bool found = false;
+  auto look_at = [&](size_t s, size_t e, bool holds) {
+    const char first_byte = chunk[s];
+    if (first_byte == '#') {
+      const long at = c.base + static_cast<long>(s);
+      if (to >= 0 && at >= to) return false;
+      card_start = at;
+      rows = 0;
+      in_text = at != skip;
+      header_read = false;
+      return true;
+    }
+    if (!in_text || first_byte == '!') return true;
+    if (first_byte == 'B' && begins_key_block(s, e)) {
+      in_text = false;
+      return true;
+    }
+    if (++rows > kMaxShownRows || !(holds || every_row)) return true;
+    std::string row = card_row_text(delivered(c, s, e));
+    for (char &ch : row) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    if (row.find(folded) == std::string::npos) return true;
+    if (!header_read) {
+      header_read = true;
+      CardHeader card;
+      std::string line = header_line(c, card_start);
+      const char *type = split_header(line, &card.name, &card.rest) ? card_type(card.rest) : nullptr;
+      in_text = type && strcmp(type, "HT") == 0 && card_name_reachable(card.name);
+      if (in_text) {
+        card.start = card_start;
+        *hit = card;
+      }
+    }
+    if (!in_text) return true;
+    found = true;
+    in_text = false;
+    return last;
+  };
   walk_lines(c, first, second, [&](size_t start, size_t text_end, bool has_end, bool holds) {
+    if (text_end - start < kPiece) return look_at(start, text_end, holds);
     for (size_t s = start;;) {
       const Piece piece = cut_piece(c, s, text_end, has_end);
-      const long at = c.base + static_cast<long>(s);
-      if (chunk[s] == '#') {
-        if (to >= 0 && at >= to) return false;
-        card_start = at;
-        header_length = std::min(piece.end - s, kHeaderCopy);
-        memcpy(header, chunk + s, header_length);
-        rows = 0;
-        in_text = at != skip;
-        header_read = false;
-      } else if (in_text && begins_key_block(s, piece.end)) {
-        in_text = false;
-      } else if (in_text && chunk[s] != '!' && ++rows <= kMaxShownRows && (holds || every_row)) {
-        std::string row = card_row_text(delivered(c, s, piece.end));
-        for (char &ch : row) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-        if (row.find(folded) != std::string::npos) {
-          if (!header_read) {
-            header_read = true;
-            std::string line = delivered(c, header, header_length);
-            CardHeader card;
-            in_text = split_header(line, &card.name, &card.rest) && card_name_reachable(card.name) &&
-                      card_type(card.rest) && strcmp(card_type(card.rest), "HT") == 0;
-            if (in_text) {
-              card.start = card_start;
-              *hit = card;
-            }
-          }
-          if (in_text) {
-            found = true;
-            if (!last) return false;
-            in_text = false;
-          }
-        }
-      }
+      if (!look_at(s, piece.end, holds)) return false;
       if (piece.last) return true;
       s = piece.end;
     }
