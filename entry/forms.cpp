@@ -23,6 +23,7 @@
 #include "window/window.h"
 
 int (*show_card)(const char *file, const char *card_name) = nullptr;
+int custom_ending_character = 0;
 
 namespace {
 
@@ -191,6 +192,7 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
       }
       snprintf(entry->value, sizeof entry->value, "%s", edit);
       draw_field(w, screen, entry, entry->value, kSlotData);
+      custom_ending_character = character;
       if (character == kEsc.character) return Leave::done;
       if (character == kEnter.character && entry_count == 1) return Leave::done;
       if (is_key(character, scan, kUp)) return Leave::previous;

@@ -81,6 +81,10 @@ void add_custom_text(CustomScreen *screen, char *text, int row, int column);
 CustomEntry *add_custom_entry(CustomScreen *screen, char *initial, int row, int column,
                               int width, CustomValidation validate, CustomPickList pick_list,
                               const char *item_help);
+// The character code of the key that ended the last form run: Esc (1Bh)
+// or Enter (0Dh).
+extern int custom_ending_character;
+
 // Runs the form until Esc (or Enter on a one-field form) is accepted; every
 // value comes back trimmed.  Returns 0; -1 (after a serious message) when the
 // window cannot be made or the form has no fields.

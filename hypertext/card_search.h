@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct DosFile;
 
@@ -24,3 +25,33 @@ struct HeaderHit {
 // its hit has no offsets (-1).  Not found: false, the file left at its end.
 bool find_header_anywhere(DosFile *file, const std::string &search, char *remainder,
                           HeaderHit *hit);
+
+// A card of a file as its header line gives it.
+struct CardHeader {
+  long start;        // byte offset of the header line
+  std::string name;  // the text between the line's first two '#'
+  std::string rest;  // the header after the name, as the line reader gives it
+};
+
+// The kind of card a header's rest names: "HT", "DOIT" or "FILE" (a redirect),
+// tested in that order; null for a header of no known kind.
+const char *card_type(const std::string &rest);
+// True when a request for the name reaches its card: the name does not end
+// in white space (requests are stripped of it) and is not "WHOLEFILE".
+bool card_name_reachable(const std::string &name);
+// A text card's line as its row shows it: the leading blanks kept, white
+// space at the end dropped, a ':' or '.' in the first place a blank, button
+// markers gone; empty for a row of only white space.
+std::string card_row_text(const std::string &line);
+// Every header line of the file, from its start, in file order (a line
+// with no second '#' names no card); empty for a stream that cannot be read
+// at offsets.
+std::vector<CardHeader> list_card_headers(DosFile *file);
+// Finds a text card (a reachable name, an "HT" header) whose rows, as they
+// show, hold the text without regard to the case of ASCII letters: from the
+// line that starts at byte offset from up to the first header at or after
+// byte offset to (-1: to the end), passing over the card whose header is at
+// skip.  The first such card, or with last set the last one.  Returns false
+// when there is none, or the stream cannot be read at offsets.
+bool find_text_card(DosFile *file, long from, long to, long skip, const std::string &text,
+                    bool last, CardHeader *hit);

@@ -1,15 +1,20 @@
 // The interaction loop of the card in front, its movers and the mouse pick.
+// Besides the keys of the card format's own, the loop knows those a reader
+// of other text viewers reaches for: q, Space, b, Home, End, the wheel,
+// the search keys / n N and g for the index of the file's cards.
 // Positions are area (column, row); the view starts at the area's
 // start_column and start_row and is the card window's size.
 #include "hypertext/listen.h"
 
 #include <cstring>
 
+#include "hypertext/card_index.h"
 #include "hypertext/card_labels.h"
 #include "hypertext/card_window.h"
 #include "hypertext/engine.h"
 #include "hypertext/key_actions.h"
 #include "hypertext/print.h"
+#include "hypertext/search.h"
 #include "hypertext/threads.h"
 #include "support/click_keys.h"
 #include "support/colours.h"
@@ -28,6 +33,8 @@ namespace {
 constexpr PcKey kClick = kCtrlZ;
 // Columns a Ctrl-Left or Ctrl-Right moves the view.
 constexpr int kPanColumns = 8;
+// Rows a turn of the wheel moves the view.
+constexpr int kWheelRows = 3;
 
 int view_height(const CardRecord *card) { return card->window->interior_height; }
 int view_width(const CardRecord *card) { return card->window->interior_width; }
@@ -62,6 +69,28 @@ bool has_label(const CardRecord *card, const char *key_name) {
   for (const KeyLabel *label = card->key_labels; label; label = label->next)
     if (strcmp(label->key_name, key_name) == 0) return true;
   return false;
+}
+
+// The card as one with another card in front of it, and as the one in
+// front again.
+void step_back(CardRecord *card) { draw_card_title(card, 0); }
+void come_forward(CardRecord *card) {
+  draw_card_title(card, 1);
+  redraw_labels(card);
+}
+
+// Whether the view can move down (or up) at all.
+bool can_scroll(const CardRecord *card, bool down) {
+  return down ? rows_below(card) : view_top(card) > 0;
+}
+
+// A turn of the wheel: the view moves three rows, as far as the card goes;
+// at the card's end (or top) nothing happens.
+ButtonCell *wheel(CardRecord *card, ButtonCell *current, bool down) {
+  Mtrace(Mtrace_hypertext, "wheel %s", down ? "down" : "up");
+  if (!can_scroll(card, down)) return current;
+  scroll_view(card, down ? kWheelRows : -kWheelRows);
+  return adjust_current(current, card, down ? kAdjustDown : kAdjustUp);
 }
 
 void show_help(CardRecord *card, int picking) {
@@ -212,10 +241,13 @@ ButtonCell *right_arrow(CardRecord *card, ButtonCell *current) {
 void enter_button(CardRecord *card, ButtonCell *button) {
   Mtrace(Mtrace_hypertext, "enter");
   if (!button) return;
-  draw_card_title(card, 0);
-  orvht(card->file, button->name);
-  draw_card_title(card, 1);
-  redraw_labels(card);
+  show_card_in_front(card, button->name);
+}
+
+void show_card_in_front(CardRecord *card, const char *card_name) {
+  step_back(card);
+  orvht(card->file, card_name);
+  come_forward(card);
 }
 
 int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16_t *scan) {
@@ -257,6 +289,7 @@ char *listen_ht_window(CardRecord *card, int picking) {
     current = card->buttons;
     make_active(card, current);
   }
+  current = show_search_landing(card, current);
 
   for (;;) {
     if (card->replay_cell) {
@@ -270,16 +303,22 @@ char *listen_ht_window(CardRecord *card, int picking) {
     flush_keys();
     uint16_t scan = 0;
     int character = Mget_key(&scan);
+    end_match_highlight(card);
     if (character == kClick.character && scan == kClick.scan)
       pick_by_mouse(card, &current, &character, &scan);
     bool shifted = shift_flags(kShiftLeft | kShiftRight) != 0;
 
     if (character == kEnter.character && scan == kEnter.scan) {
       if (!current) continue;
-      if (picking) return Mcopyof(current->name);
+      if (picking) {
+        search_card_left(card);
+        return Mcopyof(current->name);
+      }
       enter_button(card, current);
-    } else if (character == kEsc.character && scan == kEsc.scan) {
+    } else if ((character == kEsc.character && scan == kEsc.scan) ||
+               character == kLetterQ.character) {
       if (doit_depth == 0) remove_thread(card);
+      search_card_left(card);
       return nullptr;
     } else if (scan == kPgUp.scan) {
       current = page_up(card, current);
@@ -297,16 +336,37 @@ char *listen_ht_window(CardRecord *card, int picking) {
       if (card->area->start_column > 0) pan_window(card->window, -kPanColumns);
     } else if (scan == kCtrlRight.scan) {
       if (columns_right(card)) pan_window(card->window, kPanColumns);
+    } else if (character == kSpace.character || character == kLetterB.character) {
+      // As PgDn and PgUp, where the view can move; else nothing happens.
+      bool down = character == kSpace.character;
+      if (can_scroll(card, down)) current = down ? page_down(card, current) : page_up(card, current);
+    } else if (character == kSlash.character) {
+      current = search_for_text(card, current);
+    } else if (character == kLetterN.character || character == kCapitalN.character) {
+      current = search_again(card, current, character == kCapitalN.character);
+    } else if (character == kLetterG.character) {
+      step_back(card);
+      show_card_index(card->file);
+      come_forward(card);
     } else if (character != 0) {
       continue;
     } else if (scan == kUp.scan || scan == kLeft.scan) {
       current = left_arrow(card, current);
     } else if (scan == kDown.scan || scan == kRight.scan) {
       current = right_arrow(card, current);
+    } else if (scan == kHome.scan) {
+      current = top_of_card(card, current);
+    } else if (scan == kEnd.scan) {
+      current = bottom_of_card(card, current);
+    } else if (scan == kWheelUp.scan || scan == kWheelDown.scan) {
+      current = wheel(card, current, scan == kWheelDown.scan);
     } else if (scan == kF1.scan) {
       if (has_label(card, "F1")) show_help(card, picking);
     } else if (scan == kF2.scan) {
-      print_the_card(card);
+      if (is_card_index(card))
+        print_card_index(card);
+      else
+        print_the_card(card);
     } else {
       try_function(card, scan);
     }

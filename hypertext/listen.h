@@ -30,6 +30,9 @@ bool button_visible(const ButtonCell *button, const CardRecord *card);
 // Follows the button: shows its card of the same file in front, then makes
 // this card's title active again and redraws its key labels.  Null: nothing.
 void enter_button(CardRecord *card, ButtonCell *button);
+// Shows the named card of this card's file in front, as a followed button's
+// card, and returns when the user leaves it.
+void show_card_in_front(CardRecord *card, const char *card_name);
 // The movers of the loop; each returns the new current button.
 ButtonCell *page_up(CardRecord *card, ButtonCell *current);
 ButtonCell *page_down(CardRecord *card, ButtonCell *current);

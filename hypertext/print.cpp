@@ -178,6 +178,8 @@ void do_the_printing(DosFile *card_file, int whole_file) {
   }
   std::string job = printer_job_name();
   Printout p = {open_write_file(job.c_str()), 1, 0, nullptr};
+  // A UTF-8 card prints as UTF-8, so that the printed page reads as shown.
+  if (dos_utf8_text(card_file)) dos_write_utf8_text(p.out);
   write_header(p);
   // One line is read ahead: at the end of a file whose last line is ended,
   // the line reader delivers one more, empty line, which is not card text.

@@ -1,6 +1,9 @@
 // Code page 437 and its Unicode equivalents.
 #include "machine/cp437.h"
 
+#include <algorithm>
+#include <array>
+
 const char32_t cp437_unicode[256] = {
     // 00h-1Fh: the symbols the PC shows for the control codes (NUL: a blank)
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -58,9 +61,59 @@ int cp437_to_utf8(uint8_t character, char *out) {
   return 3;
 }
 
+namespace {
+
+// The code page 437 characters 01h..FFh by their Unicode character, for a
+// binary search (the blank of 00h is 20h's).
+struct Reverse {
+  char32_t unicode;
+  uint8_t character;
+};
+std::array<Reverse, 255> make_reverse() {
+  std::array<Reverse, 255> table{};
+  for (int c = 1; c < 256; ++c) table[c - 1] = {cp437_unicode[c], static_cast<uint8_t>(c)};
+  std::sort(table.begin(), table.end(),
+            [](const Reverse &a, const Reverse &b) { return a.unicode < b.unicode; });
+  return table;
+}
+const std::array<Reverse, 255> kReverse = make_reverse();
+
+}  // namespace
+
 int cp437_from_unicode(char32_t u) {
   // Character 0 also shows as a blank; a typed blank is 20h.
-  for (int c = 1; c < 256; ++c)
-    if (cp437_unicode[c] == u) return c;
-  return -1;
+  auto at = std::lower_bound(kReverse.begin(), kReverse.end(), u,
+                             [](const Reverse &r, char32_t v) { return r.unicode < v; });
+  return at != kReverse.end() && at->unicode == u ? at->character : -1;
+}
+
+int utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+int utf8_decode(const unsigned char *bytes, size_t n, char32_t *u) {
+  if (n == 0) return 0;
+  int length = utf8_sequence_length(bytes[0]);
+  if (length == 0 || n < static_cast<size_t>(length)) return 0;
+  char32_t value = length == 1 ? bytes[0] : bytes[0] & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((bytes[i] & 0xC0) != 0x80) return 0;
+    value = value << 6 | (bytes[i] & 0x3F);
+  }
+  // The shortest form only; no surrogate halves, nothing past 10FFFFh.
+  static const char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+    return 0;
+  *u = value;
+  return length;
+}
+
+uint8_t cp437_for_text(char32_t u) {
+  int c = cp437_from_unicode(u);
+  if (c <= 0 || (c >= 0x09 && c <= 0x0D)) return '?';
+  return static_cast<uint8_t>(c);
 }

@@ -1,6 +1,7 @@
 // Code page 437, the PC's character set, and its Unicode equivalents: line
 // and block drawing, accented letters, and the symbols of the control codes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The Unicode character each code page 437 character shows as; 0 shows as a
@@ -11,3 +12,17 @@ extern const char32_t cp437_unicode[256];
 int cp437_to_utf8(uint8_t character, char *out);
 // The code page 437 character for a Unicode character; -1 when there is none.
 int cp437_from_unicode(char32_t u);
+
+// Bytes of the UTF-8 sequence that the byte begins: 1 for ASCII, 2 to 4 for
+// a lead byte, 0 for a byte that cannot begin one.
+int utf8_sequence_length(unsigned char lead);
+// Decodes the UTF-8 sequence at the front of bytes[0..n) into *u.  Returns
+// its length, or 0 when it is not valid UTF-8 (overlong forms, surrogates and
+// code points above 10FFFFh included) or is cut short by n.
+int utf8_decode(const unsigned char *bytes, size_t n, char32_t *u);
+// The byte a character of a UTF-8 text file stands for in code page 437:
+// its code page 437 character, or '?' where code page 437 has none.  A
+// character whose code would be a line end, a tab, a form feed or a zero
+// (the symbols of 00h, 09h to 0Dh) is '?' too, so that the text keeps its
+// lines.
+uint8_t cp437_for_text(char32_t u);

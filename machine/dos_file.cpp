@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/cp437.h"
 #include "machine/dos_path.h"
 #include "machine/printer.h"
 #include "machine/regular_file.h"
@@ -30,6 +31,10 @@ struct DosFile {
   size_t pos = 0;
   size_t len = 0;
   long base = 0;
+  // How line reads take the file: as it is, or as UTF-8 text turned into
+  // code page 437; undecided until it matters.
+  enum class Text { undecided, as_is, utf8 } reads = Text::as_is;
+  bool writes_utf8 = false;
 };
 
 namespace {
@@ -47,6 +52,118 @@ bool fill(DosFile *f) {
   if (got == 0 && ferror(f->host)) f->error = true;
   f->len += got;
   return got > 0;
+}
+
+// A file already judged, by identity, so that a card file opened again and
+// again is read through once.
+struct Judged {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified;
+  bool utf8;
+};
+constexpr int kJudgedFiles = 8;
+Judged judged[kJudgedFiles];
+int judged_count = 0, judged_next = 0;
+
+// True when the regular file is valid UTF-8 holding at least one multi-byte
+// character.  Read with pread, so that the stream does not move.
+bool read_as_utf8_text(int fd) {
+  constexpr size_t kBlock = 65536;
+  static unsigned char block[kBlock + 4];
+  off_t at = 0;
+  size_t kept = 0;  // the start of a sequence the last block cut short
+  bool multibyte = false;
+  for (;;) {
+    ssize_t got = pread(fd, block + kept, kBlock, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 && kept == 0 && multibyte;
+    at += got;
+    size_t n = kept + static_cast<size_t>(got), i = 0;
+    while (i < n) {
+      // ASCII goes by eight bytes at a time.
+      uint64_t word;
+      while (i + 8 <= n && (memcpy(&word, block + i, 8), (word & 0x8080808080808080ULL) == 0)) i += 8;
+      if (i == n) break;
+      if (block[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      size_t length = static_cast<size_t>(utf8_sequence_length(block[i]));
+      if (length == 0) return false;
+      if (n - i < length) break;
+      char32_t u;
+      if (utf8_decode(block + i, n - i, &u) == 0) return false;
+      multibyte = true;
+      i += length;
+    }
+    kept = n - i;
+    memmove(block, block + i, kept);
+  }
+}
+
+bool judge_utf8_text(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  for (int i = 0; i < judged_count; ++i) {
+    const Judged &j = judged[i];
+    if (j.device == st.st_dev && j.inode == st.st_ino && j.size == st.st_size &&
+        j.modified.tv_sec == st.st_mtim.tv_sec && j.modified.tv_nsec == st.st_mtim.tv_nsec)
+      return j.utf8;
+  }
+  bool utf8 = read_as_utf8_text(fd);
+  judged[judged_next] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, utf8};
+  judged_next = (judged_next + 1) % kJudgedFiles;
+  if (judged_count < kJudgedFiles) ++judged_count;
+  return utf8;
+}
+
+bool decide_utf8(DosFile *f) {
+  if (f->reads == DosFile::Text::undecided)
+    f->reads = judge_utf8_text(fileno(f->host)) ? DosFile::Text::utf8 : DosFile::Text::as_is;
+  return f->reads == DosFile::Text::utf8;
+}
+
+bool has_high_byte(const char *bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return true;
+  return false;
+}
+
+// dos_gets for a UTF-8 text file: a character of the file is one byte of
+// the line, its code page 437 form.
+size_t gets_utf8(DosFile *f, char *line, size_t size) {
+  size_t done = 0;
+  while (done + 1 < size) {
+    if (f->pos >= f->len && !fill(f)) {
+      f->eof = true;
+      break;
+    }
+    unsigned char c = static_cast<unsigned char>(f->buf[f->pos]);
+    if (c < 0x80) {
+      // A CR just before the LF belongs to the line end.
+      if (c == '\r' && f->text) {
+        if (f->pos + 1 >= f->len) fill(f);
+        if (f->pos + 1 < f->len && f->buf[f->pos + 1] == '\n') {
+          ++f->pos;
+          continue;
+        }
+      }
+      line[done++] = static_cast<char>(c);
+      ++f->pos;
+      if (c == '\n') break;
+      continue;
+    }
+    if (f->len - f->pos < 4) fill(f);
+    char32_t u;
+    int length = utf8_decode(reinterpret_cast<const unsigned char *>(f->buf + f->pos),
+                             f->len - f->pos, &u);
+    line[done++] = static_cast<char>(length > 0 ? cp437_for_text(u) : '?');
+    f->pos += length > 0 ? static_cast<size_t>(length) : 1;
+  }
+  line[done] = '\0';
+  return done;
 }
 
 // Drops buffered input before the stream is written or moved.
@@ -166,6 +283,7 @@ size_t dos_read(DosFile *f, void *out, size_t n) {
 
 size_t dos_gets(DosFile *f, char *line, size_t size) {
   if (size == 0) return 0;
+  if (f->reads == DosFile::Text::utf8) return gets_utf8(f, line, size);
   size_t done = 0;
   while (done + 1 < size) {
     if (f->pos >= f->len && !fill(f)) {
@@ -179,6 +297,8 @@ size_t dos_gets(DosFile *f, char *line, size_t size) {
     size_t take = avail < room ? avail : room;
     const char *nl = static_cast<const char *>(memchr(start, '\n', take));
     size_t chunk = nl ? static_cast<size_t>(nl - start) + 1 : take;
+    if (f->reads == DosFile::Text::undecided && has_high_byte(start, chunk) && decide_utf8(f))
+      return done + gets_utf8(f, line + done, size - done);
     memcpy(line + done, start, chunk);
     f->pos += chunk;
     done += chunk;
@@ -204,6 +324,21 @@ size_t dos_gets(DosFile *f, char *line, size_t size) {
 }
 
 size_t dos_write(DosFile *f, const void *src, size_t n) {
+  if (f->writes_utf8 && has_high_byte(static_cast<const char *>(src), n)) {
+    std::string utf8;
+    for (size_t i = 0; i < n; ++i) {
+      char out[4];
+      uint8_t c = static_cast<const uint8_t *>(src)[i];
+      if (c < 0x80)
+        utf8 += static_cast<char>(c);
+      else
+        utf8.append(out, static_cast<size_t>(cp437_to_utf8(c, out)));
+    }
+    f->writes_utf8 = false;
+    size_t written = dos_write(f, utf8.data(), utf8.size());
+    f->writes_utf8 = true;
+    return written == utf8.size() ? n : 0;
+  }
   drop_input(f);
   const char *p = static_cast<const char *>(src);
   size_t done = 0;
@@ -278,6 +413,25 @@ long dos_length(DosFile *f) {
 bool dos_eof(DosFile *f) { return f->eof && f->pos >= f->len; }
 bool dos_error(DosFile *f) { return f->error || ferror(f->host); }
 int dos_fileno(DosFile *f) { return fileno(f->host); }
+
+void dos_read_utf8_text(DosFile *f) {
+  if (f->reads == DosFile::Text::as_is && f->text && dos_length(f) >= 0)
+    f->reads = DosFile::Text::undecided;
+}
+
+bool dos_utf8_text(DosFile *f) { return decide_utf8(f); }
+
+void dos_write_utf8_text(DosFile *f) { f->writes_utf8 = true; }
+
+bool dos_make_temporary(std::string *dos_name) {
+  const char *dir = getenv("TMPDIR");
+  std::string path = std::string(dir && dir[0] == '/' ? dir : "/tmp") + "/qxXXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) return false;
+  close(fd);
+  *dos_name = dos_from_host(path);
+  return true;
+}
 
 int dos_remove(const char *dos_name) {
   std::string path;

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct DosFile;
 
@@ -50,6 +51,27 @@ bool dos_eof(DosFile *f);
 bool dos_error(DosFile *f);
 // The host file descriptor behind the stream.
 int dos_fileno(DosFile *f);
+
+// Card files written on Linux are UTF-8, the programs' characters code
+// page 437.  A stream opened for reading may be let take its file as UTF-8
+// text: when the file is valid UTF-8 and holds at least one multi-byte
+// character (decided once, from the whole file, at the first non-ASCII byte
+// a line read meets or when asked), dos_gets delivers each character as its
+// code page 437 byte (cp437_for_text), so that a line holds at most size - 1
+// characters; any other file reads as it is.  dos_read and positions stay
+// bytes.
+void dos_read_utf8_text(DosFile *f);
+// True when the stream's line reads take its file as UTF-8 text; decides it
+// now if no read has.
+bool dos_utf8_text(DosFile *f);
+// From now on the characters 80h..FFh written to the stream leave as the
+// UTF-8 forms of the code page 437 characters they are.
+void dos_write_utf8_text(DosFile *f);
+
+// Creates a new empty file of a name no other file has, in the host's
+// directory for temporary files ($TMPDIR, else /tmp), and stores its DOS
+// path.  Returns false when none can be made.
+bool dos_make_temporary(std::string *dos_name);
 
 // Deletes a regular file; returns 0, or -1 when it could not be deleted.
 int dos_remove(const char *dos_name);

@@ -18,11 +18,13 @@
 
 namespace {
 
-// One entry of the key script: a key, or a left press on a cell.
+// One entry of the key script: a key, a left press on a cell, or a turn of
+// the wheel (notches: -1 away from the user, 1 towards).
 struct ScriptEntry {
-  bool press;
+  enum Kind { kKey, kPress, kWheel } kind;
   uint8_t character, scan, shift;
   int column, row;
+  int notches;
 };
 
 constexpr uint8_t kShift = 0x02;
@@ -42,16 +44,19 @@ const NamedKey kNamedKeys[] = {
     {"F7", 0, 0x41, 0},       {"F8", 0, 0x42, 0},       {"F9", 0, 0x43, 0},
     {"F10", 0, 0x44, 0},      {"C-PgUp", 0, 0x84, 0},   {"C-PgDn", 0, 0x76, 0},
     {"C-Left", 0, 0x73, 0},   {"C-Right", 0, 0x74, 0},  {"S-Up", 0, 0x48, kShift},
-    {"S-Down", 0, 0x50, kShift},
+    {"S-Down", 0, 0x50, kShift}, {"Home", 0, 0x47, 0},       {"End", 0, 0x4F, 0},
 };
 
 bool running = false;
 std::vector<ScriptEntry> script;
 size_t next_entry = 0;
 std::string screen_file;
+// The cell a turn of the wheel is over: that of the last click, at first
+// the page's centre.
+int pointer_column = kPageColumns / 2, pointer_row = kPageRows / 2;
 
 ScriptEntry key_entry(uint8_t character, uint8_t scan, uint8_t shift) {
-  return ScriptEntry{false, character, scan, shift, 0, 0};
+  return ScriptEntry{ScriptEntry::kKey, character, scan, shift, 0, 0, 0};
 }
 
 // Reads a cell number of Click:COL,ROW; false unless it is a page position.
@@ -87,7 +92,11 @@ bool parse_entry(const std::string &name, ScriptEntry *out) {
     if (!read_cell_number(name.substr(6, comma - 6), kPageColumns, &column) ||
         !read_cell_number(name.substr(comma + 1), kPageRows, &row))
       return false;
-    *out = ScriptEntry{true, 0, 0, 0, column, row};
+    *out = ScriptEntry{ScriptEntry::kPress, 0, 0, 0, column, row, 0};
+    return true;
+  }
+  if (name == "WheelUp" || name == "WheelDown") {
+    *out = ScriptEntry{ScriptEntry::kWheel, 0, 0, 0, 0, 0, name == "WheelUp" ? -1 : 1};
     return true;
   }
   if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
@@ -141,6 +150,8 @@ bool headless_start(const char *keys, const char *screen, bool monochrome, std::
   }
   script = std::move(entries);
   next_entry = 0;
+  pointer_column = kPageColumns / 2;
+  pointer_row = kPageRows / 2;
   video_reset(monochrome);
   key_buffer_reset();
   mouse_driver_set(true);
@@ -210,9 +221,14 @@ bool headless_wait_for_input(std::string *ended) {
     return false;
   }
   const ScriptEntry &e = script[next_entry++];
-  if (e.press)
+  if (e.kind == ScriptEntry::kPress) {
+    pointer_column = e.column;
+    pointer_row = e.row;
     mouse_press(e.column, e.row);
-  else
+  } else if (e.kind == ScriptEntry::kWheel) {
+    mouse_wheel(pointer_column, pointer_row, e.notches);
+  } else {
     keyboard_type(e.character, e.scan, e.shift);
+  }
   return true;
 }

@@ -5,9 +5,11 @@
 // terminal are not touched.
 //
 // Script: blank-separated key names - Esc Enter Bksp Tab Del Space Up Down
-// Left Right PgUp PgDn F1..F10 C-PgUp C-PgDn C-Left C-Right S-Up S-Down,
-// C-<letter>, Click:COL,ROW (a left press on that cell), and any other single
-// printable character as itself.
+// Left Right Home End PgUp PgDn F1..F10 C-PgUp C-PgDn C-Left C-Right S-Up
+// S-Down, C-<letter>, Click:COL,ROW (a left press on that cell), WheelUp and
+// WheelDown (a turn of the wheel over the cell of the last click, or the
+// page's centre before any), and any other single printable character as
+// itself.
 #pragma once
 #include <string>
 #include <vector>

@@ -110,19 +110,27 @@ uint8_t control_scan(uint8_t code) {
 }
 
 void set_key(TerminalInput *out, uint8_t character, uint8_t scan, uint8_t shift) {
-  *out = TerminalInput{TerminalInput::kKey, character, scan, shift, 0, 0};
+  *out = TerminalInput{TerminalInput::kKey, character, scan, shift, 0, 0, 0};
 }
 
-void set_nothing(TerminalInput *out) { *out = TerminalInput{TerminalInput::kNothing, 0, 0, 0, 0, 0}; }
+void set_nothing(TerminalInput *out) {
+  *out = TerminalInput{TerminalInput::kNothing, 0, 0, 0, 0, 0, 0};
+}
 
-void set_press_if_left(TerminalInput *out, int button, int column, int row) {
+// A press of a mouse button: the left one is a press, the wheel's "buttons"
+// 64 (away from the user) and 65 (towards) a turn; others mean nothing.
+void set_press(TerminalInput *out, int button, int column, int row) {
   // Shift, Alt and Ctrl bits (4, 8, 16) do not change which button it was;
-  // motion (32) and the wheel (64) are not presses.
-  if ((button & ~0x1C) != 0 || column < 0 || row < 0) {
+  // motion (32) is no press.
+  int which = button & ~0x1C;
+  if (column < 0 || row < 0 || (which != 0 && which != 64 && which != 65)) {
     set_nothing(out);
     return;
   }
-  *out = TerminalInput{TerminalInput::kPress, 0, 0, 0, column, row};
+  if (which == 0)
+    *out = TerminalInput{TerminalInput::kPress, 0, 0, 0, column, row, 0};
+  else
+    *out = TerminalInput{TerminalInput::kNothing, 0, 0, 0, column, row, which == 64 ? -1 : 1};
 }
 
 // How a row's sequence relates to the input.
@@ -182,7 +190,7 @@ size_t decode_sgr_mouse(const unsigned char *bytes, size_t n, bool no_more, Term
     }
     if (at < n && i == 2 && (bytes[at] == 'M' || bytes[at] == 'm')) {
       if (bytes[at] == 'M')
-        set_press_if_left(out, value[0], value[1] - 1, value[2] - 1);
+        set_press(out, value[0], value[1] - 1, value[2] - 1);
       else
         set_nothing(out);
       return at + 1;
@@ -204,19 +212,10 @@ size_t csi_length(const unsigned char *bytes, size_t n) {
   return 0;
 }
 
-// Length of a UTF-8 sequence from its first byte; 0 for a byte that cannot
-// begin one.
-size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // A typed non-ASCII character: its code page 437 form with scan code 0, as
 // the PC gives a character typed on the keypad with Alt.
 size_t decode_utf8(const unsigned char *bytes, size_t n, bool no_more, TerminalInput *out) {
-  size_t length = utf8_length(bytes[0]);
+  size_t length = static_cast<size_t>(utf8_sequence_length(bytes[0]));
   set_nothing(out);
   if (length == 0) return 1;
   if (n < length) return no_more ? 1 : 0;
@@ -239,7 +238,7 @@ size_t key_decode(const unsigned char *bytes, size_t n, bool no_more, TerminalIn
     return decode_sgr_mouse(bytes, n, no_more, out);
   if (n >= 3 && bytes[0] == kEsc && bytes[1] == '[' && bytes[2] == 'M') {
     if (n < 6) return no_more ? 3 : 0;
-    set_press_if_left(out, bytes[3] - 32, bytes[4] - 33, bytes[5] - 33);
+    set_press(out, bytes[3] - 32, bytes[4] - 33, bytes[5] - 33);
     return 6;
   }
   bool more = false;

@@ -3,18 +3,21 @@
 // tmux/screen, the Linux console) are looked up in one table; the CSI
 // grammar only finds where an unknown sequence ends, so that it is skipped
 // whole.  Mouse reports (SGR and the older X10 form) give 0-based screen
-// (column, row).
+// (column, row): left presses, and the wheel (buttons 64 and 65).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 // What one decoded piece of input stands for.
 struct TerminalInput {
+  // A key, a left-button press, or neither (kNothing, which a turn of
+  // the wheel is too).
   enum Kind { kNothing, kKey, kPress } kind;
   uint8_t character;  // kKey: character code
   uint8_t scan;       // kKey: scan code
   uint8_t shift;      // kKey: shift flags it was typed with
-  int column, row;    // kPress: the cell of a left-button press
+  int column, row;    // kPress: the cell pressed; a turn of the wheel: the pointer's cell
+  int wheel;          // turns of the wheel: 1 towards the user (down), -1 away (up), else 0
 };
 
 // Decodes the input at the front of bytes[0..n).  Returns the number of bytes

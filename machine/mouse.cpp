@@ -1,6 +1,8 @@
 // The mouse driver of interrupt 33h.  Pixel positions; a text cell is 8 x 8.
 #include "machine/mouse.h"
 
+#include "machine/keyboard_buffer.h"
+
 bool mouse_driver_loaded = false;
 int16_t mouse_cursor_level = -1;
 uint16_t mouse_x = 0, mouse_y = 0;
@@ -65,4 +67,12 @@ void mouse_press(int column, int row) {
   entry_running = true;
   event_entry(&registers);
   entry_running = false;
+}
+
+void mouse_wheel(int column, int row, int notches) {
+  if (!mouse_driver_loaded) return;
+  mouse_x = static_cast<uint16_t>(8 * column);
+  mouse_y = static_cast<uint16_t>(8 * row);
+  for (int i = 0; i < (notches < 0 ? -notches : notches); ++i)
+    keyboard_type(0, notches < 0 ? kWheelUpScan : kWheelDownScan, 0);
 }

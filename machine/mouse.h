@@ -46,3 +46,14 @@ void mouse_interrupt(MouseCall *registers);
 // A left press on screen cell (column, row): calls the event entry if it asks
 // for left presses and is not already running.
 void mouse_press(int column, int row);
+
+// The keys the driver types for the wheel: the programs ask for left presses
+// only, so a notch of the wheel arrives as a key, as wheel mouse drivers
+// gave it to programs that knew nothing of wheels.  No key of the PC
+// keyboard has these scan codes; the character code is 0.
+constexpr uint8_t kWheelUpScan = 0xF8;
+constexpr uint8_t kWheelDownScan = 0xF9;
+// Turns of the wheel over screen cell (column, row), towards the user
+// (notches > 0) or away: the pointer moves there and one key per notch
+// goes to the back of the keyboard buffer.
+void mouse_wheel(int column, int row, int notches);

@@ -4,8 +4,9 @@
 // and to count, and so that giving the terminal back needs nothing but
 // write() and tcsetattr(), which a signal handler may call.
 //
-// Positions: page cells (column, row) map one to one onto terminal cells at
-// the top left; the terminal's control strings take (row, column).
+// Positions: page cells (column, row) map one to one onto terminal cells,
+// the page centred on a larger terminal and at the top left of a smaller
+// one; the terminal's control strings take (row, column).
 #include "machine/terminal_face.h"
 
 #include <fcntl.h>
@@ -82,6 +83,8 @@ struct sigaction previous_winch;
 // The terminal as last drawn.
 uint32_t shown[kPageColumns * kPageRows];
 int term_rows = 0, term_cols = 0;
+// The terminal cell of the page's top left corner.
+int page_left = 0, page_top = 0;
 bool repaint_all = true;
 bool drawn_blink = true;
 int drawn_attribute = -1;  // attribute set on the terminal; -1 unknown
@@ -159,6 +162,8 @@ void on_resize(int) {
   errno = saved;
 }
 
+bool page_fits() { return term_rows >= kPageRows && term_cols >= kPageColumns; }
+
 void read_size() {
   winsize ws{};
   if (ioctl(tty, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -168,9 +173,9 @@ void read_size() {
     term_rows = kPageRows;
     term_cols = kPageColumns;
   }
+  page_left = page_fits() ? (term_cols - kPageColumns) / 2 : 0;
+  page_top = page_fits() ? (term_rows - kPageRows) / 2 : 0;
 }
-
-bool page_fits() { return term_rows >= kPageRows && term_cols >= kPageColumns; }
 
 // The text that takes the terminal (alternate screen, the keypad in its
 // application mode, cursor hidden, mouse reporting in the SGR form) and the
@@ -328,13 +333,15 @@ bool along(int row, int from, int to, Path *path) {
 void go_to(Output *out, int row, int col) {
   if (row == at_row && col == at_col) return;
   Path best{Output(), drawn_attribute};
-  best.text.add(tiparm(caps.move, row, col));
+  best.text.add(tiparm(caps.move, row + page_top, col + page_left));
   Path other;
   if (row == at_row && at_col < col && along(row, at_col, col, &other) &&
       other.text.size() < best.text.size())
     best = other;
-  if (at_row >= 0 && row >= at_row && row - at_row <= kLongestLineFeeds && *caps.to_line_start &&
-      *caps.down_one && along(row, 0, col, &other)) {
+  // A carriage return goes to the terminal's first column, the page's only
+  // when the page is not centred.
+  if (at_row >= 0 && row >= at_row && row - at_row <= kLongestLineFeeds && page_left == 0 &&
+      *caps.to_line_start && *caps.down_one && along(row, 0, col, &other)) {
     Path down{Output(), drawn_attribute};
     down.text.add(caps.to_line_start);
     for (int r = at_row; r < row; ++r) down.text.add(caps.down_one);
@@ -361,7 +368,7 @@ void draw_cell(Output *out, int row, int col) {
   }
   char utf8[4];
   out->add(utf8, static_cast<size_t>(cell_text(cell, utf8)));
-  if (++at_col < term_cols) return;
+  if (++at_col + page_left < term_cols) return;
   if (!caps.waits_to_wrap) at_row = at_col = -1;
 }
 
@@ -473,16 +480,31 @@ void present() {
   out.send();
 }
 
+// A terminal coordinate as a page one, kept within 0..size - 1 when keep.
+int on_page(int terminal, int offset, int size, bool keep, bool *inside) {
+  int page = terminal - offset;
+  *inside = *inside && page >= 0 && page < size;
+  if (keep) page = page < 0 ? 0 : page >= size ? size - 1 : page;
+  return page;
+}
+
 // Puts decoded input where the PC would have it: keys at the back of the
-// keyboard buffer, left presses on the page to the mouse driver.  True when
-// anything was delivered.
+// keyboard buffer, left presses on the page and turns of the wheel anywhere
+// to the mouse driver.  True when anything was delivered.
 bool deliver(const TerminalInput &in) {
   if (in.kind == TerminalInput::kKey) {
     keyboard_type(in.character, in.scan, in.shift);
     return true;
   }
-  if (in.kind == TerminalInput::kPress && in.column < kPageColumns && in.row < kPageRows) {
-    mouse_press(in.column, in.row);
+  bool inside = true, wheel = in.wheel != 0;
+  int column = on_page(in.column, page_left, kPageColumns, wheel, &inside);
+  int row = on_page(in.row, page_top, kPageRows, wheel, &inside);
+  if (wheel) {
+    mouse_wheel(column, row, in.wheel);
+    return true;
+  }
+  if (in.kind == TerminalInput::kPress && inside) {
+    mouse_press(column, row);
     return true;
   }
   return false;

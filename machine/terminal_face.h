@@ -4,8 +4,9 @@
 // terminal's 16 (bright backgrounds while blinking is off; on a terminal of 8
 // colours not known to draw the bright ones, bright foregrounds show bold and
 // bright backgrounds dark); the monochrome adapter shows attributes as
-// normal, bright, reverse or underline.  The page sits at the terminal's top
-// left; a terminal smaller than the page shows what fits and says what is
+// normal, bright, reverse or underline.  A larger terminal shows the page
+// centred, the rest blank, and takes clicks on the page where they fall on
+// it; a smaller one shows what fits at its top left and says what is
 // needed.
 #pragma once
 #include <string>
@@ -34,7 +35,8 @@ void terminal_resume();
 // Sends the cells that changed, the cursor, and the size notice.
 void terminal_present();
 // Presents the page and waits until input arrives, putting keys into the
-// keyboard buffer and passing presses to the mouse driver; a resize repaints.
+// keyboard buffer and passing presses and turns of the wheel to the mouse
+// driver; a resize repaints.
 // Returns false when the terminal's input has ended.
 bool terminal_wait_for_input();
 // Rings the terminal bell.

@@ -77,7 +77,10 @@ DosFile *new_file_pointer(const char *name, char operation) {
 
 DosFile *open_read_file(const char *name) {
   Mtrace(Mtrace_files, "open_read_file %s", name ? name : "");
-  return new_file_pointer(name, 'r');
+  // Card files written on Linux are UTF-8: their lines arrive in code page 437.
+  DosFile *stream = new_file_pointer(name, 'r');
+  dos_read_utf8_text(stream);
+  return stream;
 }
 
 DosFile *open_write_file(const char *name) {

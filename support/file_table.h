@@ -29,7 +29,8 @@ extern int16_t open_output_count;
 // table takes every path the lookups can produce.
 inline constexpr int kMaxFileName = kPathSize - 1;
 
-// Opens for input and registers as 'r'; never null (failure is fatal).
+// Opens for input and registers as 'r'; never null (failure is fatal).  Its
+// lines read a UTF-8 text file in code page 437 (machine/dos_file.h).
 DosFile *open_read_file(const char *name);
 // Creates or empties for output and registers as 'w'; never null.
 DosFile *open_write_file(const char *name);

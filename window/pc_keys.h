@@ -4,6 +4,8 @@
 // stores the scan code; stuff_key takes both (window/keyboard.h).
 #pragma once
 
+#include "machine/mouse.h"
+
 // One key: (character code, scan code).
 struct PcKey {
   int character;
@@ -28,6 +30,23 @@ inline constexpr PcKey kCtrlPgDn = {0x00, 0x76};
 inline constexpr PcKey kCtrlLeft = {0x00, 0x73};
 inline constexpr PcKey kCtrlRight = {0x00, 0x74};
 inline constexpr PcKey kDel = {0x00, 0x53};
+inline constexpr PcKey kHome = {0x00, 0x47};
+inline constexpr PcKey kEnd = {0x00, 0x4F};
+inline constexpr PcKey kSpace = {0x20, 0x39};
+
+// The keys the mouse driver types for a turn of the wheel (machine/mouse.h).
+inline constexpr PcKey kWheelUp = {0x00, kWheelUpScan};
+inline constexpr PcKey kWheelDown = {0x00, kWheelDownScan};
+
+// Letters and signs a card reader knows from other text viewers, as the US
+// layout types them: q leaves the card, b pages back, / searches, n and N
+// find the next and the previous match, g lists the file's cards.
+inline constexpr PcKey kLetterQ = {'q', 0x10};
+inline constexpr PcKey kLetterB = {'b', 0x30};
+inline constexpr PcKey kSlash = {'/', 0x35};
+inline constexpr PcKey kLetterN = {'n', 0x31};
+inline constexpr PcKey kCapitalN = {'N', 0x31};
+inline constexpr PcKey kLetterG = {'g', 0x22};
 
 // F1 to F10: (00, 3B) to (00, 44).
 inline constexpr PcKey function_key(int number) { return {0x00, 0x3A + number}; }

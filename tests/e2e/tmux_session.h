@@ -1,6 +1,6 @@
 // Drives a real program in a real terminal: a detached tmux session of
-// 80 x 25 cells with TERM tmux-256color (or another type), keys sent with
-// send-keys and the screen read back with capture-pane.
+// 80 x 25 cells (or another size) with TERM tmux-256color (or another type),
+// keys sent with send-keys and the screen read back with capture-pane.
 #pragma once
 #include <unistd.h>
 
@@ -73,7 +73,8 @@ class TmuxSession {
   // reports its cursor hidden), so the screen and the terminal state it left
   // can be read.
   TmuxSession(const std::string &command, const std::string &dir, const std::string &env = "",
-              const std::string &terminal = "tmux-256color") {
+              const std::string &terminal = "tmux-256color", int columns = 80, int rows = 25)
+      : rows_(rows) {
     char name[64];
     snprintf(name, sizeof name, "qxe2e%d_%d", getpid(), counter()++);
     name_ = name;
@@ -82,7 +83,8 @@ class TmuxSession {
     std::string wrapped = "cd '" + dir + "' && " + env + " " + command + "; echo $? > '" + status_file_ + "'; exec sleep 600";
     conf_file_ = dir + "/.tmux_" + name_ + ".conf";
     std::ofstream(conf_file_) << "set -g default-terminal " << terminal << "\n";
-    tmux("-f '" + conf_file_ + "' new-session -d -s " + name_ + " -x 80 -y 25 " + quote(wrapped));
+    tmux("-f '" + conf_file_ + "' new-session -d -s " + name_ + " -x " +
+         std::to_string(columns) + " -y " + std::to_string(rows) + " " + quote(wrapped));
   }
   ~TmuxSession() {
     tmux("kill-server");
@@ -99,8 +101,15 @@ class TmuxSession {
     snprintf(seq, sizeof seq, "\x1b[<0;%d;%dM\x1b[<0;%d;%dm", col + 1, row + 1, col + 1, row + 1);
     text(seq);
   }
+  // A turn of the mouse wheel over a cell (0-based), towards the user (down)
+  // or away, as an SGR mouse report of button 65 or 64.
+  void wheel(int col, int row, bool down) {
+    char seq[32];
+    snprintf(seq, sizeof seq, "\x1b[<%d;%d;%dM", down ? 65 : 64, col + 1, row + 1);
+    text(seq);
+  }
 
-  // The screen as 25 rows of text.
+  // The screen as rows of text, one a terminal row.
   std::vector<std::string> screen() {
     std::string out = capture("capture-pane -p -t " + name_);
     std::vector<std::string> rows;
@@ -111,7 +120,7 @@ class TmuxSession {
       rows.push_back(out.substr(start, nl - start));
       start = nl + 1;
     }
-    rows.resize(25);
+    rows.resize(rows_);
     return rows;
   }
   // The screen with its attributes as the terminal's SGR sequences.
@@ -141,7 +150,7 @@ class TmuxSession {
         i += n;
       }
     }
-    rows.resize(25);
+    rows.resize(rows_);
     return rows;
   }
   std::string screen_text() {
@@ -215,5 +224,6 @@ class TmuxSession {
     }
     return out;
   }
+  int rows_;
   std::string name_, socket_, status_file_, conf_file_;
 };

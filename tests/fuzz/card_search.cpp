@@ -8,7 +8,8 @@
 // repeats it past several chunks), then, for inputs of even length, the
 // card's header line at the end.  The card is searched for from the start,
 // then once more from where the first search left the file, and its header
-// position is asked for as a button's card is.
+// position is asked for as a button's card is.  The file is read as card
+// files are: a UTF-8 text file in code page 437, one byte a character.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   viewer_run("Esc Esc Esc Esc", [&] {
     DosFile *file = dos_open(kFile, "r");
     if (!file) abort();
+    dos_read_utf8_text(file);
     Found first_lines = by_lines(file, 0, search);
     Found first = by_search(file, 0, search);
     compare(first_lines, first, "first");

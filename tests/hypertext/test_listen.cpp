@@ -265,6 +265,46 @@ TEST_F(LongCardTest, PagingAndScrollingMoveTheViewAndTheHighlight) {
   EXPECT_EQ(page.at(66, 24, 7), "PgU    ");
 }
 
+TEST_F(LongCardTest, KeysFromOtherViewersMoveTheViewAsTheirPeersDo) {
+  struct {
+    const char *keys;
+    const char *same_as;  // keys of the card format's own that give the same screen
+  } cases[] = {
+      {"Space", "PgDn"},
+      {"Space Space b", "PgDn PgDn PgUp"},
+      {"End", "C-PgDn"},
+      {"End Home", "C-PgDn C-PgUp"},
+      {"PgDn Home", "PgDn C-PgUp"},
+      // Where the view cannot move, these keys do nothing at all.
+      {"b", ""},
+      {"End Space", "End"},
+      {"WheelUp", ""},
+      {"End WheelDown", "End"},
+      // The wheel does nothing in a form.
+      {"F2 WheelDown WheelUp", "F2"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(page_after(c.keys, "long.ht", "Long"), page_after(c.same_as, "long.ht", "Long"))
+        << c.keys;
+  struct {
+    const char *keys;
+    const char *top;
+  } turns[] = {
+      {"WheelDown", "  Row 3   "},
+      {"WheelDown WheelDown", "  Row 6 Ne"},
+      {"WheelDown WheelDown WheelUp", "  Row 3   "},
+      {"C-PgDn WheelUp", "  Row 17  "},
+  };
+  for (const auto &t : turns) EXPECT_EQ(top_row(page_after(t.keys, "long.ht", "Long")), t.top) << t.keys;
+}
+
+TEST_F(ListenTest, QGoesBackAsEscDoes) {
+  EXPECT_EQ(page_after("Down Enter q", "nav.ht", "Nav"), page_after("Down Enter Esc", "nav.ht", "Nav"));
+  start("Down q");
+  EXPECT_EQ(ORVpick("nav.ht", "Nav"), nullptr);
+  EXPECT_EQ(headless_keys_left(), 0);
+}
+
 TEST_F(LongCardTest, ClickBelowTheWindowDoesNotReachAButtonOutOfView) {
   // Cell (8, 7) lies under the window, where the hidden row 6 would come.
   EXPECT_EQ(page_after("Click:8,7", "long.ht", "Long"), page_after("", "long.ht", "Long"));

@@ -15,10 +15,13 @@ struct Line {
   long next;  // position after reading it
 };
 
-std::vector<Line> read_lines(const std::string &path, size_t size = 150) {
+// The lines of a file; with utf8_text, read as card files are, UTF-8 text
+// taken as such.
+std::vector<Line> read_lines(const std::string &path, size_t size = 150, bool utf8_text = false) {
   std::vector<Line> lines;
   DosFile *f = dos_open(path.c_str(), "r");
   EXPECT_NE(f, nullptr);
+  if (utf8_text) dos_read_utf8_text(f);
   std::vector<char> buf(size);
   while (size_t n = dos_gets(f, buf.data(), size)) lines.push_back({std::string(buf.data(), n), dos_tell(f)});
   dos_close(f);
@@ -64,6 +67,59 @@ TEST(DosFile, LongLineComesInPiecesAndCrLfAcrossTheCut) {
   got = read_lines(t.path("cut"), 6);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].text, "abcd\n");
+}
+
+TEST(DosFile, AUtf8TextFileReadsInCodePage437OneByteACharacter) {
+  TempTree t;
+  struct Case {
+    const char *name;
+    std::string bytes;
+    std::vector<Line> lines;
+  } cases[] = {
+      // Frames and accents are the code page 437 characters they are.
+      {"frame and accent", "\xE2\x94\x8C\xE2\x94\x80 caf\xC3\xA9\r\nok\r\n",
+       {{"\xDA\xC4 caf\x82\n", 14}, {"ok\n", 18}}},
+      // A character code page 437 lacks is '?'; so is one whose code would
+      // end the line (the symbol of 0Ah).
+      {"missing", "\xE6\x97\xA5x\xE2\x97\x99y\n", {{"?x?y\n", 9}}},
+      {"symbol", "\xE2\x98\xBA\n", {{"\x01\n", 4}}},
+      // Every other file reads as it is: code page 437, ASCII, and a file
+      // whose UTF-8 goes wrong anywhere.
+      {"code page 437", "\xDA\xC4 caf\x82\r\n", {{"\xDA\xC4 caf\x82\n", 9}}},
+      {"ascii", "plain\n", {{"plain\n", 6}}},
+      {"broken late", "caf\xC3\xA9\n\xFF\n", {{"caf\xC3\xA9\n", 6}, {"\xFF\n", 8}}},
+      {"overlong", "\xC0\xAF\n", {{"\xC0\xAF\n", 3}}},
+  };
+  for (const Case &c : cases) {
+    t.write(c.name, c.bytes);
+    std::vector<Line> got = read_lines(t.path(c.name), 150, true);
+    ASSERT_EQ(got.size(), c.lines.size()) << c.name;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, c.lines[i].text) << c.name << " line " << i;
+      EXPECT_EQ(got[i].next, c.lines[i].next) << c.name << " line " << i;
+    }
+  }
+  // Without being asked, a stream reads every file as it is.
+  EXPECT_EQ(read_lines(t.path("frame and accent")).front().text,
+            "\xE2\x94\x8C\xE2\x94\x80 caf\xC3\xA9\n");
+}
+
+TEST(DosFile, AUtf8LineComesInPiecesOfCharactersAndWritesGoOutInUtf8) {
+  TempTree t;
+  std::string accents;
+  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+  t.write("long", accents + "\r\n");
+  std::vector<Line> got = read_lines(t.path("long"), 150, true);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].text, std::string(149, '\x82'));
+  EXPECT_EQ(got[0].next, 298);
+  EXPECT_EQ(got[1].text, std::string(51, '\x82') + "\n");
+
+  DosFile *f = dos_open(t.path("out").c_str(), "w");
+  dos_write_utf8_text(f);
+  dos_puts(f, "\xC4\x82 ok\n");
+  dos_close(f);
+  EXPECT_EQ(t.read("out"), "\xE2\x94\x80\xC3\xA9 ok\r\n");
 }
 
 TEST(DosFile, ZeroBytesAreDeliveredAndCounted) {

@@ -60,6 +60,32 @@ TEST_F(Headless, EveryScriptNameTypesItsKey) {
   }
 }
 
+TEST_F(Headless, HomeEndAndTheWheelHaveNamesToo) {
+  struct Case {
+    const char *name;
+    int scan;
+    int x, y;  // where the wheel's pointer is, in pixels; -1: no wheel
+  } cases[] = {
+      {"Home", 0x47, -1, -1},
+      {"End", 0x4F, -1, -1},
+      // A turn of the wheel is over the page's centre until a click...
+      {"WheelUp", kWheelUpScan, 320, 96},
+      {"WheelDown", kWheelDownScan, 320, 96},
+      // ... then over the cell clicked (the click itself types nothing here).
+      {"Click:12,7 WheelDown", kWheelDownScan, 96, 56},
+  };
+  for (const auto &c : cases) {
+    start(c.name);
+    SCOPED_TRACE(c.name);
+    while (headless_keys_left() > 0) face_wait_for_input();
+    EXPECT_EQ(next(), std::make_tuple(0, c.scan, 0));
+    if (c.x >= 0) {
+      EXPECT_EQ(mouse_x, c.x);
+      EXPECT_EQ(mouse_y, c.y);
+    }
+  }
+}
+
 TEST_F(Headless, ANameThatIsNotAKeyIsRefusedWithItsName) {
   const char *bad[] = {"Enter Escape", "C-", "C-1", "Click:80,1", "Click:3", "F11", "\xc3\xa9"};
   for (const char *keys : bad) {

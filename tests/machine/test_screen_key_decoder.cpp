@@ -92,6 +92,32 @@ TEST(KeyDecoder, MouseReportsGiveTheCellOfALeftPressOnly) {
   }
 }
 
+TEST(KeyDecoder, TheWheelTurnsOverTheCellOfThePointer) {
+  struct {
+    const char *bytes;
+    int wheel, column, row;
+  } cases[] = {
+      {"\x1b[<64;5;7M", -1, 4, 6},   // away from the user
+      {"\x1b[<65;80;25M", 1, 79, 24}, // towards
+      {"\x1b[<68;1;1M", -1, 0, 0},   // with Shift
+      {"\x1b[M`!!", -1, 0, 0},       // the older X10 form
+      {"\x1b[<0;5;5M", 0, 4, 4},     // a left press turns nothing
+      {"\x1b[<66;5;5M", 0, 0, 0},    // no wheel of the PC's
+  };
+  for (const auto &c : cases) {
+    size_t used;
+    TerminalInput in = decode_all(c.bytes, &used);
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(used, std::string(c.bytes).size());
+    EXPECT_EQ(in.wheel, c.wheel);
+    if (c.wheel != 0) {
+      EXPECT_EQ(in.kind, TerminalInput::kNothing);
+      EXPECT_EQ(in.column, c.column);
+      EXPECT_EQ(in.row, c.row);
+    }
+  }
+}
+
 TEST(KeyDecoder, IncompleteSequencesWaitForMoreUnlessNoMoreWillCome) {
   const char *partial[] = {"\x1b", "\x1b[", "\x1b[5", "\x1b[5;", "\x1b[1;5", "\x1bO", "\x1b[<0;12", "\xe2\x95"};
   for (const char *p : partial) {

@@ -1,0 +1,263 @@
+// Searching the card in front and the cards of its file: the prompt, the
+// search in the card's area, the search through the file with the fast
+// card reader (hypertext/card_search.h), and the highlight of the match.
+#include "hypertext/search.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "entry/prompts.h"
+#include "hypertext/card_file.h"
+#include "hypertext/card_index.h"
+#include "hypertext/card_labels.h"
+#include "hypertext/card_search.h"
+#include "hypertext/listen.h"
+#include "support/strings.h"
+#include "support/colours.h"
+#include "support/files.h"
+#include "support/messages.h"
+#include "window/pc_keys.h"
+#include "window/window.h"
+
+namespace {
+
+// The last text searched for, as typed; empty before the first search.
+std::string search_text;
+
+// The match last shown: its card, place and length, and while it is
+// highlighted the cells it covered.
+struct Match {
+  CardRecord *card = nullptr;
+  int row = 0, column = 0, length = 0;
+  bool highlighted = false;
+  uint16_t cells[kSearchTextMax];
+};
+Match match;
+
+// A card the search has opened and whose loop is to show the match: the
+// first one in the card, or the last when searching backward.
+struct Landing {
+  bool pending = false;
+  bool last = false;
+  std::string file, card_name;
+};
+Landing landing;
+
+std::string folded(std::string text) {
+  for (char &c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Row r of the area as it shows, ASCII letters in lower case.
+std::string area_row(const VirtualWindow *area, int r) {
+  std::string row(static_cast<size_t>(area->vcol), ' ');
+  const uint16_t *cells = area->cells + static_cast<long>(r) * area->vcol;
+  for (int c = 0; c < area->vcol; ++c)
+    row[c] = static_cast<char>(tolower(static_cast<unsigned char>(cells[c] & 0xFF)));
+  return row;
+}
+
+// Finds the text in the card's rows (not its title): forward from (row,
+// column) on, or backward from before it.  Stores where it starts.
+bool find_in_area(const CardRecord *card, const std::string &text, int row, int column,
+                  bool backward, int *found_row, int *found_column) {
+  const VirtualWindow *area = card->area;
+  if (row < 1) row = 1, column = 0;
+  if (row >= area->vrow) {
+    if (!backward) return false;
+    row = area->vrow - 1;
+    column = area->vcol;
+  }
+  for (int r = row; backward ? r >= 1 : r < area->vrow; r += backward ? -1 : 1) {
+    std::string shown = area_row(area, r);
+    size_t at;
+    if (!backward)
+      at = shown.find(text, r == row ? static_cast<size_t>(column) : 0);
+    else if (r == row)
+      at = column > 0 ? shown.rfind(text, static_cast<size_t>(column - 1)) : std::string::npos;
+    else
+      at = shown.rfind(text);
+    if (at != std::string::npos) {
+      *found_row = r;
+      *found_column = static_cast<int>(at);
+      return true;
+    }
+  }
+  return false;
+}
+
+int view_height(const CardRecord *card) { return card->window->interior_height; }
+int view_width(const CardRecord *card) { return card->window->interior_width; }
+
+int within(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// The button that the match at (row, column) lies on, or null.
+ButtonCell *button_at(CardRecord *card, int row, int column, int length) {
+  for (ButtonCell *b = card->buttons; b; b = b->next) {
+    int end = b->column + static_cast<int>(strlen(b->name));
+    if (b->row == row && column < end && column + length > b->column) return b;
+  }
+  return nullptr;
+}
+
+// Brings the match into view, makes its button current (or, when the old
+// current button has left the view, the first one in view) and highlights
+// the match.  Returns the current button.
+ButtonCell *show_match(CardRecord *card, ButtonCell *current, int row, int column) {
+  VirtualWindow *area = card->area;
+  int length = static_cast<int>(search_text.size());
+  int top = area->start_row, left = area->start_column;
+  if (row < top || row >= top + view_height(card))
+    top = within(row, 0, area->vrow - view_height(card) > 0 ? area->vrow - view_height(card) : 0);
+  if (column < left || column + length > left + view_width(card))
+    left = within(column, 0, area->vcol - view_width(card) > 0 ? area->vcol - view_width(card) : 0);
+  if (top != area->start_row || left != area->start_column) {
+    attach_virtual(card->window, area, left, top);
+    show_card_key_labels(card, Mstatus_window, card->key_labels);
+  }
+
+  if (ButtonCell *on = button_at(card, row, column, length)) {
+    if (current && current != on) make_inactive(card, current);
+    make_active(card, on);
+    current = on;
+  } else if (current && !button_visible(current, card)) {
+    current = adjust_current(current, card, kAdjustTop);
+  }
+
+  const ColourPair &active = colour_table[kSlotActive];
+  match.card = card;
+  match.row = row;
+  match.column = column;
+  match.length = length < area->vcol - column ? length : area->vcol - column;
+  for (int i = 0; i < match.length; ++i) {
+    match.cells[i] = area->cells[static_cast<long>(row) * area->vcol + column + i];
+    put_virtual_char(area, column + i, row, active.foreground, active.background,
+                     match.cells[i] & 0xFF);
+  }
+  match.highlighted = true;
+  return current;
+}
+
+// Where the card's header starts in its file; -1 for a card that is not in
+// it (the index of its cards).
+long header_position(CardRecord *card) {
+  if (is_card_index(card)) return -1;
+  DosFile *file = open_read_file(card->file);
+  std::string name = Mtail_trimmed(card->card_name);
+  position_file(file, name.c_str());
+  char remainder[kRemainderSize];
+  HeaderHit hit;
+  bool found = find_header_anywhere(file, "#" + name + "#", remainder, &hit);
+  finish_input_file(file);
+  return found ? hit.start : -1;
+}
+
+// Looks through the text cards of the card's file, after the card whose
+// header is at here (or before it, backward) and then wrapping round; all
+// of them for a card not in the file (here -1).  Found: the card holding
+// the text, and whether the search wrapped.
+bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, bool *wrapped) {
+  DosFile *file = open_read_file(card->file);
+  bool found;
+  *wrapped = false;
+  if (here < 0) {
+    found = find_text_card(file, 0, -1, -1, search_text, backward, hit);
+  } else if (!backward) {
+    found = find_text_card(file, here, -1, here, search_text, false, hit);
+    if (!found) found = *wrapped = find_text_card(file, 0, here + 1, -1, search_text, false, hit);
+  } else {
+    found = here > 0 && find_text_card(file, 0, here, -1, search_text, true, hit);
+    if (!found) found = *wrapped = find_text_card(file, here, -1, -1, search_text, true, hit);
+  }
+  finish_input_file(file);
+  return found;
+}
+
+// Finds the search text from (row, column) of the card on: in the card,
+// then through its file.
+ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int column,
+                        bool backward) {
+  const std::string text = folded(search_text);
+  int found_row, found_column;
+  if (find_in_area(card, text, row, column, backward, &found_row, &found_column))
+    return show_match(card, current, found_row, found_column);
+
+  // A whole file shown as one card is all there is to search: round it.
+  // Elsewhere the search may come round to this very card, whose match then
+  // lies on the other side of the view.
+  bool whole = strcmp(card->card_name, "WHOLEFILE") == 0;
+  CardHeader hit{-1, "", ""};
+  bool wrapped = whole;
+  long here = whole ? -1 : header_position(card);
+  bool found = !whole && find_in_file(card, here, backward, &hit, &wrapped);
+  bool this_card = whole || (found && hit.start == here);
+  if (this_card)
+    found = find_in_area(card, text, backward ? card->area->vrow : 1, 0, backward, &found_row,
+                         &found_column);
+  if (!found) {
+    Muser("Not found: %s", search_text.c_str());
+    return current;
+  }
+  if (wrapped)
+    Muser(backward ? "Search wrapped to the end of the file"
+                   : "Search wrapped to the start of the file");
+  if (this_card) return show_match(card, current, found_row, found_column);
+
+  // The card opens at the header the search found, whatever card of the
+  // same name comes before it.
+  add_read_filepos(static_cast<int32_t>(hit.start), hit.name.c_str());
+  landing = Landing{true, backward, card->file, hit.name};
+  show_card_in_front(card, hit.name.c_str());
+  landing.pending = false;
+  return current;
+}
+
+}  // namespace
+
+ButtonCell *search_for_text(CardRecord *card, ButtonCell *current) {
+  char first[] = "Search this card and the cards after it";
+  char second[] = "Search for:";
+  char initial[] = "";
+  char answer[kSearchTextMax + 1] = "";
+  get_anything(first, second, kSearchTextMax, initial, answer, sizeof answer, nullptr);
+  if (custom_ending_character == kEsc.character || !answer[0]) return current;
+  search_text = answer;
+  match.card = nullptr;
+  return search_from(card, current, card->area->start_row + 1, 0, false);
+}
+
+ButtonCell *search_again(CardRecord *card, ButtonCell *current, bool backward) {
+  if (search_text.empty()) return current;
+  int top = card->area->start_row;
+  bool in_view = match.card == card && match.row >= top && match.row < top + view_height(card);
+  if (in_view)
+    return search_from(card, current, match.row, match.column + (backward ? 0 : 1), backward);
+  return search_from(card, current, top + 1, 0, backward);
+}
+
+ButtonCell *show_search_landing(CardRecord *card, ButtonCell *current) {
+  if (!landing.pending || landing.file != card->file || landing.card_name != card->card_name)
+    return current;
+  landing.pending = false;
+  int row, column;
+  if (!find_in_area(card, folded(search_text), landing.last ? card->area->vrow : 1, 0,
+                    landing.last, &row, &column))
+    return current;
+  return show_match(card, current, row, column);
+}
+
+void end_match_highlight(CardRecord *card) {
+  if (!match.highlighted || match.card != card) return;
+  match.highlighted = false;
+  for (int i = 0; i < match.length; ++i) {
+    uint16_t cell = match.cells[i];
+    put_virtual_char(card->area, match.column + i, match.row, cell >> 8 & 0x0F, cell >> 12,
+                     cell & 0xFF);
+  }
+}
+
+void search_card_left(CardRecord *card) {
+  if (match.card == card) match = Match{};
+}

@@ -1,0 +1,278 @@
+// Searching a card and the cards of its file, and the index card of a file:
+// where the view goes, what is highlighted and current, which card opens,
+// and what the user is told.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "hypertext/card_search.h"
+#include "hypertext/engine.h"
+#include "support/colours.h"
+#include "tests/hypertext/test_card_window_fixture.h"
+
+namespace {
+
+std::string screen_text(const Page &page) {
+  std::string text;
+  for (const std::string &row : page.text) text += row + "\n";
+  return text;
+}
+
+bool shows(const Page &page, const std::string &text) {
+  return screen_text(page).find(text) != std::string::npos;
+}
+
+// The page without the free-memory indicator (status line, columns 77 to
+// 79): a search remembers where it found cards, which takes memory.
+Page without_memory(Page page) {
+  page.text.at(24).replace(77, 3, "   ");
+  page.attributes.at(24).replace(154, 6, "000000");
+  return page;
+}
+
+// Types a text into a prompt, one key a character.
+std::string typed(const std::string &text) {
+  std::string keys;
+  for (char c : text) keys += std::string(keys.empty() ? "" : " ") + (c == ' ' ? "Space" : std::string(1, c));
+  return keys;
+}
+
+// "/ text Enter": a search for the text.
+std::string search(const std::string &text) { return "/ " + typed(text) + " Enter"; }
+
+class SearchTest : public CardScreenTest {
+ protected:
+  void SetUp() override {
+    CardScreenTest::SetUp();
+    // The first card's window is at (4, 2), 40 x 6: its title row and card
+    // rows 1 to 5 show at first.  Later cards open at (39, 11) or (29, 15).
+    write_cards("find.ht",
+                "#Start# HT 3 5 6 40 1 15\n"
+                "  See #*Intro*# and #*Index*#.\n"
+                "  Row two.\n"
+                "  Row three.\n"
+                "  Row four.\n"
+                "  Row five.\n"
+                "  Row six.\n"
+                "  Row seven holds a zebra.\n"
+                "  Row eight.\n"
+                "  Odd signs: 100%s off \\back *star [set] a#b\n"
+                "#Intro# HT 12 40 6 30 2 14\n"
+                "  Intro's card\n"
+                "#Act# DOIT\n"
+                "MESSAGE a needle in an action\n"
+                "#Elsewhere# FILE other.ht CARD Start\n"
+                "#Index# HT 12 40 6 30 3 14\n"
+                "  The needle is here\n"
+                "  and a NEEDLE there.\n"
+                "! needle in a comment\n"
+                "BEGIN KEY\n"
+                "F5 needle HT find.ht Intro\n"
+                "#Last# HT 16 30 4 40 4 15\n"
+                "  The last needle.\n");
+  }
+
+  static bool highlighted(const Page &page, int column, int row, int length) {
+    for (int c = column; c < column + length; ++c)
+      if (page.attribute(c, row) != attribute_of(colour_table[kSlotActive])) return false;
+    return true;
+  }
+};
+
+TEST_F(SearchTest, AMatchInTheCardComesIntoViewHighlighted) {
+  struct {
+    const char *what;
+    int column, row;    // the match on the screen
+    const char *shown;  // what stands there
+  } cases[] = {
+      // Below the view: the view moves as far down as the card lets it.
+      {"zebra", 24, 5, "zebra"},
+      {"ZEBRA", 24, 5, "zebra"},           // without regard to case
+      {"row four", 6, 6, "Row four"},      // in view: nothing moves
+      {"intro and", 10, 3, "Intro and"},   // across a button's end, as the row shows it
+      // Text and pattern signs are themselves; a match right of the window
+      // pans the view.
+      {"%s", 20, 7, "%s"},
+      {"\\back", 27, 7, "\\back"},
+      {"*star", 33, 7, "*star"},
+      {"[set]", 39, 7, "[set]"},
+      {"a#b", 40, 7, "a#b"},
+  };
+  for (const auto &c : cases) {
+    Page page = page_after(search(c.what).c_str(), "find.ht", "Start");
+    SCOPED_TRACE(c.what);
+    int length = static_cast<int>(strlen(c.what));
+    EXPECT_EQ(page.at(c.column, c.row, length), c.shown) << screen_text(page);
+    EXPECT_TRUE(highlighted(page, c.column, c.row, length));
+  }
+  // The highlight lasts until the next key; the view stays where it went.
+  Page after = page_after((search("zebra") + " x").c_str(), "find.ht", "Start");
+  EXPECT_FALSE(highlighted(after, 24, 5, 5));
+  EXPECT_EQ(after.at(6, 5, 23), "Row seven holds a zebra");
+}
+
+TEST_F(SearchTest, AMatchOnAButtonMakesItCurrent) {
+  Page page = page_after(search("index").c_str(), "find.ht", "Start");
+  EXPECT_TRUE(highlighted(page, 20, 3, 5));
+  EXPECT_NE(page.attribute(10, 3), attribute_of(colour_table[kSlotActive]));
+  // Enter now follows Index, not Intro.
+  page = page_after((search("index") + " Enter").c_str(), "find.ht", "Start");
+  EXPECT_EQ(page.at(39, 12, 18), "  The needle is he");
+}
+
+TEST_F(SearchTest, TheSearchGoesOnThroughTheTextCardsOfTheFile) {
+  // Past the action card, the redirect and the comment: the first text card
+  // holding it opens in front with the match highlighted.
+  Page page = page_after(search("needle").c_str(), "find.ht", "Start");
+  EXPECT_EQ(page.at(39, 12, 18), "  The needle is he");
+  EXPECT_TRUE(highlighted(page, 45, 12, 6));
+  EXPECT_EQ(page.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+
+  struct {
+    const char *keys;
+    int column, row;  // the match highlighted
+  } cases[] = {
+      {" n", 47, 13},        // the next one, in the same card
+      {" n n", 40, 16},      // then the last card
+      {" n N", 45, 12},      // and back
+  };
+  for (const auto &c : cases) {
+    page = page_after((search("needle") + c.keys).c_str(), "find.ht", "Start");
+    EXPECT_TRUE(highlighted(page, c.column, c.row, 6)) << c.keys << screen_text(page);
+  }
+  // Esc goes back to the card the search started in.
+  EXPECT_EQ(without_memory(page_after((search("needle") + " Esc").c_str(), "find.ht", "Start")),
+            without_memory(page_after("", "find.ht", "Start")));
+}
+
+TEST_F(SearchTest, AtTheEndTheSearchWrapsToTheStartOfTheFile) {
+  Page page = page_after((search("needle") + " n n n").c_str(), "find.ht", "Start");
+  EXPECT_TRUE(shows(page, "Search wrapped to the start of the file")) << screen_text(page);
+  page = page_after((search("needle") + " n n n x").c_str(), "find.ht", "Start");
+  EXPECT_TRUE(highlighted(page, 45, 12, 6)) << screen_text(page);
+  // Within its own card the search comes round to a match above the view.
+  page = page_after((search("zebra") + " " + search("row two") + " x").c_str(), "find.ht",
+                    "Start");
+  EXPECT_EQ(page.at(6, 2, 7), "Row two") << screen_text(page);
+  EXPECT_TRUE(highlighted(page, 6, 2, 7));
+}
+
+TEST_F(SearchTest, ATextFoundNowhereLeavesTheScreenAsItWas) {
+  Page before = page_after("", "find.ht", "Start");
+  Page told = page_after(search("nowhere").c_str(), "find.ht", "Start");
+  EXPECT_TRUE(shows(told, "Not found: nowhere")) << screen_text(told);
+  EXPECT_EQ(page_after((search("nowhere") + " x").c_str(), "find.ht", "Start"), before);
+  // Esc or an empty answer asks nothing at all.
+  EXPECT_EQ(page_after("/ z e b r a Esc", "find.ht", "Start"), before);
+  EXPECT_EQ(page_after("/ Enter", "find.ht", "Start"), before);
+  // n and N before any search do nothing.
+  EXPECT_EQ(page_after("n N", "find.ht", "Start"), before);
+}
+
+TEST_F(SearchTest, TheFileSearchPassesOverWhatNoCardShows) {
+  start("");
+  DosFile *file = open_read_file("find.ht");
+  CardHeader hit{-1, "", ""};
+  struct {
+    const char *text;
+    bool last;
+    const char *card;  // "" for none
+  } cases[] = {
+      {"needle", false, "Index"},     // not the action, the comment or the key block
+      {"needle", true, "Last"},
+      {"a needle in an", false, ""},  // only in the action card
+      {"#Intro#", false, ""},          // a header is no row
+      {"intro's", false, "Intro"},
+      {"see intro", false, "Start"},   // the markers take no room
+  };
+  for (const auto &c : cases) {
+    bool found = find_text_card(file, 0, -1, -1, c.text, c.last, &hit);
+    EXPECT_EQ(found ? hit.name : "", c.card) << c.text;
+  }
+  // Passing over a card, and stopping at a header.
+  ASSERT_TRUE(find_text_card(file, 0, -1, -1, "intro", false, &hit));
+  long start_card = hit.start;
+  EXPECT_TRUE(find_text_card(file, start_card, -1, start_card, "intro", false, &hit));
+  EXPECT_EQ(hit.name, "Intro");
+  EXPECT_FALSE(find_text_card(file, 0, start_card + 1, start_card, "intro", false, &hit));
+  finish_input_file(file);
+}
+
+class IndexTest : public SearchTest {};
+
+TEST_F(IndexTest, GListsEveryCardOfTheFileAndEnterOpensOne) {
+  Page page = page_after("g", "find.ht", "Start");
+  EXPECT_EQ(page.at(0, 1, 16), "Cards in find.ht");
+  const char *rows[] = {"  HT    Start", "  HT    Intro", "  DOIT  Act", "  FILE  Elsewhere",
+                        "  HT    Index", "  HT    Last"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(page.at(0, 2 + i, static_cast<int>(strlen(rows[i]))), rows[i]) << screen_text(page);
+  EXPECT_TRUE(page.attribute(8, 2) == attribute_of(colour_table[kSlotActive]));
+
+  page = page_after("g Down Enter", "find.ht", "Start");
+  EXPECT_EQ(page.at(39, 12, 14), "  Intro's card");
+  // It searches like any card, and goes back with Esc.
+  page = page_after("g / l a s t Enter", "find.ht", "Start");
+  EXPECT_TRUE(highlighted(page, 8, 7, 4)) << screen_text(page);
+  EXPECT_EQ(page_after("g Esc", "find.ht", "Start"), page_after("", "find.ht", "Start"));
+  // Printing asks first, as for any card.
+  EXPECT_TRUE(shows(page_after("g F2", "find.ht", "Start"), "Is the printer on?"));
+}
+
+TEST_F(IndexTest, TheIndexPrintsItsRows) {
+  setenv("QXPRINTER", tree_.path("printed").c_str(), 1);
+  page_after("g F2 y x", "find.ht", "Start");
+  unsetenv("QXPRINTER");
+  std::string printed = tree_.read("print.tmp");
+  EXPECT_NE(printed.find("\r\n  HT    Start\r\n  HT    Intro"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("  FILE  Elsewhere"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class Utf8CardTest : public CardScreenTest {};
+
+TEST_F(Utf8CardTest, UTF8AndCodePage437CardsShowTheSameCharactersInTheSameColumns) {
+  struct {
+    const char *name;
+    std::string row;  // the card's first row in the file's own bytes
+  } cases[] = {
+      {"utf8.ht", "  \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9 #*Next*#"},
+      {"cp437.ht", "  \xDA\xC4\xBF caf\x82 #*Next*#"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    write_cards(c.name, "#Card# HT 3 5 8 40 1 15\n" + c.row +
+                            "\n#Next# HT 12 40 6 30 2 14\n  Next's card\n");
+    Page page = page_after("", c.name, "Card");
+    // The screen file shows code page 437 as UTF-8, one cell a character.
+    EXPECT_EQ(page.text.at(3).substr(0, 26),
+              "      \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9 Next");
+    // The button stands right after the word, where a click finds it.
+    EXPECT_EQ(page.attribute(15, 3), attribute_of(colour_table[kSlotActive]));
+    EXPECT_NE(page.attribute(14, 3), attribute_of(colour_table[kSlotActive]));
+    EXPECT_EQ(page_after("Click:18,3", c.name, "Card").at(39, 12, 13), "  Next's card");
+  }
+}
+
+TEST_F(Utf8CardTest, AUTF8CardPrintsAsUTF8AndACodePage437CardAsItIs) {
+  struct {
+    const char *name;
+    std::string row, printed;
+  } cases[] = {
+      {"utf8.ht", "  \xE2\x94\x80 caf\xC3\xA9 #*Next*#", "  \xE2\x94\x80 caf\xC3\xA9 Next\r\n"},
+      {"cp437.ht", "  \xC4 caf\x82 #*Next*#", "  \xC4 caf\x82 Next\r\n"},
+  };
+  setenv("QXPRINTER", tree_.path("printed").c_str(), 1);
+  for (const auto &c : cases) {
+    write_cards(c.name, "#Card# HT 3 5 8 40 1 15\n" + c.row + "\n#Next# HT 12 40 6 30 2 14\n");
+    page_after("F2 y", c.name, "Card");
+    EXPECT_NE(tree_.read("print.tmp").find(c.printed), std::string::npos) << c.name;
+  }
+  unsetenv("QXPRINTER");
+}
+
+}  // namespace
