@@ -407,9 +407,10 @@ int erase_blanks(Output *out, int row, int col, int cols) {
     over.add(tiparm(caps.right, end - col));
   }
   if (erase.size() == 0 || erase.size() + over.size() >= static_cast<size_t>(end - col)) return 0;
+  // The colour goes first: the terminal erases in the background set.
   if (drawn_attribute < 0 ||
       blank_background(static_cast<uint8_t>(drawn_attribute)) != background) {
-    add_attribute(&erase, static_cast<uint8_t>(first >> 8));
+    add_attribute(out, static_cast<uint8_t>(first >> 8));
     drawn_attribute = first >> 8;
   }
   out->add(erase);

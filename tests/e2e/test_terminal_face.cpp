@@ -282,47 +282,65 @@ TEST_F(TerminalFace, ASignalWhileTheScreenIsUpStillGivesTheTerminalBack) {
 }
 
 // Whatever the face sends to spare bytes (rewriting cells, line feeds,
-// moves along a row), the terminal ends up showing every page exactly: the
-// same characters, and one look for each attribute.
+// moves along a row, blanks erased, characters repeated), the terminal ends
+// up showing every page exactly: the same characters, one look for each
+// attribute and one background for each background colour.  Where the
+// terminal type erases in the background colour, an erased blank shows only
+// its background, so blanks are held to that alone there.
 TEST_F(TerminalFace, PageAfterPageTheTerminalShowsExactlyThePage) {
-  session_ = std::make_unique<TmuxSession>("'" + self() + "'", dir_, "QX_FACE_PAGES=1");
-  TmuxSession &s = *session_;
-  std::mt19937 rng(12);
-  std::vector<uint16_t> cells(80 * 25, 0x0720);
-  next_page(rng, cells.data(), 0);
-  for (int number = 0; number <= 40; ++number) {
-    if (number > 0) {
-      next_page(rng, cells.data(), number);
-      s.keys("n");
-    }
-    char title[16];
-    snprintf(title, sizeof title, "page %d:", number);
-    ASSERT_TRUE(s.wait_for(title)) << s.screen_text();
-    std::vector<std::string> rows = s.screen();
-    std::vector<std::vector<ShownCell>> shown = s.cells();
-    std::map<int, Rendition> look;
-    std::map<Rendition, int> attribute_of;
-    for (int row = 0; row < 25; ++row) {
-      std::string text;
-      for (int col = 0; col < 80; ++col) {
-        uint16_t cell = cells[row * 80 + col];
-        char utf8[4];
-        int n = cp437_to_utf8(static_cast<uint8_t>(cell & 0xFF), utf8);
-        text.append(utf8, static_cast<size_t>(n));
-        if (col >= static_cast<int>(shown[row].size())) continue;
-        int attribute = cell >> 8;
-        const Rendition &r = shown[row][col].rendition;
-        EXPECT_EQ(look.emplace(attribute, r).first->second, r)
-            << "page " << number << " cell " << col << "," << row;
-        EXPECT_EQ(attribute_of.emplace(r, attribute).first->second, attribute)
-            << "page " << number << " cell " << col << "," << row;
+  struct Case {
+    const char *term;
+    bool erases;
+  } cases[] = {{"tmux-256color", false}, {"xterm-256color", true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.term);
+    session_ = std::make_unique<TmuxSession>("'" + self() + "'", dir_,
+                                             std::string("QX_FACE_PAGES=1 TERM=") + c.term);
+    TmuxSession &s = *session_;
+    std::mt19937 rng(12);
+    std::vector<uint16_t> cells(80 * 25, 0x0720);
+    next_page(rng, cells.data(), 0);
+    for (int number = 0; number <= 40; ++number) {
+      if (number > 0) {
+        next_page(rng, cells.data(), number);
+        s.keys("n");
       }
-      text.erase(text.find_last_not_of(' ') + 1);
-      ASSERT_EQ(rows[row], text) << "page " << number << " row " << row;
+      char title[16];
+      snprintf(title, sizeof title, "page %d:", number);
+      ASSERT_TRUE(s.wait_for(title)) << s.screen_text();
+      std::vector<std::string> rows = s.screen();
+      std::vector<std::vector<ShownCell>> shown = s.cells();
+      std::map<int, Rendition> look;
+      std::map<Rendition, int> attribute_of;
+      std::map<int, int> background_look, background_of;
+      for (int row = 0; row < 25; ++row) {
+        std::string text;
+        for (int col = 0; col < 80; ++col) {
+          uint16_t cell = cells[row * 80 + col];
+          char utf8[4];
+          int n = cp437_to_utf8(static_cast<uint8_t>(cell & 0xFF), utf8);
+          text.append(utf8, static_cast<size_t>(n));
+          if (col >= static_cast<int>(shown[row].size())) continue;
+          int attribute = cell >> 8, background = attribute >> 4;
+          const Rendition &r = shown[row][col].rendition;
+          EXPECT_EQ(background_look.emplace(background, r.background).first->second,
+                    r.background)
+              << "page " << number << " cell " << col << "," << row;
+          EXPECT_EQ(background_of.emplace(r.background, background).first->second, background)
+              << "page " << number << " cell " << col << "," << row;
+          if (c.erases && (cell & 0xFF) == ' ') continue;
+          EXPECT_EQ(look.emplace(attribute, r).first->second, r)
+              << "page " << number << " cell " << col << "," << row;
+          EXPECT_EQ(attribute_of.emplace(r, attribute).first->second, attribute)
+              << "page " << number << " cell " << col << "," << row;
+        }
+        text.erase(text.find_last_not_of(' ') + 1);
+        ASSERT_EQ(rows[row], text) << "page " << number << " row " << row;
+      }
     }
+    s.keys("C-d");
+    EXPECT_EQ(s.wait_exit(), 0);
   }
-  s.keys("C-d");
-  EXPECT_EQ(s.wait_exit(), 0);
 }
 
 }  // namespace

@@ -239,6 +239,30 @@ TEST_F(TerminalOnPty, BlanksAreErasedWhereTheTerminalErasesInTheBackgroundColour
   }
 }
 
+// A blank run after a cell of another background: the background is set
+// before the erase, which fills with the background set at the time.
+TEST_F(TerminalOnPty, BlanksAreErasedInTheirOwnBackgroundAfterACellOfAnother) {
+  struct Case {
+    const char *what;
+    std::initializer_list<Change> changes;
+    const char *erase;
+  } cases[] = {
+      {"to the end of the line", {{5, 6, 0x4E62}, {6, 6, 0x1F20}, {40, 6, 0x1F20}, {79, 6, 0x1F20}},
+       "\x1b[K"},
+      {"a stretch", {{5, 6, 0x4E62}, {6, 6, 0x1F20}, {40, 6, 0x1F20}}, "\x1b[73X"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = sent_for("xterm-256color", 80, {{5, 6, 0x4E61}, {6, 6, 0x1F78},
+                                                      {40, 6, 0x1F78}, {79, 6, 0x1F78}},
+                               c.changes);
+    size_t red = out.find("\x1b[41m"), blue = out.find("\x1b[44m"), erase = out.find(c.erase);
+    ASSERT_NE(erase, std::string::npos) << testing::PrintToString(out);
+    EXPECT_LT(red, blue) << testing::PrintToString(out);
+    EXPECT_LT(blue, erase) << testing::PrintToString(out);
+  }
+}
+
 TEST_F(TerminalOnPty, BrightBackgroundsShowWithBlinkingOffAndBlinkWithItOn) {
   take();
   terminal_present();
