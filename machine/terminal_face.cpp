@@ -46,6 +46,9 @@ constexpr uint16_t kCursorHidden = 0x2000;
 // line feeds that may take the cursor down instead of moving it there.
 constexpr int kLongestRewrite = 8;
 constexpr int kLongestLineFeeds = 2;
+// How the tmux family repeats a character, which its descriptions do not
+// list: the character, then CSI n b for n more of it.
+constexpr const char *kRepeatLastCharacter = "%p1%c\x1b[%p2%{1}%-%db";
 
 // The terminal's control strings, empty where it has none.
 struct Capabilities {
@@ -56,6 +59,7 @@ struct Capabilities {
   const char *bright, *reverse, *underline, *blinking;
   const char *erase, *ring;
   const char *erase_line, *erase_cells;
+  const char *repeat;  // a character written and repeated (rep)
   int colours;
   bool waits_to_wrap;     // a write into the last column leaves the cursor there
   bool erases_in_colour;  // erasing fills with the background colour set (bce)
@@ -355,21 +359,51 @@ void go_to(Output *out, int row, int col) {
   at_col = col;
 }
 
-// Draws a page cell at the cursor.  A write into the last column leaves the
-// cursor waiting to wrap on a terminal with that margin behaviour, else where
-// the terminal decides.
-void draw_cell(Output *out, int row, int col) {
+// The cells from (row, col) on that a repetition of its cell would draw:
+// those equal to it, up to the last one the terminal does not show yet.
+int run_to_draw(int row, int col, int cols) {
   uint16_t cell = page_memory[row * page_columns + col];
-  shown[row * kPageColumns + col] = cell;
+  int end = col + 1;
+  for (int c = col + 1; c < cols && page_memory[row * page_columns + c] == cell; ++c)
+    if (shown[row * kPageColumns + c] != cell) end = c + 1;
+  return end - col;
+}
+
+// Draws the page cell at the cursor and, where the terminal repeats a
+// character in fewer bytes than the run takes written out, the equal cells
+// after it up to the last that changed.  Only a printable ASCII character
+// is repeated (tmux repeats no other), and only right after it is written,
+// as the repetition carries it.  Returns the cells drawn.  A write into the
+// last column leaves the cursor waiting to wrap on a terminal with that
+// margin behaviour, else where the terminal decides.
+int draw_cells(Output *out, int row, int col, int cols) {
+  uint16_t cell = page_memory[row * page_columns + col];
+  char utf8[4];
+  int length = cell_text(cell, utf8);
+  Output text;
+  text.add(utf8, static_cast<size_t>(length));
+  int count = 1;
+  int run = *caps.repeat && length == 1 && utf8[0] >= ' ' && utf8[0] <= '~'
+                ? run_to_draw(row, col, cols)
+                : 1;
+  if (run > 1) {
+    Output repeated;
+    repeated.add(tiparm(caps.repeat, utf8[0], run));
+    if (repeated.size() < static_cast<size_t>(run)) {
+      text = repeated;
+      count = run;
+    }
+  }
   uint8_t attribute = static_cast<uint8_t>(cell >> 8);
   if (attribute != drawn_attribute) {
     add_attribute(out, attribute);
     drawn_attribute = attribute;
   }
-  char utf8[4];
-  out->add(utf8, static_cast<size_t>(cell_text(cell, utf8)));
-  if (++at_col + page_left < term_cols) return;
-  if (!caps.waits_to_wrap) at_row = at_col = -1;
+  out->add(text);
+  for (int c = col; c < col + count; ++c) shown[row * kPageColumns + c] = cell;
+  at_col += count;
+  if (at_col + page_left >= term_cols && !caps.waits_to_wrap) at_row = at_col = -1;
+  return count;
 }
 
 // The background a blank cell of the attribute shows, as the colours are
@@ -469,11 +503,9 @@ void present() {
     for (int col = 0; col < cols; ++col) {
       if (shown[row * kPageColumns + col] == page_memory[row * page_columns + col]) continue;
       go_to(&out, row, col);
-      int erased = erase_blanks(&out, row, col, cols);
-      if (erased > 0)
-        col += erased - 1;
-      else
-        draw_cell(&out, row, col);
+      int drawn = erase_blanks(&out, row, col, cols);
+      if (drawn == 0) drawn = draw_cells(&out, row, col, cols);
+      col += drawn - 1;
     }
   if (repaint_all && !page_fits()) draw_size_notice(&out);
   repaint_all = false;
@@ -564,6 +596,10 @@ bool refuse(std::string *why, const char *format, const char *term) {
 
 }  // namespace
 
+bool terminal_repeats_known(const char *term) {
+  return term && strncmp(term, "tmux", 4) == 0;
+}
+
 bool terminal_bright_codes_known(const char *term, const char *colorterm) {
   if (colorterm && *colorterm) return true;
   for (const char *family : {"xterm", "screen", "tmux", "rxvt"})
@@ -591,11 +627,12 @@ bool terminal_open(int fd, const char *term, const char *colorterm, bool monochr
                       capability("setab"), capability("bold"),  capability("rev"),
                       capability("smul"),  capability("blink"), capability("clear"),
                       capability("bel"),   capability("el"),    capability("ech"),
-                      tigetnum("colors"),  tigetflag("am") > 0 && tigetflag("xenl") > 0,
+                      capability("rep"),   tigetnum("colors"),  tigetflag("am") > 0 && tigetflag("xenl") > 0,
                       tigetflag("bce") > 0};
   if (!*caps.move || !*caps.erase || strcmp(term, "dumb") == 0)
     return refuse(why, "The terminal (TERM=%s) cannot address the screen", term);
   if (!*caps.foreground || !*caps.background) caps.colours = 0;
+  if (!*caps.repeat && terminal_repeats_known(term)) caps.repeat = kRepeatLastCharacter;
   tty = fd;
   monochrome_display = monochrome;
   bright_codes = terminal_bright_codes_known(term, colorterm);

@@ -23,6 +23,9 @@ bool terminal_open(int fd, const char *term, const char *colorterm, bool monochr
 // bright ones with the SGR codes 90-97 and 100-107: the xterm, screen, tmux
 // and rxvt families, or any terminal when COLORTERM is set.
 bool terminal_bright_codes_known(const char *term, const char *colorterm);
+// True when a terminal whose description lists no `rep` still repeats the
+// character last written with CSI n b: the tmux family.
+bool terminal_repeats_known(const char *term);
 // True while the terminal face holds the terminal.
 bool terminal_is_open();
 // Gives the terminal back as it was (main screen, cursor shown, cooked mode,

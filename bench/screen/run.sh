@@ -6,10 +6,10 @@
 #  2. Bytes per page forward through one text: qxview's PgDn on a card of the
 #     text beside less's Space on the same text, for a terminal type that
 #     erases in the background colour (xterm-256color) and one that cannot
-#     (tmux-256color), where every blank that replaces text is written.
-#     Target: at most less's on xterm-256color.
+#     (tmux-256color), where blanks that replace text are written or, as
+#     tmux repeats a character, repeated.  Target: at most less's on both.
 #  3. Bytes of the user's small steps (bench/cards/steps.py): moving the
-#     highlight and following a button.  Target: at most 53 and 473 bytes.
+#     highlight and following a button.  Target: at most 50 and 467 bytes.
 # usage: run.sh [BIN_DIR]   (the libraries sit in its parent)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,7 +38,7 @@ printf 'bytes per page forward through %s\n' "$text"
 printf '%-18s %12s %12s %14s\n' "terminal type" "qxview PgDn" "less Space" "qxview / less"
 while read -r term qxview less; do
   printf '%-18s %12s %12s %14s\n' "$term" "$qxview" "$less" "$(ratio "$qxview" "$less")"
-  if [ "$term" = xterm-256color ] && [ "$qxview" -gt "$less" ]; then
+  if [ "$qxview" -gt "$less" ]; then
     echo "a page forward sent more than less's on $term"
     status=1
   fi
@@ -49,6 +49,6 @@ steps=$(python3 "$here/../cards/steps.py" "$bin")
 echo "$steps"
 highlight=$(awk '/^highlight to the next button/ {print $(NF-1)}' <<<"$steps")
 follow=$(awk '/^follow it/ {print $(NF-1)}' <<<"$steps")
-[ "$highlight" -le 53 ] || { echo "moving the highlight sent more than 53 bytes"; status=1; }
-[ "$follow" -le 473 ] || { echo "following a button sent more than 473 bytes"; status=1; }
+[ "$highlight" -le 50 ] || { echo "moving the highlight sent more than 50 bytes"; status=1; }
+[ "$follow" -le 467 ] || { echo "following a button sent more than 467 bytes"; status=1; }
 exit $status

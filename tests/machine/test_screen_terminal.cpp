@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "machine/keyboard_buffer.h"
 #include "machine/mouse.h"
@@ -28,6 +29,40 @@ struct Change {
   int col, row;
   uint16_t cell;
 };
+
+// Cells [from, to) of a row, all alike.
+std::vector<Change> run(int from, int to, int row, uint16_t cell) {
+  std::vector<Change> cells;
+  for (int col = from; col < to; ++col) cells.push_back({col, row, cell});
+  return cells;
+}
+
+std::vector<Change> operator+(std::vector<Change> a, const std::vector<Change> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The cells an output draws: each character written, and the n more of a
+// repetition (CSI n b) of the one before it.
+int cells_drawn(const std::string &out) {
+  int cells = 0;
+  for (size_t i = 0; i < out.size();) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1B && i + 1 < out.size() && out[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+      if (end < out.size() && out[end] == 'b') cells += atoi(out.c_str() + i + 2);
+      i = end + 1;
+    } else if (c == 0x1B) {
+      i += 2;  // ESC and one byte (a character set: ESC ( B, with one more)
+      while (i < out.size() && out[i - 1] >= 0x20 && out[i - 1] <= 0x2F) ++i;
+    } else {
+      cells += c >= 0x20 && (c < 0x80 || c >= 0xC0);
+      ++i;
+    }
+  }
+  return cells;
+}
 
 class TerminalOnPty : public ::testing::Test {
  protected:
@@ -72,8 +107,8 @@ class TerminalOnPty : public ::testing::Test {
   // What one presentation sends for the changes on a page of white-on-blue
   // blanks (with the cells `before`) already shown, on the terminal type and
   // width given.
-  std::string sent_for(const char *term, int columns, std::initializer_list<Change> before,
-                       std::initializer_list<Change> changes) {
+  std::string sent_for(const char *term, int columns, const std::vector<Change> &before,
+                       const std::vector<Change> &changes) {
     resize(columns, 25);
     std::string why;
     if (!terminal_open(dup(slave_), term, nullptr, false, false, &why)) return why;
@@ -157,7 +192,7 @@ TEST_F(TerminalOnPty, AOneCellChangeSendsAFewBytesAndNoChangeSendsNothing) {
   take();
   terminal_present();
   std::string full = sent();
-  EXPECT_GT(full.size(), 80u * 25u);
+  EXPECT_EQ(cells_drawn(full), 80 * 25) << testing::PrintToString(full);
   page_memory[3 * 80 + 10] = 0x1F00 | 0xC9;  // white on blue, a double corner
   unsigned long before = terminal_bytes_written();
   terminal_present();
@@ -261,6 +296,56 @@ TEST_F(TerminalOnPty, BlanksAreErasedInTheirOwnBackgroundAfterACellOfAnother) {
     EXPECT_LT(red, blue) << testing::PrintToString(out);
     EXPECT_LT(blue, erase) << testing::PrintToString(out);
   }
+}
+
+// A run of one printable ASCII character in one attribute is written once
+// and repeated (REP) where the terminal repeats characters and that is
+// shorter; the run ends at the last cell that changed.
+TEST_F(TerminalOnPty, ARunOfOneCharacterIsRepeatedWhereTheTerminalRepeatsIt) {
+  struct Case {
+    const char *what, *term;
+    std::vector<Change> before, changes;
+    const char *want;  // in the output
+    bool repeated;
+  } cases[] = {
+      {"tmux, by its family", kTerm, {}, run(10, 40, 6, 0x1F78), "x\x1b[29b", true},
+      {"xterm, by its description", "xterm-256color", {}, run(10, 40, 6, 0x1F78), "x\x1b[29b",
+       true},
+      {"screen: not known to repeat", "screen", {}, run(10, 40, 6, 0x1F78),
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", false},
+      {"linux: no rep", "linux", {}, run(10, 40, 6, 0x1F78), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+       false},
+      {"six cells, one byte shorter", kTerm, {}, run(10, 16, 6, 0x1F78), "x\x1b[5b", true},
+      {"five cells: no shorter", kTerm, {}, run(10, 15, 6, 0x1F78), "xxxxx", false},
+      {"blanks that replace text", kTerm, run(10, 40, 6, 0x1F79), run(10, 40, 6, 0x1F20),
+       " \x1b[29b", true},
+      {"up to the last cell that changed", kTerm, run(20, 40, 6, 0x1F78), run(10, 20, 6, 0x1F78),
+       "x\x1b[9b", true},
+      {"to the last column, then on at the next row", kTerm, {},
+       run(50, 80, 6, 0x1F78) + run(0, 1, 7, 0x1F7A), "x\x1b[29b\r\nz", true},
+      {"a frame line: not ASCII", kTerm, {}, run(10, 40, 6, 0x1FC4),
+       "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80", false},
+  };
+  std::regex repetition("\x1b\\[[0-9]+b");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = sent_for(c.term, 80, c.before, c.changes);
+    EXPECT_NE(out.find(c.want), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(std::regex_search(out, repetition), c.repeated) << testing::PrintToString(out);
+    EXPECT_EQ(cells_drawn(out), static_cast<int>(c.changes.size()))
+        << testing::PrintToString(out);
+  }
+}
+
+TEST(Repetition, KnownForTheTmuxFamilyWhoseDescriptionsDoNotListIt) {
+  struct Case {
+    const char *term;
+    bool known;
+  } cases[] = {{"tmux", true},    {"tmux-256color", true}, {"tmux-direct", true},
+               {"screen", false}, {"screen-256color", false}, {"xterm", false},
+               {"mytmux", false}, {"", false}};
+  for (const Case &c : cases) EXPECT_EQ(terminal_repeats_known(c.term), c.known) << c.term;
+  EXPECT_FALSE(terminal_repeats_known(nullptr));
 }
 
 TEST_F(TerminalOnPty, BrightBackgroundsShowWithBlinkingOffAndBlinkWithItOn) {
@@ -472,7 +557,7 @@ TEST_F(TerminalHandedOver, AnOutsideCommandGetsTheTerminalAndTheNextPresentation
   terminal_present();
   std::string again = sent();
   EXPECT_NE(again.find("\x1b[?1049h"), std::string::npos);
-  EXPECT_GT(again.size(), 80u * 25u);  // every cell again
+  EXPECT_EQ(cells_drawn(again), 80 * 25) << testing::PrintToString(again);  // every cell again
 }
 
 TEST_F(TerminalHandedOver, TheCursorShowsWhereThePageHasItAndInItsShape) {
