@@ -12,6 +12,7 @@
 #include "hypertext/card_file.h"
 #include "hypertext/card_window.h"
 #include "hypertext/engine.h"
+#include "machine/cp437.h"
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "machine/regular_file.h"
@@ -43,8 +44,9 @@ ActionLine *free_actions(ActionLine *actions) {
   return list_free(actions, sizeof(ActionLine));
 }
 
-// The card's action lines.  A card whose lines memory cannot hold runs
-// none of them: it is refused as a card too large to show.
+// The card's action lines, up to the next header.  A card whose lines
+// memory cannot hold runs none of them: it is refused as a card too large
+// to show.
 ActionLine *read_actions(DosFile *file, const char *card_name) {
   ActionLine *actions = nullptr;
   char line[kLineChunk + 1];
@@ -63,15 +65,22 @@ ActionLine *read_actions(DosFile *file, const char *card_name) {
     actions = Mappend(cell, actions);
   }
   Mgets(nullptr, 0, file, nullptr, nullptr);
-  finish_input_file(file);
   return actions;
 }
 
-void run_action(const ActionLine *action, const char *card_name) {
+// The text of an action line as the host is to have it: a UTF-8 card file's
+// characters are UTF-8 again, a code page 437 file's bytes stay as they are.
+std::string for_the_host(const char *text, bool utf8_text) {
+  return utf8_text ? cp437_text_to_utf8(text) : std::string(text);
+}
+
+// Runs one action line; the texts that leave the card for a command or
+// for generated code go in the card file's own encoding.
+void run_action(const ActionLine *action, const char *card_name, bool utf8_text) {
   const char *text = action->text;
   if (Mbegins_with(text, "BAT")) {
     hide_mouse(1);
-    execute_bat_file(text + 3);
+    execute_bat_file(for_the_host(text + 3, utf8_text).c_str());
     // A run of BAT lines is one sequence with one repaint at its end.
     if (!action->next || !Mbegins_with(action->next->text, "BAT")) restore_screen();
   } else if (text[0] == 'C') {
@@ -79,14 +88,14 @@ void run_action(const ActionLine *action, const char *card_name) {
     Mtrace(Mtrace_hypertext, "C returned");
   } else if (Mbegins_with(text, "EDIT")) {
     if (execute_data_edit) {
-      execute_data_edit(text + 4);
+      execute_data_edit(for_the_host(text + 4, utf8_text).c_str());
       Mtrace(Mtrace_hypertext, "execute_data_edit returned");
     } else {
       Mserious("EDIT:No generated code");
     }
   } else if (Mbegins_with(text, "REPORT")) {
     if (execute_report) {
-      execute_report(text + 6);
+      execute_report(for_the_host(text + 6, utf8_text).c_str());
       Mtrace(Mtrace_hypertext, "execute_report returned");
     } else {
       Mserious("REPORT:No generated code");
@@ -194,9 +203,11 @@ void do_the_card(DosFile *file, const char *card_name) {
   // 1, 2. The body.
   Mtrace(Mtrace_hypertext, "do_the_card %s", card_name);
   ActionLine *actions = read_actions(file, card_name);
+  const bool utf8_text = dos_utf8_text(file);
+  finish_input_file(file);
   // 3. Each line in order, released after its action.
   while (actions) {
-    run_action(actions, card_name);
+    run_action(actions, card_name, utf8_text);
     ActionLine *done = actions;
     actions = actions->next;
     Mfree_copy(done->text);

@@ -24,7 +24,8 @@ inline constexpr const char *kDatabaseCardFile = "data.tmp";
 
 // Runs the body of the action card named card_name from the open file,
 // positioned after its header line; the file is closed once the body is read.
-// A line of no known kind ends the program.
+// The texts of BAT, EDIT and REPORT lines of a UTF-8 card file go out as
+// UTF-8.  A line of no known kind ends the program.
 void do_the_card(DosFile *file, const char *card_name);
 // Runs the command through the command interpreter with the terminal handed
 // to it; the caller repaints afterwards (restore_screen).

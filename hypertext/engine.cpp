@@ -13,6 +13,7 @@
 #include "hypertext/listen.h"
 #include "hypertext/redirect.h"
 #include "hypertext/threads.h"
+#include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/memory.h"
@@ -109,6 +110,7 @@ char *ORVshow_ht(CardRecord *request, int picking) {
   if (Mbegins_with(header, "HT")) {
     has_window = true;
     int shown = prepare_ht_window(file, request, header);
+    if (request->key_definitions) request->utf8_text = dos_utf8_text(file);
     finish_input_file(file);
     if (shown) {
       prepare_key_labels(request);
@@ -120,6 +122,7 @@ char *ORVshow_ht(CardRecord *request, int picking) {
     do_the_card(file, request->card_name);
     --doit_depth;
   } else if (strstr(header, "FILE")) {
+    request->utf8_text = dos_utf8_text(file);
     finish_input_file(file);
     change_file(request, header, picking);
   } else {

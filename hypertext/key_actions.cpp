@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "hypertext/c_functions.h"
 #include "hypertext/card_labels.h"
 #include "hypertext/engine.h"
+#include "machine/cp437.h"
 #include "support/files.h"
 #include "support/messages.h"
 #include "support/strings.h"
@@ -26,11 +28,12 @@ void try_function(CardRecord *card, int scan) {
 void do_the_HTkey(KeyDefinition *definition, CardRecord *card) {
   Mdump("do_the_HTkey what %s ptr %p", definition->action, static_cast<void *>(card));
   char *card_name = Mcopyof(card->card_name);
-  do_function_for_key(definition, card_name, card->file);
+  do_function_for_key(definition, card_name, card->file, card->utf8_text);
   Mfree_copy(card_name);
 }
 
-void do_function_for_key(KeyDefinition *definition, char *card_name, const char *card_file) {
+void do_function_for_key(KeyDefinition *definition, char *card_name, const char *card_file,
+                         bool utf8_text) {
   Mtrace(Mtrace_keys, "do_function_for_key %s", card_name);
   char work[kLineChunk + 1];
   snprintf(work, sizeof work, "%s", definition->action);
@@ -43,10 +46,11 @@ void do_function_for_key(KeyDefinition *definition, char *card_name, const char 
       return;
     }
     *blank = '\0';
+    std::string name = utf8_text ? cp437_text_to_utf8(file) : std::string(file);
     // A file found nowhere is asked for as named, and reported so.
     char path[kPathSize];
-    Mlook_for_card_file(file, card_file, path, sizeof path);
-    orvht(path[0] ? path : file, card);
+    Mlook_for_card_file(name.c_str(), card_file, path, sizeof path);
+    orvht(path[0] ? path : name.c_str(), card);
     Mtrace(Mtrace_keys, "returned from showing card req by fn key");
   } else if (Mbegins_with(work, "C ")) {
     Mtrace(Mtrace_keys, "do C function");

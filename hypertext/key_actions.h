@@ -13,6 +13,8 @@ void try_function(CardRecord *card, int scan);
 void do_the_HTkey(KeyDefinition *definition, CardRecord *card);
 // Carries out the definition's action for the card of that name in the card
 // file: "HT file card" shows that card, its file looked for as a redirect's
-// is (beside the card file too); "C name" calls the registered function;
+// is (beside the card file too), the file name made UTF-8 again when the
+// card file is UTF-8 text; "C name" calls the registered function;
 // anything else is a serious message.
-void do_function_for_key(KeyDefinition *definition, char *card_name, const char *card_file);
+void do_function_for_key(KeyDefinition *definition, char *card_name, const char *card_file,
+                         bool utf8_text);

@@ -57,4 +57,6 @@ struct CardRecord {
   int16_t start_row;               // first card row shown; -1: not to be shown
   int16_t end_row;                 // last card row shown
   ThreadCell *replay_cell;         // saved thread this card stands for during a restart, else null
+  bool utf8_text;                  // the card file reads as UTF-8 text (known for a redirect
+                                   // and a card with keys, whose file names go to the host)
 };

@@ -9,6 +9,7 @@
 #include "hypertext/card_labels.h"
 #include "hypertext/engine.h"
 #include "hypertext/threads.h"
+#include "machine/cp437.h"
 #include "support/files.h"
 #include "support/messages.h"
 #include "support/strings.h"
@@ -22,15 +23,16 @@ void change_file(CardRecord *request, const char *remainder, int picking) {
   const char *name_end = p;
   while (*name_end && *name_end != ' ' && *name_end != '\t') ++name_end;
   std::string name(p, name_end);
+  std::string host_name = request->utf8_text ? cp437_text_to_utf8(name.c_str()) : name;
 
   char path[kPathSize];
   path[0] = '\0';
-  if (!name.empty()) Mlook_for_card_file(name.c_str(), request->file, path, sizeof path);
+  if (!name.empty()) Mlook_for_card_file(host_name.c_str(), request->file, path, sizeof path);
   if (path[0] == '\0') {
     Muser("Unable to find file %s (not even from environment)", name.c_str());
     return;
   }
-  if (name != path) Mdump("File %s does not exist, using %s", name.c_str(), path);
+  if (host_name != path) Mdump("File %s does not exist, using %s", host_name.c_str(), path);
 
   const char *card = strstr(name_end, "CARD");
   if (card) card = Mtrim_front(card + 4);

@@ -80,6 +80,19 @@ const std::array<Reverse, 255> kReverse = make_reverse();
 
 }  // namespace
 
+std::string cp437_text_to_utf8(const char *text) {
+  std::string utf8;
+  for (const char *p = text; *p; ++p) {
+    char out[4];
+    uint8_t c = static_cast<uint8_t>(*p);
+    if (c < 0x80)
+      utf8 += *p;
+    else
+      utf8.append(out, static_cast<size_t>(cp437_to_utf8(c, out)));
+  }
+  return utf8;
+}
+
 int cp437_from_unicode(char32_t u) {
   // Character 0 also shows as a blank; a typed blank is 20h.
   auto at = std::lower_bound(kReverse.begin(), kReverse.end(), u,

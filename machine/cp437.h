@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The Unicode character each code page 437 character shows as; 0 shows as a
 // blank, as on the PC.
@@ -10,6 +11,10 @@ extern const char32_t cp437_unicode[256];
 // Writes the UTF-8 form of the character into out (room for 4 bytes).
 // Returns the number of bytes written.
 int cp437_to_utf8(uint8_t character, char *out);
+// A text of code page 437 characters read from a UTF-8 text file, made UTF-8
+// again for the host: characters 80h..FFh become their UTF-8 forms, the
+// others stay as they are.
+std::string cp437_text_to_utf8(const char *text);
 // The code page 437 character for a Unicode character; -1 when there is none.
 int cp437_from_unicode(char32_t u);
 

@@ -225,6 +225,34 @@ TEST(CodePage437, LinesAccentsAndSymbolsShowAsTheirUnicodeCharacters) {
   EXPECT_EQ(cp437_from_unicode(0x4E00), -1);
 }
 
+// A text read from a UTF-8 file in code page 437 goes back to the host as
+// the UTF-8 it was; characters below 80h stay as they are.
+TEST(CodePage437, ATextReadFromUTF8IsUTF8AgainAndItsLowCharactersStay) {
+  struct Case {
+    std::string text, utf8;
+  } cases[] = {
+      {"caf\x82", "caf\xc3\xa9"},
+      {"echo \xC4\xC4 > r\x82sum\x82.txt",
+       "echo \xe2\x94\x80\xe2\x94\x80 > r\xc3\xa9sum\xc3\xa9.txt"},
+      {"a\x01\x7F\xFF", "a\x01\x7F\xc2\xa0"},
+      {"", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(cp437_text_to_utf8(c.text.c_str()), c.utf8) << c.text;
+  // Read and handed back, a text of characters code page 437 has is itself.
+  const std::string written =
+      "\xc3\xa9t\xc3\xa9 \xe2\x95\x94\xe2\x95\x90 \xce\xb1\xc3\x9f \xc2\xbd";
+  std::string read;
+  for (size_t at = 0; at < written.size();) {
+    char32_t u;
+    int n = utf8_decode(reinterpret_cast<const unsigned char *>(written.data()) + at,
+                        written.size() - at, &u);
+    ASSERT_GT(n, 0);
+    read += static_cast<char>(cp437_for_text(u));
+    at += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(cp437_text_to_utf8(read.c_str()), written);
+}
+
 }  // namespace
 
 namespace {
