@@ -14,6 +14,7 @@
 #include "machine/keyboard_buffer.h"
 #include "machine/mouse.h"
 #include "machine/page.h"
+#include "machine/regular_file.h"
 #include "machine/speaker.h"
 
 namespace {
@@ -126,10 +127,12 @@ bool parse_script(const char *keys, std::vector<ScriptEntry> *entries, std::stri
   return true;
 }
 
-// Replaces the screen file's contents with the text; false with the reason
-// in *why when the file cannot be written.
+// Replaces the screen file's contents with the text, by the rule for every
+// file written: a device or pipe is written as it stands, and a name that
+// leads to neither nor to a file, or to nothing in /dev, is refused.  False
+// with the reason in *why when the file cannot be written.
 bool write_screen_file(const std::string &text, std::string *why) {
-  FILE *f = fopen(screen_file.c_str(), "w");
+  FILE *f = open_for_writing(screen_file, "wb");
   bool written = f && fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f && fclose(f) != 0) written = false;
   if (!written)

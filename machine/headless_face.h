@@ -15,7 +15,8 @@
 #include <vector>
 
 // Starts the headless face with the key script; screen_file (null for none)
-// receives the screen before every key wait.  The adapter is reset (mode 7
+// receives the screen before every key wait, written as the files the
+// programs write are (machine/regular_file.h).  The adapter is reset (mode 7
 // when monochrome), the keyboard buffer emptied, the mouse driver loaded and
 // the clock made virtual.  Returns false with the reason in *error (nothing
 // started) for a name that is not a key or a screen file that cannot be

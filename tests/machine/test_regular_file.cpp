@@ -15,8 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "machine/dos_file.h"
+#include "machine/headless_face.h"
+#include "machine/keyboard_buffer.h"
 #include "machine/printer.h"
 #include "tests/machine/temp_tree.h"
 
@@ -124,6 +127,42 @@ TEST_F(Nodes, NoFileIsMadeInDev) {
     EXPECT_EQ(dos_open(missing.substr(5).c_str(), mode), nullptr) << mode;
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The headless face's screen file (QX_SCREEN) is written by the same rule:
+// written where a file may be, a device or a pipe as it stands; refused for
+// a directory, a link that leads nowhere and a missing name in /dev.
+TEST_F(Nodes, TheHeadlessScreenFileIsWrittenByTheSameRule) {
+  std::string missing_device = "/dev/qxtest-screen-" + std::to_string(getpid());
+  struct Case {
+    std::string path;
+    bool needs_root, written;
+  } cases[] = {{"/dev/null", false, true}, {missing_device, false, false}};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const NodeCase &c : kNodes) all.push_back({t.path(c.name), c.needs_root, c.written});
+  for (const Case &c : all) {
+    if (c.needs_root && !root) continue;
+    SCOPED_TRACE(c.path);
+    NodeState before = state_of(c.path);
+    std::string error, screen;
+    bool started = headless_start("Enter", c.path.c_str(), false, &error);
+    EXPECT_EQ(started, c.written) << error;
+    if (started) {
+      bios_read_key();  // the key wait writes the screen
+      screen = headless_screen();
+      headless_stop();
+    } else {
+      EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+    if (c.path == t.path("missing") || c.path == t.path("file") || c.path == t.path("to_file"))
+      EXPECT_EQ(t.read(c.path.substr(t.root().size() + 1)), screen);
+    else
+      EXPECT_EQ(state_of(c.path), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(t.path("dir/made")));
+  EXPECT_FALSE(std::filesystem::exists(missing_device));
+  // A file wrongly made there does not outlive the test.
+  if (std::filesystem::is_regular_file(missing_device)) std::filesystem::remove(missing_device);
 }
 
 TEST_F(Nodes, OnlyRegularFilesAreDeleted) {
