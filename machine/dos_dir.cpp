@@ -1,3 +1,5 @@
+// DOS directory search over the host's directories, and the packed DOS
+// date and time of a file.
 #include "machine/dos_dir.h"
 
 #include <dirent.h>

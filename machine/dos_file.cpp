@@ -1,3 +1,5 @@
+// DOS file streams on the host: text mode line ends, true byte positions,
+// and the devices NUL, CON and the printer.
 #include "machine/dos_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The analysis card file qxbldg.ht and the display batch file qxviewg.bat.
 #include "make/analysis.h"
 
 #include <cstdio>
@@ -94,12 +95,12 @@ void include_cards() {
 void write_view_batch(const std::string &card_name) {
   std::string name = output_dir + "qxviewg.bat";
   DosFile *view = dos_open(name.c_str(), "w");
-  if (!view) report("IO ERROR - Can't write ", name.c_str(), report_fatal);
+  if (!view) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
   std::string viewer;
   Mlook_for_path_to("qxview.exe", viewer, program_dir.c_str());
   // The viewer's path becomes a command line of its own.
   if (!viewer.empty() && batch_special(viewer.c_str())) {
-    printf("QXBLD ERROR - %s%s\n", refused_name_text, viewer.c_str());
+    printf("QXBLD ERROR - %s%s\n", kRefusedNameText, viewer.c_str());
     viewer.clear();
   }
   dos_puts(view, "@echo off\n");
@@ -107,7 +108,7 @@ void write_view_batch(const std::string &card_name) {
     dos_puts(view, "echo Unable to find program qxview.exe");
   else
     dos_printf(view, "%s %s 2", viewer.c_str(), card_name.c_str());
-  if (dos_close(view) != 0) report("IO ERROR - Can't write ", name.c_str(), report_fatal);
+  if (dos_close(view) != 0) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
 }
 
 }  // namespace
@@ -120,15 +121,15 @@ void write_analysis() {
   include_cards();
   int closed = dos_close(card_file);
   card_file = nullptr;
-  if (closed != 0) report("IO ERROR - Can't write ", card_name.c_str(), report_fatal);
+  if (closed != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
   write_view_batch(card_name);
-  if (run_mode == mode_no) batch_line("echo Use QXVIEW to display analysis in Hypertext");
+  if (run_mode == kModeNo) batch_line("echo Use QXVIEW to display analysis in Hypertext");
 }
 
 void write_display_lines() {
-  if (analysis_mode == mode_delay) {
+  if (analysis_mode == kModeDelay) {
     printf("Use QXVIEWG.bat to Display Include Analysis (%sqxbldg.ht)\n\n", output_dir.c_str());
-  } else if (analysis_mode == mode_yes) {
+  } else if (analysis_mode == kModeYes) {
     batch_line("echo Hit enter to display analysis");
     batch_line("pause");
     batch_line("call %sqxviewg", output_dir.c_str());

@@ -1,3 +1,5 @@
+// qxbldg.bat: its header, the compile, library and link calls with their
+// response files, and the lookup of the master batch files.
 #include "make/batch_file.h"
 
 #include <cstdio>
@@ -27,7 +29,7 @@ void write_compile_lines() {
 
 [[noreturn]] void cannot_write(const char *what, const char *path, const char *name) {
   std::string data = std::string("in ") + path + " for " + name;
-  report(what, data.c_str(), report_fatal);
+  report(what, data.c_str(), kReportFatal);
   finish_run();
 }
 
@@ -96,8 +98,8 @@ void write_link_lines() {
 
 void write_batch_header() {
   batch_line("@echo off");
-  batch_line("echo %sQXBLDG.BAT:%s", output_dir.c_str(), qxbld_notice);
-  if (run_mode < mode_delay) return;
+  batch_line("echo %sQXBLDG.BAT:%s", output_dir.c_str(), kQxbldNotice);
+  if (run_mode < kModeDelay) return;
   batch_line("set QXERR=NO");
   batch_line("if exist %smakeoutg del %smakeoutg", output_dir.c_str(), output_dir.c_str());
   if (!listing_flag) return;
@@ -124,7 +126,7 @@ std::string find_master_batch(const char *name) {
 
 void write_calls() {
   if (!compile_flag && !rebuild_flag && !link_flag) {
-    report("Nothing to Compile/Lib/Link", "", report_error);
+    report("Nothing to Compile/Lib/Link", "", kReportError);
     return;
   }
   if (compile_flag) write_compile_lines();

@@ -1,3 +1,4 @@
+// Date-time stamps of targets, sources, objects and includes.
 #include "make/dts.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// Reading the make input file word by word into targets, sources and
+// libraries.
 #include "make/input_file.h"
 
 #include <cctype>
@@ -7,7 +9,6 @@
 
 #include "machine/dos_file.h"
 #include "make/dts.h"
-#include "make/options.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -25,11 +26,10 @@ bool end_of_input = false;
 
 namespace {
 
-constexpr size_t max_word = 107;
-constexpr size_t max_options = 19;
-constexpr size_t max_path = 92;
-constexpr size_t max_name = 8;
-constexpr size_t max_ext = 4;
+constexpr size_t kMaxWord = 107;
+constexpr size_t kMaxOptions = 19;
+constexpr size_t kMaxName = 8;
+constexpr size_t kMaxExt = 4;
 
 // Words are read from the input file through a buffer of its own.
 struct WordReader {
@@ -59,14 +59,14 @@ bool read_word(std::string &word) {
   do c = next_char();
   while (c != -1 && isspace(c));
   while (c != -1 && !isspace(c)) {
-    if (word.size() == max_word) {
+    if (word.size() == kMaxWord) {
       unread_char();
       break;
     }
     word += static_cast<char>(c);
     c = next_char();
   }
-  if (input_stream && dos_error(input_stream)) report("Input error", "", report_fatal);
+  if (input_stream && dos_error(input_stream)) report("Input error", "", kReportFatal);
   return !word.empty();
 }
 
@@ -83,16 +83,16 @@ void upper_case(std::string &word) {
 }
 
 void field_error(const char *text, const std::string &field) {
-  report(text, field.c_str(), report_error);
+  report(text, field.c_str(), kReportError);
 }
 
 // A "/C" option text: at most 19 characters and four options; "|" between
 // options becomes a blank.  Empty leaves the option text in force.
 void take_options(std::string text) {
   if (text.empty()) return;
-  if (text.size() > max_options) {
+  if (text.size() > kMaxOptions) {
     field_error("QXBLD ERROR - options truncated(too long)=", text);
-    text.resize(max_options);
+    text.resize(kMaxOptions);
   }
   int bars = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -106,7 +106,7 @@ void take_options(std::string text) {
   }
   // The option text reaches the compile lines of qxbldg.bat.
   if (batch_special(text.c_str())) {
-    field_error((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), text);
+    field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), text);
     return;
   }
   option_text = text;
@@ -119,7 +119,7 @@ std::string item_full_name() { return item_path + item_name + item_ext; }
 // Reports a name that a generated file cannot carry; true when refused.
 bool refused(const std::string &name) {
   if (!refused_char(name.c_str())) return false;
-  field_error((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), name);
+  field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), name);
   return true;
 }
 
@@ -130,7 +130,7 @@ bool reading_exe = false;
 
 // Drops items up to the end of the current definition.
 void skip_to_next_target(const char *message) {
-  report(message, "\nSkipping to next target", report_error);
+  report(message, "\nSkipping to next target", kReportError);
   while (!end_of_target && !end_of_input) read_item();
 }
 
@@ -183,11 +183,11 @@ bool split_found_name(const std::string &found, std::string &name, std::string &
   size_t dot = found.find('.');
   name = found.substr(0, dot);
   ext = dot == std::string::npos ? "" : found.substr(dot);
-  if (name.size() > max_name) {
+  if (name.size() > kMaxName) {
     field_error("QXBLD ERROR - Name field truncated=", name);
     return false;
   }
-  if (ext.size() > max_ext) {
+  if (ext.size() > kMaxExt) {
     field_error("QXBLD ERROR - Ext field truncated=", ext);
     return false;
   }
@@ -225,7 +225,7 @@ void add_source(const std::string &full, const std::string &found, uint32_t dts)
 
 void source_item() {
   std::string full = item_full_name();
-  report(" from source ", full.c_str(), report_progress);
+  report(" from source ", full.c_str(), kReportProgress);
   if (refused(full)) return;
   if (!has_wildcard(full)) {
     uint32_t dts = make_dts(full.c_str(), true);
@@ -250,9 +250,9 @@ void source_item() {
 
 void library_item() {
   std::string full = item_full_name();
-  report(" using lib ", full.c_str(), report_progress);
+  report(" using lib ", full.c_str(), kReportProgress);
   if (has_wildcard(full)) {
-    report("Wildcard NOT allowed in USING LIB definition", "", report_error);
+    report("Wildcard NOT allowed in USING LIB definition", "", kReportError);
     return;
   }
   if (refused(full)) return;
@@ -264,9 +264,9 @@ void library_item() {
 // One definition, its target word already read.
 void read_definition(bool exe) {
   std::string full = item_full_name();
-  report("Processing ", full.c_str(), report_progress);
+  report("Processing ", full.c_str(), kReportProgress);
   if (has_wildcard(full)) {
-    report("Wildcard NOT allowed in Target definition", "", report_error);
+    report("Wildcard NOT allowed in Target definition", "", kReportError);
     return;
   }
   if (refused(full)) return;
@@ -345,7 +345,7 @@ void read_item() {
   item_path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
   item_name = slash == std::string::npos ? word : word.substr(slash + 1);
   if (item_name.empty()) {
-    report("QXBLD ERROR - String with nul name field", "", report_error);
+    report("QXBLD ERROR - String with nul name field", "", kReportError);
     return;
   }
   size_t dot = item_name.find('.');
@@ -353,17 +353,17 @@ void read_item() {
     item_ext = item_name.substr(dot);
     item_name.resize(dot);
   }
-  if (item_path.size() > max_path) {
+  if (item_path.size() > kMaxPath) {
     field_error("QXBLD ERROR - Path field truncated=", item_path);
-    item_path.resize(max_path);
+    item_path.resize(kMaxPath);
   }
-  if (item_name.size() > max_name) {
+  if (item_name.size() > kMaxName) {
     field_error("QXBLD ERROR - Name field truncated=", item_name);
-    item_name.resize(max_name);
+    item_name.resize(kMaxName);
   }
-  if (item_ext.size() > max_ext) {
+  if (item_ext.size() > kMaxExt) {
     field_error("QXBLD ERROR - Ext field truncated=", item_ext);
-    item_ext.resize(max_ext);
+    item_ext.resize(kMaxExt);
   }
   if (item_path.empty())
     item_path = input_dir;
@@ -381,7 +381,7 @@ void read_targets() {
     } else if (item_ext == ".LIB") {
       read_definition(false);
     } else {
-      report("Invalid target type ", item_ext.c_str(), report_error);
+      report("Invalid target type ", item_ext.c_str(), kReportError);
       printf("CHECK SEMICOLONS at end of target definitions\n");
     }
     if (!end_of_target && !end_of_input) skip_to_next_target("");

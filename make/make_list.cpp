@@ -1,3 +1,4 @@
+// The make utility's own list failures, owned strings and records.
 #include "make/make_list.h"
 
 #include <cstdarg>
@@ -27,6 +28,6 @@ char *Mcopyof(const char *text) {
 
 void *new_block(size_t size) {
   void *block = calloc(1, size);
-  if (!block) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", report_fatal);
+  if (!block) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
   return block;
 }

@@ -1,3 +1,5 @@
+// The start of a make run: the banner, the directories, the options and their
+// usage text, the documentation display, and the opening of the run's files.
 #include "make/options.h"
 
 #include <cctype>
@@ -17,8 +19,9 @@
 
 namespace {
 
-constexpr size_t max_path = 92;
-constexpr size_t max_file_name = 12;
+constexpr size_t kMaxFileName = 12;
+// The longest toolkit home that QXKIT may name.
+constexpr size_t kMaxHome = 98;
 
 const char *const usage_lines[] = {
     " QXBLD {option} ...",
@@ -51,7 +54,7 @@ bool begins_with(const std::string &s, const char *prefix) {
 
 // A name that reaches the batch and card files must be safe there.
 void check_name(const std::string &name) {
-  if (refused_char(name.c_str())) parameter_error(refused_name_text, name.c_str());
+  if (refused_char(name.c_str())) parameter_error(kRefusedNameText, name.c_str());
 }
 
 // The value of /R or /H: N, D or Y by the third character.
@@ -62,11 +65,11 @@ void mode_option(const std::string &arg, int &mode) {
   if (arg.size() == 2)
     parameter_error(no_value, "");
   else if (arg[2] == 'N')
-    mode = mode_no;
+    mode = kModeNo;
   else if (arg[2] == 'D')
-    mode = mode_delay;
+    mode = kModeDelay;
   else if (arg[2] == 'Y')
-    mode = mode_yes;
+    mode = kModeYes;
   else
     parameter_error(unknown, "");
 }
@@ -77,9 +80,9 @@ void file_option(const std::string &arg) {
     parameter_error("/F parameter with no value", "");
     return;
   }
-  if (name.size() > max_file_name) {
+  if (name.size() > kMaxFileName) {
     parameter_error("Input file name truncated", "");
-    name.resize(max_file_name);
+    name.resize(kMaxFileName);
   }
   input_file_name = name;
 }
@@ -93,8 +96,8 @@ void path_option(const std::string &arg) {
   }
   if (path.back() != '\\') path += '\\';
   resolve_path(path, output_dir);
-  if (path.size() > max_path) {
-    path.resize(max_path);
+  if (path.size() > kMaxPath) {
+    path.resize(kMaxPath);
     parameter_error("Path truncated ", path.c_str());
   }
   input_dir = path;
@@ -142,34 +145,6 @@ void take_option(std::string arg) {
 
 }  // namespace
 
-void resolve_path(std::string &path, const std::string &reference) {
-  if (!path.empty() && path[0] == '\\') path = reference.substr(0, 2) + path;
-  if (path.size() >= 3 && static_cast<unsigned char>(path[0]) < 128 && path[1] == ':' &&
-      path[2] == '\\')
-    return;
-  if (begins_with(path, "..\\")) {
-    // The last backslash before the reference's final one, never its first
-    // character.
-    size_t up = std::string::npos;
-    for (size_t i = reference.size() >= 2 ? reference.size() - 2 : 0; i >= 1; --i)
-      if (reference[i] == '\\') {
-        up = i;
-        break;
-      }
-    if (up == std::string::npos) {
-      parameter_error("Cannot interpret .. ", path.c_str());
-      return;
-    }
-    path = reference.substr(0, up) + path.substr(path.find('\\'));
-  } else {
-    path = reference + path;
-  }
-  if (path.size() > max_path) {
-    path.resize(max_path);
-    parameter_error("Path truncated ", path.c_str());
-  }
-}
-
 void show_usage() {
   print_usage();
   exit(101);
@@ -206,11 +181,11 @@ void start_run(int argc, char **argv) {
   }
   std::string self = dos_program_path();
   program_dir = self.substr(0, self.rfind('\\'));
-  printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", qxbld_notice);
+  printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", kQxbldNotice);
   output_dir = dos_current_directory();
   if (output_dir.back() != '\\') output_dir += '\\';
-  if (output_dir.size() > max_path) {
-    output_dir.resize(max_path);
+  if (output_dir.size() > kMaxPath) {
+    output_dir.resize(kMaxPath);
     parameter_error("Path truncated ", output_dir.c_str());
   }
   base_dir = output_dir;
@@ -225,7 +200,7 @@ void start_run(int argc, char **argv) {
     print_usage();
     exit(100);
   }
-  if (run_mode == mode_no && analysis_mode == mode_no) {
+  if (run_mode == kModeNo && analysis_mode == kModeNo) {
     parameter_error("ABORT - NO run AND NO ht", "");
     print_usage();
     exit(110);
@@ -244,7 +219,7 @@ void open_run_files() {
     if (home.back() != '\\') home += '\\';
     // The home reaches the calls of qxbldg.bat; an unsafe or over-long one
     // is refused and the default kept.
-    if (home.size() > 98 || batch_special(home.c_str()))
+    if (home.size() > kMaxHome || batch_special(home.c_str()))
       printf("QXBLD ERROR - QXKIT refused (too long or special character)= %s\n", home.c_str());
     else
       toolkit_home = home;
@@ -255,7 +230,7 @@ void open_run_files() {
   batch_file = dos_open((output_dir + "qxbldg.bat").c_str(), "w");
   if (!batch_file) fail_to_open(output_dir, "qxbldg.bat", 22);
   write_batch_header();
-  if (analysis_mode >= mode_delay) {
+  if (analysis_mode >= kModeDelay) {
     card_file = dos_open((output_dir + "qxbldg.ht").c_str(), "w");
     if (!card_file) fail_to_open(output_dir, "qxbldg.ht", 23);
   }

@@ -8,12 +8,6 @@
 // run nor an analysis is asked for (110).
 void start_run(int argc, char **argv);
 
-// Rewrites a path against the reference directory (which ends in a
-// backslash): a leading backslash gets the reference's drive, "X:\" stays,
-// one leading "..\" goes up one level, anything else is appended.  A ".." at
-// the root or a result over 92 characters is a parameter error.
-void resolve_path(std::string &path, const std::string &reference);
-
 // Prints the usage text and ends the program with exit code 101.
 [[noreturn]] void show_usage();
 

@@ -1,3 +1,5 @@
+// The lists of targets, sources and includes, with their indexes by full
+// name.
 #include "make/records.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The messages of a make run and its end.
 #include "make/report.h"
 
 #include <cstdarg>
@@ -31,7 +32,7 @@ void batch_line(const char *format, ...) {
 }
 
 void report(const char *text, const char *data, int level) {
-  if (level != report_progress || detail_flag) {
+  if (level != kReportProgress || detail_flag) {
     // Each line of the message is an echo line of its own.
     std::string message = echo_safe((std::string(text) + data).c_str());
     size_t start = 0;
@@ -43,9 +44,9 @@ void report(const char *text, const char *data, int level) {
     }
     printf("%s%s\n", text, data);
   }
-  if (level == report_error) ++error_count;
-  if (level == report_fatal) abort_flag = true;
-  if (abort_flag && level != report_final) finish_run();
+  if (level == kReportError) ++error_count;
+  if (level == kReportFatal) abort_flag = true;
+  if (abort_flag && level != kReportFinal) finish_run();
 }
 
 void parameter_error(const char *message, const char *data) {
@@ -54,7 +55,7 @@ void parameter_error(const char *message, const char *data) {
 }
 
 void finish_run() {
-  if (abort_flag) report("Aborting due to errors above", "", report_final);
+  if (abort_flag) report("Aborting due to errors above", "", kReportFinal);
   if (card_file) {
     dos_close(card_file);
     card_file = nullptr;

@@ -4,10 +4,10 @@
 #pragma once
 
 // Message levels of `report`.
-constexpr int report_progress = 0;  // shown only with the detail flag
-constexpr int report_error = 1;     // counted
-constexpr int report_fatal = -1;    // sets the abort flag
-constexpr int report_final = -2;    // the final notice
+constexpr int kReportProgress = 0;  // shown only with the detail flag
+constexpr int kReportError = 1;     // counted
+constexpr int kReportFatal = -1;    // sets the abort flag
+constexpr int kReportFinal = -2;    // the final notice
 
 // Shows text and data (console "%s%s", batch "echo %s%s", one echo line per
 // line of the message); ends the run through finish_run once the abort flag

@@ -1,3 +1,4 @@
+// One make run, its phases in their fixed order.
 #include "make/run.h"
 
 #include "make/analysis.h"
@@ -14,10 +15,10 @@ void run_qxbld(int argc, char **argv) {
   read_targets();
   source_phase();
   include_phase();
-  if (run_mode >= mode_delay) {
+  if (run_mode >= kModeDelay) {
     decide_rebuilds();
     write_calls();
   }
-  if (analysis_mode >= mode_delay) write_analysis();
+  if (analysis_mode >= kModeDelay) write_analysis();
   finish_run();
 }

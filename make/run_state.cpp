@@ -1,9 +1,10 @@
+// The settings and open files of a make run.
 #include "make/run_state.h"
 
-const char *const qxbld_notice = "QX Toolkit make utility for C programs";
+const char *const kQxbldNotice = "QX Toolkit make utility for C programs";
 
-int run_mode = mode_yes;
-int analysis_mode = mode_no;
+int run_mode = kModeYes;
+int analysis_mode = kModeNo;
 std::string test_word = "NOTEST";
 bool listing_flag = false;
 bool detail_flag = false;

@@ -7,12 +7,12 @@
 struct DosFile;
 
 // Run and analysis modes: N, D, Y held as -1, 0, 1; "at least D" is >= 0.
-constexpr int mode_no = -1;
-constexpr int mode_delay = 0;
-constexpr int mode_yes = 1;
+constexpr int kModeNo = -1;
+constexpr int kModeDelay = 0;
+constexpr int kModeYes = 1;
 
 // The notice line of the banner, repeated in the batch file's title line.
-extern const char *const qxbld_notice;
+extern const char *const kQxbldNotice;
 
 // Run mode (/R): whether the compile, library and link calls are written.
 extern int run_mode;

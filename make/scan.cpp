@@ -1,3 +1,4 @@
+// The source and include phases and the rebuild decisions.
 #include "make/scan.h"
 
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ SourceFile *current_source = nullptr;
 IncludeFile *current_include = nullptr;
 
 // Lines are read at most 127 characters at a time.
-constexpr size_t line_buffer = 128;
+constexpr size_t kLineBuffer = 128;
 
 // The full name of what needed the file that cannot be read.
 const char *needed_by() {
@@ -54,15 +55,15 @@ bool normal_file(const char *name) {
 }  // namespace
 
 void scan_for_includes(const char *full_name, const char *dir) {
-  report("  Scanning ", full_name, report_progress);
+  report("  Scanning ", full_name, kReportProgress);
   DosFile *file = normal_file(full_name) ? dos_open(full_name, "r") : nullptr;
   if (!file) {
     std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
-    report(text.c_str(), needed_by(), report_error);
+    report(text.c_str(), needed_by(), kReportError);
     return;
   }
   input_stream = file;
-  char line[line_buffer];
+  char line[kLineBuffer];
   while (dos_gets(file, line, sizeof line) > 0) {
     if (strncmp(line, "#include", 8) != 0) continue;
     char *open = strchr(line + 8, '"');
@@ -88,12 +89,12 @@ void add_include(const char *name, const char *dir) {
   IncludeFile *include = find_include(full.c_str());
   if (!include) {
     // A '#' would end the include's card name in the analysis.
-    if (analysis_mode >= mode_delay && strchr(full.c_str(), '#')) {
-      report((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), full.c_str(),
-             report_error);
+    if (analysis_mode >= kModeDelay && strchr(full.c_str(), '#')) {
+      report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full.c_str(),
+             kReportError);
       return;
     }
-    report("   Adding Inc= ", full.c_str(), report_progress);
+    report("   Adding Inc= ", full.c_str(), kReportProgress);
     include = new_record<IncludeFile>();
     include->name = Mcopyof(name);
     include->path = Mcopyof(dir);
@@ -130,10 +131,10 @@ void source_phase() {
       source->object_dts = object_dts;
       if (source->dts > object_dts) source->needs_compile = true;
     }
-    if (analysis_mode >= mode_delay || !source->needs_compile)
+    if (analysis_mode >= kModeDelay || !source->needs_compile)
       scan_for_includes(source->full_name, source->path);
   }
-  if (error_count != 0) report("Source Text parsing errors", "", report_fatal);
+  if (error_count != 0) report("Source Text parsing errors", "", kReportFatal);
 }
 
 void include_phase() {
@@ -143,7 +144,7 @@ void include_phase() {
     scan_for_includes(include->full_name, include->path);
   }
   propagate_newest();
-  if (error_count != 0) report("Include Text parsing errors", "", report_fatal);
+  if (error_count != 0) report("Include Text parsing errors", "", kReportFatal);
 }
 
 void propagate_newest() {

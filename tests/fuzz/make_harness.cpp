@@ -29,8 +29,8 @@ void reset_run_state() {
   close_stream(batch_file);
   close_stream(card_file);
   free_records();
-  run_mode = mode_yes;
-  analysis_mode = mode_no;
+  run_mode = kModeYes;
+  analysis_mode = kModeNo;
   test_word = "NOTEST";
   listing_flag = detail_flag = false;
   input_file_name = "qxbldin";

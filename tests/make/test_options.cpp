@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "make/options.h"
+#include "make/path_lookup.h"
 #include "make/run_state.h"
 #include "tests/make/qxbld_run.h"
 
