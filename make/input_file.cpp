@@ -15,15 +15,6 @@
 #include "make/run_state.h"
 #include "make/safe_names.h"
 
-ItemKind item_kind = ItemKind::none;
-std::string item_path;
-std::string item_name;
-std::string item_ext;
-std::string pending_text;
-std::string option_text;
-bool end_of_target = false;
-bool end_of_input = false;
-
 namespace {
 
 constexpr size_t kMaxWord = 107;
@@ -31,25 +22,18 @@ constexpr size_t kMaxOptions = 19;
 constexpr size_t kMaxName = 8;
 constexpr size_t kMaxExt = 4;
 
-// Words are read from the input file through a buffer of its own.
-struct WordReader {
-  char buf[4096];
-  size_t pos = 0;
-  size_t len = 0;
-};
-WordReader reader;
-
 // The next character of the input file, or -1 at its end.
 int next_char() {
-  if (reader.pos >= reader.len) {
-    reader.len = dos_read(input_stream, reader.buf, sizeof reader.buf);
-    reader.pos = 0;
-    if (reader.len == 0) return -1;
+  MakeRun &run = the_run;
+  if (run.word_pos >= run.word_len) {
+    run.word_len = dos_read(run.input_stream, run.word_buffer, sizeof run.word_buffer);
+    run.word_pos = 0;
+    if (run.word_len == 0) return -1;
   }
-  return static_cast<unsigned char>(reader.buf[reader.pos++]);
+  return static_cast<unsigned char>(run.word_buffer[run.word_pos++]);
 }
 
-void unread_char() { --reader.pos; }
+void unread_char() { --the_run.word_pos; }
 
 // Reads the next word (at most 107 characters; a longer run is several
 // words); false at the end of the file.
@@ -66,7 +50,7 @@ bool read_word(std::string &word) {
     word += static_cast<char>(c);
     c = next_char();
   }
-  if (input_stream && dos_error(input_stream)) report("Input error", "", kReportFatal);
+  if (the_run.input_stream && dos_error(the_run.input_stream)) report("Input error", "", kReportFatal);
   return !word.empty();
 }
 
@@ -109,12 +93,12 @@ void take_options(std::string text) {
     field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), text);
     return;
   }
-  option_text = text;
+  the_run.option_text = text;
 }
 
 bool has_wildcard(const std::string &name) { return name.find_first_of("*?") != std::string::npos; }
 
-std::string item_full_name() { return item_path + item_name + item_ext; }
+std::string item_full_name() { return the_run.item_path + the_run.item_name + the_run.item_ext; }
 
 // Reports a name that a generated file cannot carry; true when refused.
 bool refused(const std::string &name) {
@@ -123,28 +107,23 @@ bool refused(const std::string &name) {
   return true;
 }
 
-// The current targets of the definition being read.
-ExeTarget *current_exe = nullptr;
-LibTarget *current_lib = nullptr;
-bool reading_exe = false;
-
 // Drops items up to the end of the current definition.
 void skip_to_next_target(const char *message) {
   report(message, "\nSkipping to next target", kReportError);
-  while (!end_of_target && !end_of_input) read_item();
+  while (!the_run.end_of_target && !the_run.end_of_input) read_item();
 }
 
 // A new EXE record, or null after skipping a duplicate.
 ExeTarget *create_exe(const std::string &full) {
-  std::string libs = input_dir + "qxlibsin";
+  std::string libs = the_run.input_dir + "qxlibsin";
   if (!file_exists(libs.c_str())) printf("Warning:Cannot find file %s\n", libs.c_str());
   if (find_exe(full.c_str())) {
     skip_to_next_target("Duplicate target");
     return nullptr;
   }
   ExeTarget *exe = new_record<ExeTarget>();
-  exe->name = Mcopyof(item_name.c_str());
-  exe->path = Mcopyof(item_path.c_str());
+  exe->name = Mcopyof(the_run.item_name.c_str());
+  exe->path = Mcopyof(the_run.item_path.c_str());
   exe->full_name = Mcopyof(full.c_str());
   exe->dts = make_dts(exe->full_name, true);
   exe->newest = exe->dts;
@@ -159,8 +138,8 @@ LibTarget *find_or_create_lib(const std::string &full, bool defining) {
     return lib;
   }
   LibTarget *lib = new_record<LibTarget>();
-  lib->name = Mcopyof(item_name.c_str());
-  lib->path = Mcopyof(item_path.c_str());
+  lib->name = Mcopyof(the_run.item_name.c_str());
+  lib->path = Mcopyof(the_run.item_path.c_str());
   lib->full_name = Mcopyof(full.c_str());
   lib->dts = make_dts(lib->full_name, true);
   lib->newest = lib->dts;
@@ -200,7 +179,7 @@ void add_source(const std::string &full, const std::string &found, uint32_t dts)
     std::string name, ext;
     if (!split_found_name(found, name, ext)) return;
     source = new_record<SourceFile>();
-    source->path = Mcopyof(item_path.c_str());
+    source->path = Mcopyof(the_run.item_path.c_str());
     source->name = Mcopyof(name.c_str());
     source->extension = Mcopyof(ext.c_str());
     source->full_name = Mcopyof(full.c_str());
@@ -213,13 +192,13 @@ void add_source(const std::string &full, const std::string &found, uint32_t dts)
     add_source_record(source);
   }
   free(source->options);  // a source named again takes the latest option text
-  source->options = Mcopyof(option_text.c_str());
-  if (reading_exe) {
-    source->exe_owner = current_exe;
-    if (!exe_has_source(current_exe, source)) add_exe_source(current_exe, source);
+  source->options = Mcopyof(the_run.option_text.c_str());
+  if (the_run.reading_exe) {
+    source->exe_owner = the_run.current_exe;
+    if (!exe_has_source(the_run.current_exe, source)) add_exe_source(the_run.current_exe, source);
   } else {
-    source->lib_owner = current_lib;
-    if (!lib_has_source(current_lib, source)) add_lib_source(current_lib, source);
+    source->lib_owner = the_run.current_lib;
+    if (!lib_has_source(the_run.current_lib, source)) add_lib_source(the_run.current_lib, source);
   }
 }
 
@@ -230,19 +209,19 @@ void source_item() {
   if (!has_wildcard(full)) {
     uint32_t dts = make_dts(full.c_str(), true);
     if (dts)
-      add_source(full, dts_match_name, dts);
+      add_source(full, the_run.dts.match_name, dts);
     else
       field_error("Source file not found= ", full);
     return;
   }
   bool added = false;
-  for (uint32_t dts = make_dts(full.c_str(), true); !dts_match_name.empty();
+  for (uint32_t dts = make_dts(full.c_str(), true); !the_run.dts.match_name.empty();
        dts = make_dts(full.c_str(), false)) {
     // A file dated 2044 or later has Dts 0 and counts as missing.
     if (!dts) continue;
-    std::string found_full = item_path + dts_match_name;
+    std::string found_full = the_run.item_path + the_run.dts.match_name;
     if (refused(found_full)) continue;
-    add_source(found_full, dts_match_name, dts);
+    add_source(found_full, the_run.dts.match_name, dts);
     added = true;
   }
   if (!added) field_error("No Source file found for ", full);
@@ -257,8 +236,8 @@ void library_item() {
   }
   if (refused(full)) return;
   LibTarget *lib = find_or_create_lib(full, false);
-  current_lib = lib;
-  current_exe->libraries = cons_ref(lib, current_exe->libraries);
+  the_run.current_lib = lib;
+  the_run.current_exe->libraries = cons_ref(lib, the_run.current_exe->libraries);
 }
 
 // One definition, its target word already read.
@@ -270,23 +249,23 @@ void read_definition(bool exe) {
     return;
   }
   if (refused(full)) return;
-  reading_exe = exe;
+  the_run.reading_exe = exe;
   if (exe) {
-    current_exe = create_exe(full);
-    if (!current_exe) return;
+    the_run.current_exe = create_exe(full);
+    if (!the_run.current_exe) return;
   } else {
-    current_lib = find_or_create_lib(full, true);
+    the_run.current_lib = find_or_create_lib(full, true);
   }
   bool libraries = false;
-  while (!end_of_target && !end_of_input) {
+  while (!the_run.end_of_target && !the_run.end_of_input) {
     read_item();
-    if (item_kind == ItemKind::using_keyword) {
+    if (the_run.item_kind == ItemKind::using_keyword) {
       if (!exe) {
         skip_to_next_target("USING invalid in LIB definition");
         return;
       }
       libraries = true;
-    } else if (item_kind == ItemKind::file) {
+    } else if (the_run.item_kind == ItemKind::file) {
       if (libraries)
         library_item();
       else
@@ -298,98 +277,98 @@ void read_definition(bool exe) {
 }  // namespace
 
 void start_reading(DosFile *file) {
-  input_stream = file;
-  reader.pos = reader.len = 0;
-  pending_text.clear();
-  option_text.clear();
-  end_of_target = end_of_input = false;
+  the_run.input_stream = file;
+  the_run.word_pos = the_run.word_len = 0;
+  the_run.pending_text.clear();
+  the_run.option_text.clear();
+  the_run.end_of_target = the_run.end_of_input = false;
 }
 
 void read_item() {
-  item_kind = ItemKind::none;
-  item_name.clear();
-  item_ext.clear();
+  the_run.item_kind = ItemKind::none;
+  the_run.item_name.clear();
+  the_run.item_ext.clear();
   std::string word;
-  if (!pending_text.empty()) {
-    word.swap(pending_text);
+  if (!the_run.pending_text.empty()) {
+    word.swap(the_run.pending_text);
   } else if (!read_word(word)) {
-    end_of_input = true;
+    the_run.end_of_input = true;
     return;
   }
   upper_case(word);
   size_t semicolon = word.find(';');
   if (semicolon == 0) {
-    item_kind = ItemKind::semicolon;
-    item_path.clear();
-    pending_text = word.substr(1);
-    end_of_target = true;
+    the_run.item_kind = ItemKind::semicolon;
+    the_run.item_path.clear();
+    the_run.pending_text = word.substr(1);
+    the_run.end_of_target = true;
     return;
   }
   if (semicolon != std::string::npos) {
-    pending_text = word.substr(semicolon);
+    the_run.pending_text = word.substr(semicolon);
     word.resize(semicolon);
   }
   if (word.compare(0, 5, "USING") == 0) {
-    item_kind = ItemKind::using_keyword;
-    item_path.clear();
-    pending_text = word.substr(5) + pending_text;
+    the_run.item_kind = ItemKind::using_keyword;
+    the_run.item_path.clear();
+    the_run.pending_text = word.substr(5) + the_run.pending_text;
     return;
   }
-  item_kind = ItemKind::file;
+  the_run.item_kind = ItemKind::file;
   size_t options = word.find("/C");
   if (options != std::string::npos) {
     take_options(word.substr(options + 2));
     word.resize(options);
   }
   size_t slash = word.rfind('\\');
-  item_path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
-  item_name = slash == std::string::npos ? word : word.substr(slash + 1);
-  if (item_name.empty()) {
+  the_run.item_path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
+  the_run.item_name = slash == std::string::npos ? word : word.substr(slash + 1);
+  if (the_run.item_name.empty()) {
     report("QXBLD ERROR - String with nul name field", "", kReportError);
     return;
   }
-  size_t dot = item_name.find('.');
+  size_t dot = the_run.item_name.find('.');
   if (dot != std::string::npos) {
-    item_ext = item_name.substr(dot);
-    item_name.resize(dot);
+    the_run.item_ext = the_run.item_name.substr(dot);
+    the_run.item_name.resize(dot);
   }
-  if (item_path.size() > kMaxPath) {
-    field_error("QXBLD ERROR - Path field truncated=", item_path);
-    item_path.resize(kMaxPath);
+  if (the_run.item_path.size() > kMaxPath) {
+    field_error("QXBLD ERROR - Path field truncated=", the_run.item_path);
+    the_run.item_path.resize(kMaxPath);
   }
-  if (item_name.size() > kMaxName) {
-    field_error("QXBLD ERROR - Name field truncated=", item_name);
-    item_name.resize(kMaxName);
+  if (the_run.item_name.size() > kMaxName) {
+    field_error("QXBLD ERROR - Name field truncated=", the_run.item_name);
+    the_run.item_name.resize(kMaxName);
   }
-  if (item_ext.size() > kMaxExt) {
-    field_error("QXBLD ERROR - Ext field truncated=", item_ext);
-    item_ext.resize(kMaxExt);
+  if (the_run.item_ext.size() > kMaxExt) {
+    field_error("QXBLD ERROR - Ext field truncated=", the_run.item_ext);
+    the_run.item_ext.resize(kMaxExt);
   }
-  if (item_path.empty())
-    item_path = input_dir;
+  if (the_run.item_path.empty())
+    the_run.item_path = the_run.input_dir;
   else
-    resolve_path(item_path, input_dir);
+    resolve_path(the_run.item_path, the_run.input_dir);
 }
 
 void read_targets() {
-  while (!end_of_input) {
-    end_of_target = false;
+  while (!the_run.end_of_input) {
+    the_run.end_of_target = false;
     read_item();
-    if (item_kind == ItemKind::none) break;
-    if (item_ext == ".EXE") {
+    if (the_run.item_kind == ItemKind::none) break;
+    if (the_run.item_ext == ".EXE") {
       read_definition(true);
-    } else if (item_ext == ".LIB") {
+    } else if (the_run.item_ext == ".LIB") {
       read_definition(false);
     } else {
-      report("Invalid target type ", item_ext.c_str(), kReportError);
+      report("Invalid target type ", the_run.item_ext.c_str(), kReportError);
       printf("CHECK SEMICOLONS at end of target definitions\n");
     }
-    if (!end_of_target && !end_of_input) skip_to_next_target("");
+    if (!the_run.end_of_target && !the_run.end_of_input) skip_to_next_target("");
   }
-  dos_close(input_stream);
-  input_stream = nullptr;
-  if (error_count != 0) {
-    abort_flag = true;
+  dos_close(the_run.input_stream);
+  the_run.input_stream = nullptr;
+  if (the_run.error_count != 0) {
+    the_run.abort_flag = true;
     finish_run();
   }
 }

@@ -84,7 +84,7 @@ void file_option(const std::string &arg) {
     parameter_error("Input file name truncated", "");
     name.resize(kMaxFileName);
   }
-  input_file_name = name;
+  the_run.input_file_name = name;
 }
 
 void path_option(const std::string &arg) {
@@ -95,21 +95,21 @@ void path_option(const std::string &arg) {
     return;
   }
   if (path.back() != '\\') path += '\\';
-  resolve_path(path, output_dir);
+  resolve_path(path, the_run.output_dir);
   if (path.size() > kMaxPath) {
     path.resize(kMaxPath);
     parameter_error("Path truncated ", path.c_str());
   }
-  input_dir = path;
+  the_run.input_dir = path;
 }
 
 void test_option(const std::string &arg) {
   if (arg.size() == 2)
     parameter_error("/C parameter with no value", "");
   else if (arg[2] == 'N')
-    test_word = "NOTEST";
+    the_run.test_word = "NOTEST";
   else if (arg[2] == 'T')
-    test_word = "TEST";
+    the_run.test_word = "TEST";
   else
     parameter_error("/C parameter with UNKNOWN value", "");
 }
@@ -119,7 +119,7 @@ void take_option(std::string arg) {
   if (begins_with(arg, "??")) show_documentation();
   if (arg.find('?') != std::string::npos) show_usage();
   if (arg == "/D")
-    detail_flag = true;
+    the_run.detail_flag = true;
   else if (begins_with(arg, "/F"))
     file_option(arg);
   else if (begins_with(arg, "/P"))
@@ -127,11 +127,11 @@ void take_option(std::string arg) {
   else if (begins_with(arg, "/C"))
     test_option(arg);
   else if (begins_with(arg, "/R"))
-    mode_option(arg, run_mode);
+    mode_option(arg, the_run.run_mode);
   else if (begins_with(arg, "/H"))
-    mode_option(arg, analysis_mode);
+    mode_option(arg, the_run.analysis_mode);
   else if (begins_with(arg, "/L"))
-    listing_flag = true;
+    the_run.listing_flag = true;
   else
     parameter_error("Unknown Param ", arg.c_str());
 }
@@ -152,8 +152,8 @@ void show_usage() {
 
 void show_documentation() {
   std::string doc, viewer;
-  Mlook_for_path_to("qxbld.doc", doc, program_dir.c_str());
-  Mlook_for_path_to("qxview.exe", viewer, program_dir.c_str());
+  Mlook_for_path_to("qxbld.doc", doc, the_run.program_dir.c_str());
+  Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());
   if (!doc.empty() && !viewer.empty()) {
     char one[] = "1";
     char *argv[] = {viewer.data(), doc.data(), one, nullptr};
@@ -180,36 +180,36 @@ void start_run(int argc, char **argv) {
     }
   }
   std::string self = dos_program_path();
-  program_dir = self.substr(0, self.rfind('\\'));
+  the_run.program_dir = self.substr(0, self.rfind('\\'));
   printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", kQxbldNotice);
-  output_dir = dos_current_directory();
-  if (output_dir.back() != '\\') output_dir += '\\';
-  if (output_dir.size() > kMaxPath) {
-    output_dir.resize(kMaxPath);
-    parameter_error("Path truncated ", output_dir.c_str());
+  the_run.output_dir = dos_current_directory();
+  if (the_run.output_dir.back() != '\\') the_run.output_dir += '\\';
+  if (the_run.output_dir.size() > kMaxPath) {
+    the_run.output_dir.resize(kMaxPath);
+    parameter_error("Path truncated ", the_run.output_dir.c_str());
   }
-  base_dir = output_dir;
-  input_dir = output_dir;
+  the_run.base_dir = the_run.output_dir;
+  the_run.input_dir = the_run.output_dir;
   for (int i = 1; i < argc; ++i) take_option(argv[i]);
   // The directories and the input file name reach the generated files.
-  check_name(output_dir);
-  if (input_dir != output_dir) check_name(input_dir);
-  check_name(input_file_name);
-  if (abort_flag) {
+  check_name(the_run.output_dir);
+  if (the_run.input_dir != the_run.output_dir) check_name(the_run.input_dir);
+  check_name(the_run.input_file_name);
+  if (the_run.abort_flag) {
     parameter_error("ABORT due to parameter errors", "");
     print_usage();
     exit(100);
   }
-  if (run_mode == kModeNo && analysis_mode == kModeNo) {
+  if (the_run.run_mode == kModeNo && the_run.analysis_mode == kModeNo) {
     parameter_error("ABORT - NO run AND NO ht", "");
     print_usage();
     exit(110);
   }
-  if (input_dir != base_dir) {
-    printf("Output path is %s\n", output_dir.c_str());
-    printf("Input path is %s\n", input_dir.c_str());
+  if (the_run.input_dir != the_run.base_dir) {
+    printf("Output path is %s\n", the_run.output_dir.c_str());
+    printf("Input path is %s\n", the_run.input_dir.c_str());
   }
-  base_dir.pop_back();
+  the_run.base_dir.pop_back();
 }
 
 void open_run_files() {
@@ -222,16 +222,16 @@ void open_run_files() {
     if (home.size() > kMaxHome || batch_special(home.c_str()))
       printf("QXBLD ERROR - QXKIT refused (too long or special character)= %s\n", home.c_str());
     else
-      toolkit_home = home;
+      the_run.toolkit_home = home;
   }
-  DosFile *input = dos_open((input_dir + input_file_name).c_str(), "r");
-  if (!input) fail_to_open(input_dir, input_file_name.c_str(), 21);
+  DosFile *input = dos_open((the_run.input_dir + the_run.input_file_name).c_str(), "r");
+  if (!input) fail_to_open(the_run.input_dir, the_run.input_file_name.c_str(), 21);
   start_reading(input);
-  batch_file = dos_open((output_dir + "qxbldg.bat").c_str(), "w");
-  if (!batch_file) fail_to_open(output_dir, "qxbldg.bat", 22);
+  the_run.batch_file = dos_open((the_run.output_dir + "qxbldg.bat").c_str(), "w");
+  if (!the_run.batch_file) fail_to_open(the_run.output_dir, "qxbldg.bat", 22);
   write_batch_header();
-  if (analysis_mode >= kModeDelay) {
-    card_file = dos_open((output_dir + "qxbldg.ht").c_str(), "w");
-    if (!card_file) fail_to_open(output_dir, "qxbldg.ht", 23);
+  if (the_run.analysis_mode >= kModeDelay) {
+    the_run.card_file = dos_open((the_run.output_dir + "qxbldg.ht").c_str(), "w");
+    if (!the_run.card_file) fail_to_open(the_run.output_dir, "qxbldg.ht", 23);
   }
 }

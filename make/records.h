@@ -1,5 +1,5 @@
-// The make utility's records and their program-wide lists.  Each list is
-// singly linked; targets and sources are put at the front (so a list holds
+// The make utility's records and their lists, kept in the run record.  Each
+// list is singly linked; targets and sources are put at the front (so a list holds
 // its records in the reverse order of their first mention), includes are
 // appended (order of discovery).  Records refer to each other through
 // RefCell lists.  Names are owned strings; nothing is freed during a run.
@@ -8,6 +8,10 @@
 // lists, so that a run stays linear in the number of files.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "make/make_list.h"
 
@@ -70,14 +74,25 @@ struct IncludeFile {
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
 };
 
-// The EXE targets, newest first.
-extern ExeTarget *exe_list;
-// The libraries, newest first.
-extern LibTarget *lib_list;
-// The source files, newest first.
-extern SourceFile *source_list;
-// The include files, in order of discovery.
-extern IncludeFile *include_list;
+// Hashes a pair of record addresses.
+struct RecordPairHash {
+  size_t operator()(const std::pair<const void *, const void *> &p) const {
+    return std::hash<const void *>()(p.first) * 31 + std::hash<const void *>()(p.second);
+  }
+};
+
+// The side indexes of a run's lists (the lists themselves are in the run
+// record: exe_list, lib_list, source_list, include_list).
+struct RecordIndexes {
+  std::unordered_map<std::string, ExeTarget *> exes;
+  std::unordered_map<std::string, LibTarget *> libs;
+  std::unordered_map<std::string, SourceFile *> sources;
+  std::unordered_map<std::string, IncludeFile *> includes;
+  // The last cell of the include list, so that appending does not walk it.
+  IncludeFile *include_tail = nullptr;
+  // Which (target, source) pairs the targets' source lists already hold.
+  std::unordered_set<std::pair<const void *, const void *>, RecordPairHash> target_sources;
+};
 
 // The record with that full name, or null.
 ExeTarget *find_exe(const char *full_name);
@@ -99,7 +114,6 @@ bool lib_has_source(const LibTarget *lib, const SourceFile *source);
 void add_exe_source(ExeTarget *exe, SourceFile *source);
 void add_lib_source(LibTarget *lib, SourceFile *source);
 
-// Frees every record, its names and reference cells, and empties the lists
-// and indexes: a harness that makes many runs in one process starts each one
-// afresh.
+// Frees every record of the run, its names and reference cells (the lists
+// and indexes are left to the record's reset).
 void free_records();

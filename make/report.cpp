@@ -12,7 +12,7 @@
 #include "make/safe_names.h"
 
 void batch_line(const char *format, ...) {
-  if (!batch_file) return;
+  if (!the_run.batch_file) return;
   char line[1024];
   va_list ap;
   va_start(ap, format);
@@ -24,15 +24,15 @@ void batch_line(const char *format, ...) {
     va_start(ap, format);
     vsnprintf(big.data(), big.size(), format, ap);
     va_end(ap);
-    dos_puts(batch_file, big.c_str());
+    dos_puts(the_run.batch_file, big.c_str());
   } else {
-    dos_puts(batch_file, line);
+    dos_puts(the_run.batch_file, line);
   }
-  dos_puts(batch_file, "\n");
+  dos_puts(the_run.batch_file, "\n");
 }
 
 void report(const char *text, const char *data, int level) {
-  if (level != kReportProgress || detail_flag) {
+  if (level != kReportProgress || the_run.detail_flag) {
     // Each line of the message is an echo line of its own.
     std::string message = echo_safe((std::string(text) + data).c_str());
     size_t start = 0;
@@ -44,32 +44,32 @@ void report(const char *text, const char *data, int level) {
     }
     printf("%s%s\n", text, data);
   }
-  if (level == kReportError) ++error_count;
-  if (level == kReportFatal) abort_flag = true;
-  if (abort_flag && level != kReportFinal) finish_run();
+  if (level == kReportError) ++the_run.error_count;
+  if (level == kReportFatal) the_run.abort_flag = true;
+  if (the_run.abort_flag && level != kReportFinal) finish_run();
 }
 
 void parameter_error(const char *message, const char *data) {
   printf("QXBLD ERROR - %s%s\n", message, data);
-  abort_flag = true;
+  the_run.abort_flag = true;
 }
 
 void finish_run() {
-  if (abort_flag) report("Aborting due to errors above", "", kReportFinal);
-  if (card_file) {
-    dos_close(card_file);
-    card_file = nullptr;
+  if (the_run.abort_flag) report("Aborting due to errors above", "", kReportFinal);
+  if (the_run.card_file) {
+    dos_close(the_run.card_file);
+    the_run.card_file = nullptr;
   }
-  int code = abort_flag ? 99 : 0;
-  if (batch_file) {
-    if (!abort_flag) write_display_lines();
-    if (dos_close(batch_file) != 0) {
+  int code = the_run.abort_flag ? 99 : 0;
+  if (the_run.batch_file) {
+    if (!the_run.abort_flag) write_display_lines();
+    if (dos_close(the_run.batch_file) != 0) {
       // A batch file that could not be written in full must not pass for a
       // finished run.
-      printf("QXBLD -  ABORT - Can't write %sqxbldg.bat\n", output_dir.c_str());
+      printf("QXBLD -  ABORT - Can't write %sqxbldg.bat\n", the_run.output_dir.c_str());
       code = 22;
     }
-    batch_file = nullptr;
+    the_run.batch_file = nullptr;
   }
   fflush(stdout);
   exit(code);

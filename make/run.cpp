@@ -10,15 +10,16 @@
 #include "make/scan.h"
 
 void run_qxbld(int argc, char **argv) {
+  reset_run();
   start_run(argc, argv);
   open_run_files();
   read_targets();
   source_phase();
   include_phase();
-  if (run_mode >= kModeDelay) {
+  if (the_run.run_mode >= kModeDelay) {
     decide_rebuilds();
     write_calls();
   }
-  if (analysis_mode >= kModeDelay) write_analysis();
+  if (the_run.analysis_mode >= kModeDelay) write_analysis();
   finish_run();
 }

@@ -1,22 +1,28 @@
-// The settings and open files of a make run.
+// The record of a make run, and its reset.
 #include "make/run_state.h"
+
+#include <new>
+
+#include "machine/dos_file.h"
 
 const char *const kQxbldNotice = "QX Toolkit make utility for C programs";
 
-int run_mode = kModeYes;
-int analysis_mode = kModeNo;
-std::string test_word = "NOTEST";
-bool listing_flag = false;
-bool detail_flag = false;
-std::string input_file_name = "qxbldin";
-std::string input_dir;
-std::string output_dir;
-std::string base_dir;
-std::string program_dir;
-std::string toolkit_home = "c:\\qxkit\\";
-uint16_t error_count = 0;
-bool abort_flag = false;
+// Never destroyed: the end of the program gives nothing back one by one.
+MakeRun &the_run = *new MakeRun;
 
-DosFile *input_stream = nullptr;
-DosFile *batch_file = nullptr;
-DosFile *card_file = nullptr;
+namespace {
+
+void close_stream(DosFile *stream) {
+  if (stream) dos_close(stream);
+}
+
+}  // namespace
+
+void reset_run() {
+  close_stream(the_run.input_stream);
+  close_stream(the_run.batch_file);
+  close_stream(the_run.card_file);
+  free_records();
+  the_run.~MakeRun();
+  new (&the_run) MakeRun;
+}

@@ -20,7 +20,7 @@ char batch_special(const char *text) {
 
 char refused_char(const char *name) {
   if (char c = batch_special(name)) return c;
-  if (analysis_mode >= kModeDelay && strchr(name, '#')) return '#';
+  if (the_run.analysis_mode >= kModeDelay && strchr(name, '#')) return '#';
   return '\0';
 }
 

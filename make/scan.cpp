@@ -17,29 +17,21 @@
 #include "make/run_state.h"
 #include "make/safe_names.h"
 
-bool compile_flag = false;
-bool rebuild_flag = false;
-bool link_flag = false;
 
 namespace {
-
-// Which phase is reading, and the file whose includes are being recorded.
-bool in_source_phase = true;
-SourceFile *current_source = nullptr;
-IncludeFile *current_include = nullptr;
 
 // Lines are read at most 127 characters at a time.
 constexpr size_t kLineBuffer = 128;
 
 // The full name of what needed the file that cannot be read.
 const char *needed_by() {
-  if (in_source_phase) {
-    if (current_source->exe_owner) return current_source->exe_owner->full_name;
-    if (current_source->lib_owner) return current_source->lib_owner->full_name;
+  if (the_run.in_source_phase) {
+    if (the_run.current_source->exe_owner) return the_run.current_source->exe_owner->full_name;
+    if (the_run.current_source->lib_owner) return the_run.current_source->lib_owner->full_name;
     return "";
   }
-  if (current_include->source_includer) return current_include->source_includer->full_name;
-  if (current_include->include_includer) return current_include->include_includer->full_name;
+  if (the_run.current_include->source_includer) return the_run.current_include->source_includer->full_name;
+  if (the_run.current_include->include_includer) return the_run.current_include->include_includer->full_name;
   return "";
 }
 
@@ -62,7 +54,7 @@ void scan_for_includes(const char *full_name, const char *dir) {
     report(text.c_str(), needed_by(), kReportError);
     return;
   }
-  input_stream = file;
+  the_run.input_stream = file;
   char line[kLineBuffer];
   while (dos_gets(file, line, sizeof line) > 0) {
     if (strncmp(line, "#include", 8) != 0) continue;
@@ -81,7 +73,7 @@ void scan_for_includes(const char *full_name, const char *dir) {
     }
   }
   dos_close(file);
-  input_stream = nullptr;
+  the_run.input_stream = nullptr;
 }
 
 void add_include(const char *name, const char *dir) {
@@ -89,7 +81,7 @@ void add_include(const char *name, const char *dir) {
   IncludeFile *include = find_include(full.c_str());
   if (!include) {
     // A '#' would end the include's card name in the analysis.
-    if (analysis_mode >= kModeDelay && strchr(full.c_str(), '#')) {
+    if (the_run.analysis_mode >= kModeDelay && strchr(full.c_str(), '#')) {
       report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full.c_str(),
              kReportError);
       return;
@@ -103,19 +95,19 @@ void add_include(const char *name, const char *dir) {
     include->newest = include->dts;
     add_include_record(include);
   }
-  if (in_source_phase) {
-    current_source->includes = cons_ref(include, current_source->includes);
-    include->source_includer = current_source;
+  if (the_run.in_source_phase) {
+    the_run.current_source->includes = cons_ref(include, the_run.current_source->includes);
+    include->source_includer = the_run.current_source;
   } else {
-    current_include->includes = cons_ref(include, current_include->includes);
-    include->include_includer = current_include;
+    the_run.current_include->includes = cons_ref(include, the_run.current_include->includes);
+    include->include_includer = the_run.current_include;
   }
 }
 
 void source_phase() {
-  in_source_phase = true;
-  for (SourceFile *source = source_list; source; source = source->next) {
-    current_source = source;
+  the_run.in_source_phase = true;
+  for (SourceFile *source = the_run.source_list; source; source = source->next) {
+    the_run.current_source = source;
     std::string object = std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
     uint32_t object_dts = make_dts(object.c_str(), true);
     if (LibTarget *lib = source->lib_owner) {
@@ -131,20 +123,20 @@ void source_phase() {
       source->object_dts = object_dts;
       if (source->dts > object_dts) source->needs_compile = true;
     }
-    if (analysis_mode >= kModeDelay || !source->needs_compile)
+    if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
       scan_for_includes(source->full_name, source->path);
   }
-  if (error_count != 0) report("Source Text parsing errors", "", kReportFatal);
+  if (the_run.error_count != 0) report("Source Text parsing errors", "", kReportFatal);
 }
 
 void include_phase() {
-  in_source_phase = false;
-  for (IncludeFile *include = include_list; include; include = include->next) {
-    current_include = include;
+  the_run.in_source_phase = false;
+  for (IncludeFile *include = the_run.include_list; include; include = include->next) {
+    the_run.current_include = include;
     scan_for_includes(include->full_name, include->path);
   }
   propagate_newest();
-  if (error_count != 0) report("Include Text parsing errors", "", kReportFatal);
+  if (the_run.error_count != 0) report("Include Text parsing errors", "", kReportFatal);
 }
 
 void propagate_newest() {
@@ -153,7 +145,7 @@ void propagate_newest() {
   // part is finished only after every part below it.
   std::vector<IncludeFile *> nodes;
   std::unordered_map<const IncludeFile *, size_t> id;
-  for (IncludeFile *include = include_list; include; include = include->next) {
+  for (IncludeFile *include = the_run.include_list; include; include = include->next) {
     id.emplace(include, nodes.size());
     nodes.push_back(include);
   }
@@ -222,7 +214,7 @@ void propagate_newest() {
 }
 
 void decide_rebuilds() {
-  for (SourceFile *source = source_list; source; source = source->next) {
+  for (SourceFile *source = the_run.source_list; source; source = source->next) {
     if (!source->needs_compile)
       for (RefCell<IncludeFile> *cell = source->includes; cell; cell = cell->next)
         if (cell->item->newest > source->object_dts) {
@@ -233,12 +225,12 @@ void decide_rebuilds() {
     if (source->needs_compile) {
       if (source->lib_owner) {
         source->lib_owner->needs_rebuild = true;
-        rebuild_flag = true;
+        the_run.rebuild_flag = true;
       }
-      compile_flag = true;
+      the_run.compile_flag = true;
     }
   }
-  for (ExeTarget *exe = exe_list; exe; exe = exe->next) {
+  for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) {
     if (!exe->needs_link) {
       for (RefCell<SourceFile> *cell = exe->sources; cell && !exe->needs_link; cell = cell->next) {
         SourceFile *source = cell->item;
@@ -252,6 +244,6 @@ void decide_rebuilds() {
       for (RefCell<LibTarget> *cell = exe->libraries; cell && !exe->needs_link; cell = cell->next)
         if (cell->item->needs_rebuild || cell->item->newest > exe->newest) exe->needs_link = true;
     }
-    if (exe->needs_link) link_flag = true;
+    if (exe->needs_link) the_run.link_flag = true;
   }
 }

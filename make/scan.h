@@ -5,11 +5,6 @@
 // decide what is compiled, put into libraries and linked.
 #pragma once
 
-// Something to compile, some library to rebuild, some EXE to link.
-extern bool compile_flag;
-extern bool rebuild_flag;
-extern bool link_flag;
-
 // Time-stamps every source's object and reads its includes; ends the run
 // with "Source Text parsing errors" when an error was counted.
 void source_phase();
@@ -29,5 +24,6 @@ void add_include(const char *name, const char *dir);
 // from it, at any depth (each header once, cycles included).
 void propagate_newest();
 
-// Sets needs compile, needs rebuild and needs link, and the three flags.
+// Sets needs compile, needs rebuild and needs link, and the run's compile,
+// rebuild and link flags.
 void decide_rebuilds();

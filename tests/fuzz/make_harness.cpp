@@ -3,11 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine/dos_file.h"
-#include "make/records.h"
 #include "make/run.h"
-#include "make/scan.h"
-#include "make/run_state.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {
@@ -18,27 +14,6 @@ struct RunExit {
 };
 
 bool in_run = false;
-
-void close_stream(DosFile *&stream) {
-  if (stream) dos_close(stream);
-  stream = nullptr;
-}
-
-void reset_run_state() {
-  close_stream(input_stream);
-  close_stream(batch_file);
-  close_stream(card_file);
-  free_records();
-  run_mode = kModeYes;
-  analysis_mode = kModeNo;
-  test_word = "NOTEST";
-  listing_flag = detail_flag = false;
-  input_file_name = "qxbldin";
-  toolkit_home = "c:\\qxkit\\";
-  error_count = 0;
-  abort_flag = false;
-  compile_flag = rebuild_flag = link_flag = false;
-}
 
 }  // namespace
 
@@ -71,6 +46,5 @@ int make_run() {
     code = end.code;
   }
   in_run = false;
-  reset_run_state();
   return code;
 }
