@@ -13,8 +13,7 @@ void program_error(const char *format, ...) {
   vsnprintf(message, sizeof message, format, ap);
   va_end(ap);
   printf("Program error - %s\n", message);
-  fflush(stdout);
-  exit(1);
+  end_run(1);
 }
 
 char *Mcopyof(const char *text) {

@@ -1,7 +1,7 @@
 // The make utility's own list and owned-string routines.  They behave as the
 // support library's do, except that they write no trace, take memory straight
-// from the host heap, and end the program on a failure with "Program error - "
-// and the routine's message (exit code 1), closing no file on the way.
+// from the host heap, and end the run on a failure with "Program error - "
+// and the routine's message (exit code 1), writing nothing more on the way.
 //
 // A list cell is any record whose first field is `next`; a list is the
 // address of its first cell, null when empty.
@@ -18,7 +18,8 @@ struct RefCell {
   Item *item;
 };
 
-// Prints "Program error - " and the formatted message, ends with exit code 1.
+// Prints "Program error - " and the formatted message, ends the run with
+// exit code 1.
 [[noreturn]] void program_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // True when an address has the form the host heap gives every block.

@@ -139,15 +139,14 @@ void take_option(std::string arg) {
 [[noreturn]] void fail_to_open(const std::string &dir, const char *name, int code) {
   printf("QXBLD -  ABORT - Can't open %s%s\n", dir.c_str(), name);
   printf("CHECK for missing ; at end of target definitions\n");
-  fflush(stdout);
-  exit(code);
+  end_run(code);
 }
 
 }  // namespace
 
 void show_usage() {
   print_usage();
-  exit(101);
+  end_run(101);
 }
 
 void show_documentation() {
@@ -158,7 +157,7 @@ void show_documentation() {
     char one[] = "1";
     char *argv[] = {viewer.data(), doc.data(), one, nullptr};
     int status = dos_run_program(viewer.c_str(), argv);
-    if (status >= 0) exit(status);
+    if (status >= 0) end_run(status);
     return;
   }
   if (doc.empty()) printf("Unable to find documentation file qxbld.doc\n");
@@ -172,11 +171,11 @@ void start_run(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--help") == 0) {
       print_usage();
-      exit(0);
+      end_run(0);
     }
     if (strcmp(argv[i], "--version") == 0) {
       printf("qxbld (QX toolkit) 1.0\n");
-      exit(0);
+      end_run(0);
     }
   }
   std::string self = dos_program_path();
@@ -198,12 +197,12 @@ void start_run(int argc, char **argv) {
   if (the_run.abort_flag) {
     parameter_error("ABORT due to parameter errors", "");
     print_usage();
-    exit(100);
+    end_run(100);
   }
   if (the_run.run_mode == kModeNo && the_run.analysis_mode == kModeNo) {
     parameter_error("ABORT - NO run AND NO ht", "");
     print_usage();
-    exit(110);
+    end_run(110);
   }
   if (the_run.input_dir != the_run.base_dir) {
     printf("Output path is %s\n", the_run.output_dir.c_str());

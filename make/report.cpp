@@ -3,7 +3,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "machine/dos_file.h"
@@ -71,6 +70,10 @@ void finish_run() {
     }
     the_run.batch_file = nullptr;
   }
+  end_run(code);
+}
+
+void end_run(int code) {
   fflush(stdout);
-  exit(code);
+  throw RunEnd{code};
 }

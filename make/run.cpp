@@ -1,4 +1,5 @@
-// One make run, its phases in their fixed order.
+// One make run, its phases in their fixed order, and the one place where it
+// ends.
 #include "make/run.h"
 
 #include "make/analysis.h"
@@ -9,8 +10,9 @@
 #include "make/run_state.h"
 #include "make/scan.h"
 
-void run_qxbld(int argc, char **argv) {
-  reset_run();
+namespace {
+
+[[noreturn]] void run_phases(int argc, char **argv) {
   start_run(argc, argv);
   open_run_files();
   read_targets();
@@ -22,4 +24,18 @@ void run_qxbld(int argc, char **argv) {
   }
   if (the_run.analysis_mode >= kModeDelay) write_analysis();
   finish_run();
+}
+
+}  // namespace
+
+int run_qxbld(int argc, char **argv) {
+  reset_run();
+  int code;
+  try {
+    run_phases(argc, argv);
+  } catch (const RunEnd &end) {
+    code = end.code;
+  }
+  close_run_files();
+  return code;
 }

@@ -12,16 +12,21 @@ MakeRun &the_run = *new MakeRun;
 
 namespace {
 
-void close_stream(DosFile *stream) {
+void close_stream(DosFile *&stream) {
   if (stream) dos_close(stream);
+  stream = nullptr;
 }
 
 }  // namespace
 
-void reset_run() {
+void close_run_files() {
   close_stream(the_run.input_stream);
   close_stream(the_run.batch_file);
   close_stream(the_run.card_file);
+}
+
+void reset_run() {
+  close_run_files();
   free_records();
   the_run.~MakeRun();
   new (&the_run) MakeRun;

@@ -99,6 +99,10 @@ struct MakeRun {
 // The run in progress.
 extern MakeRun &the_run;
 
+// Closes the files a run left open (a program error ends it with its files
+// open, as its output stands).
+void close_run_files();
+
 // Makes the record fresh: files still open are closed and the records of the
 // last run are given back.
 void reset_run();
