@@ -39,14 +39,6 @@ bool wild_match(const char *pat, const char *name) {
   return *pat == '\0';
 }
 
-bool dos_name_matches(const std::string &pattern, const std::string &name) {
-  if (wild_match(pattern.c_str(), name.c_str())) return true;
-  // "NAME.*" also finds NAME with no extension.
-  size_t n = pattern.size();
-  return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
-         wild_match(pattern.substr(0, n - 2).c_str(), name.c_str());
-}
-
 DosFind::Entry entry_for(const std::string &name, const struct stat &st) {
   DosFind::Entry m;
   m.name = name;
@@ -65,6 +57,13 @@ void fill_current(DosFind &f) {
 }
 
 }  // namespace
+
+bool dos_name_matches(const std::string &pattern, const std::string &name) {
+  if (wild_match(pattern.c_str(), name.c_str())) return true;
+  size_t n = pattern.size();
+  return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
+         wild_match(pattern.substr(0, n - 2).c_str(), name.c_str());
+}
 
 void dos_pack_time(time_t t, uint16_t &date, uint16_t &time) {
   struct tm tm;

@@ -25,6 +25,10 @@ struct DosFind {
   size_t next = 0;
 };
 
+// True when a name matches a DOS wildcard pattern, ignoring case; "NAME.*"
+// also matches NAME without an extension.
+bool dos_name_matches(const std::string &pattern, const std::string &name);
+
 // Starts a search; true with the first match filled in, false when none.
 bool dos_find_first(const char *dos_pattern, DosFind &find);
 // Moves to the next match; false when there are no more.

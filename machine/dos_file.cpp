@@ -89,6 +89,25 @@ FILE *open_device(DosDevice dev, const char *mode, bool &pipe) {
   return nullptr;
 }
 
+// The stream over an open host stream.
+DosFile *stream_over(FILE *host, const char *mode, bool pipe) {
+  // Reads go through the file's own buffer; the host stream needs none.
+  if (mode[0] == 'r' && !strchr(mode, '+')) setvbuf(host, nullptr, _IONBF, 0);
+  DosFile *f = new DosFile;
+  f->host = host;
+  f->pipe = pipe;
+  // A printer command that ends early must not kill the program mid-write:
+  // the write fails instead and the close reports it.
+  if (pipe) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &f->pipe_signal);
+  }
+  f->text = strchr(mode, 'b') == nullptr;
+  if (mode[0] == 'a') f->base = ftell(host) < 0 ? 0 : ftell(host);
+  return f;
+}
+
 }  // namespace
 
 DosFile *dos_open(const char *dos_name, const char *mode) {
@@ -117,21 +136,17 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
     }
   }
   if (!host) return nullptr;
-  // Reads go through the file's own buffer; the host stream needs none.
-  if (mode[0] == 'r' && !strchr(mode, '+')) setvbuf(host, nullptr, _IONBF, 0);
-  DosFile *f = new DosFile;
-  f->host = host;
-  f->pipe = pipe;
-  // A printer command that ends early must not kill the program mid-write:
-  // the write fails instead and the close reports it.
-  if (pipe) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &f->pipe_signal);
+  return stream_over(host, mode, pipe);
+}
+
+DosFile *dos_adopt(int fd, const char *mode) {
+  char host_mode[3] = {mode[0], 'b', '\0'};
+  FILE *host = fdopen(fd, host_mode);
+  if (!host) {
+    close(fd);
+    return nullptr;
   }
-  f->text = strchr(mode, 'b') == nullptr;
-  if (mode[0] == 'a') f->base = ftell(host) < 0 ? 0 : ftell(host);
-  return f;
+  return stream_over(host, mode, false);
 }
 
 int dos_close(DosFile *f) {

@@ -16,6 +16,10 @@ struct DosFile;
 // Opens a stream; mode is "r", "w" or "a", with "b" added for binary mode.
 // Returns null (errno set) when the file cannot be opened.
 DosFile *dos_open(const char *dos_name, const char *mode);
+// A stream over a host descriptor opened already (read from where it
+// stands), in the mode of dos_open; the stream owns the descriptor.  Returns
+// null (the descriptor closed) when it cannot be made.
+DosFile *dos_adopt(int fd, const char *mode);
 // Flushes and closes the stream; returns 0, or -1 when a write failed.
 int dos_close(DosFile *f);
 

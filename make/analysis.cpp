@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machine/dos_file.h"
+#include "make/disk_file.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -43,7 +44,7 @@ void analysis_card() {
 // header, comment or section line.
 void input_file_card() {
   dos_puts(the_run.card_file, "\n\n#Input File# HT 3 1 22 80 7 11\n");
-  DosFile *input = dos_open((the_run.input_dir + the_run.input_file_name).c_str(), "r");
+  DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str(), "r");
   if (!input) return;
   char line[250];
   while (dos_gets(input, line, sizeof line) > 0) dos_printf(the_run.card_file, " %s", line);
@@ -94,7 +95,7 @@ void include_cards() {
 
 void write_view_batch(const std::string &card_name) {
   std::string name = the_run.output_dir + "qxviewg.bat";
-  DosFile *view = dos_open(name.c_str(), "w");
+  DosFile *view = open_run_file(name.c_str(), "w");
   if (!view) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
   std::string viewer;
   Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "machine/dos_file.h"
+#include "make/disk_file.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -23,7 +24,7 @@ void write_compile_lines() {
                the_run.test_word.c_str(), dir.c_str(), the_run.base_dir.c_str(), source->options);
     // Until the compile step makes it again, a later run finds no object.
     std::string object = std::string(source->path) + "OBJ\\" + source->name + ".obj";
-    dos_remove(object.c_str());
+    remove_run_file(object.c_str());
   }
 }
 
@@ -42,7 +43,7 @@ void write_library_lines() {
   for (LibTarget *lib = the_run.lib_list; lib; lib = lib->next) {
     if (!lib->defined || !lib->needs_rebuild) continue;
     std::string name = std::string(lib->path) + lib->name + ".lbm";
-    DosFile *file = dos_open(name.c_str(), "w");
+    DosFile *file = open_run_file(name.c_str(), "w");
     if (!file) cannot_write(what, lib->path, lib->name);
     const char *separator = "";
     for (RefCell<SourceFile> *cell = lib->sources; cell; cell = cell->next) {
@@ -60,7 +61,7 @@ void write_library_lines() {
 bool copy_library_list(DosFile *to) {
   std::string name = the_run.input_dir + "qxlibsin";
   if (!file_exists(name.c_str())) return false;
-  DosFile *from = dos_open(name.c_str(), "r");
+  DosFile *from = open_run_file(name.c_str(), "r");
   if (!from) return false;
   dos_puts(to, " +\n");
   char line[256];
@@ -74,7 +75,7 @@ void write_link_lines() {
   for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) {
     if (!exe->needs_link) continue;
     std::string name = std::string(exe->path) + exe->name + ".exm";
-    DosFile *file = dos_open(name.c_str(), "w");
+    DosFile *file = open_run_file(name.c_str(), "w");
     if (!file) cannot_write(what, exe->path, exe->name);
     const char *separator = "";
     for (RefCell<SourceFile> *cell = exe->sources; cell; cell = cell->next) {

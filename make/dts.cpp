@@ -5,34 +5,35 @@
 #include <cstdio>
 #include <cstring>
 
-#include "machine/dos_dir.h"
+#include "machine/dos_listing.h"
+#include "make/disk_file.h"
 #include "make/run_state.h"
 
 namespace {
 
-std::string upper(std::string s) {
-  for (char &c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return s;
+// The name after the directory part, in upper case, as a directory search
+// reports it.
+std::string found_name(const char *name) {
+  std::string found = name + dos_last_component(name);
+  for (char &c : found) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return found;
 }
 
-const DtsListing &listing_of(const std::string &dir) {
-  auto it = the_run.dts.listings.find(dir);
-  if (it != the_run.dts.listings.end()) return it->second;
-  DtsListing &listing = the_run.dts.listings[dir];
-  DosFind find;
-  if (dos_find_first((dir + "*").c_str(), find))
-    for (const DosFind::Entry &entry : find.matches) listing.emplace(entry.name, entry);
-  return listing;
+// The matches of a wildcard name, from the listing of its directory.
+void start_search(const char *name) {
+  DtsState &state = the_run.dts;
+  size_t last = dos_last_component(name);
+  state.search_dir.assign(name, last);
+  state.matches.clear();
+  state.next = 0;
+  std::string pattern = name + last;
+  const DosListing *listing = dos_listing(the_run.files.listings, state.search_dir);
+  if (listing && !pattern.empty()) state.matches = dos_listed_matches(*listing, pattern);
 }
 
-// The entry of one file name (no wildcards), or null.
-const DosFind::Entry *find_file(const char *name) {
-  const char *file = name;
-  for (const char *p = name; *p; ++p)
-    if (*p == '\\' || *p == '/' || (*p == ':' && p == name + 1)) file = p + 1;
-  const DtsListing &listing = listing_of(upper(std::string(name, file)));
-  auto it = listing.find(upper(file));
-  return it == listing.end() ? nullptr : &it->second;
+uint32_t traced(const char *name, uint32_t dts) {
+  if (the_run.detail_flag) printf("      Dts for %s=%lu\n", name, static_cast<unsigned long>(dts));
+  return dts;
 }
 
 }  // namespace
@@ -46,17 +47,29 @@ uint32_t dts_of(uint16_t date, uint16_t time) {
 }
 
 uint32_t make_dts(const char *name, bool first) {
+  DtsState &state = the_run.dts;
+  state.match_name.clear();
   uint32_t dts = 0;
-  the_run.dts.match_name.clear();
   if (first && !strpbrk(name, "*?")) {
-    if (const DosFind::Entry *entry = find_file(name)) {
-      the_run.dts.match_name = entry->name;
-      dts = dts_of(entry->date, entry->time);
+    DiskFile *file = run_file(name, false);
+    if (file->found) {
+      state.match_name = found_name(name);
+      dts = file->dts;
     }
-  } else if (first ? dos_find_first(name, the_run.dts.search) : dos_find_next(the_run.dts.search)) {
-    the_run.dts.match_name = the_run.dts.search.name;
-    dts = dts_of(the_run.dts.search.date, the_run.dts.search.time);
+  } else {
+    if (first) start_search(name);
+    if (state.next < state.matches.size()) {
+      state.match_name = state.matches[state.next++];
+      dts = run_file((state.search_dir + state.match_name).c_str(), true)->dts;
+    }
   }
-  if (the_run.detail_flag) printf("      Dts for %s=%lu\n", name, static_cast<unsigned long>(dts));
-  return dts;
+  return traced(name, dts);
+}
+
+uint32_t read_dts(const char *name) {
+  DtsState &state = the_run.dts;
+  state.match_name.clear();
+  DiskFile *file = run_file(name, true);
+  if (file->found) state.match_name = found_name(name);
+  return traced(name, file->dts);
 }

@@ -2,27 +2,21 @@
 // directory entry read as one number, date x 100000 + time, so that a later
 // file has a higher Dts.  0 means that no file was found.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-
-#include "machine/dos_dir.h"
-
-// The files of one directory by upper-case name.
-using DtsListing = std::unordered_map<std::string, DosFind::Entry>;
+#include <vector>
 
 // What make_dts keeps during a run.
 struct DtsState {
-  // The name (without directory) of the last match; empty when the search
-  // found none.
+  // The name (without directory) of the last match; empty when there was
+  // none.
   std::string match_name;
-  // The search that make_dts continues without `first`.
-  DosFind search;
-  // The files of each directory met so far.  A run stamps every source,
-  // object and header once: one directory search per directory looks at each
-  // entry once, where a search per file would walk its whole path again.
-  // Nothing a run stamps changes while it runs.
-  std::unordered_map<std::string, DtsListing> listings;
+  // The wildcard search that make_dts continues without `first`: its
+  // directory part, its matches (upper case, in name order), the next one.
+  std::string search_dir;
+  std::vector<std::string> matches;
+  size_t next = 0;
 };
 
 // The Dts of packed date and time words; 0 for a date word of 32768 or more
@@ -31,6 +25,13 @@ uint32_t dts_of(uint16_t date, uint16_t time);
 
 // The Dts of the first match of the name (wildcards allowed) with `first`,
 // else of the next match of the last search; 0 when there is none.  The
-// match's name is left in the_run.dts.match_name.  With the
-// detail flag the console gets the "Dts for" trace line.
+// match's name is left in the_run.dts.match_name.  A name without wildcards
+// is only dated (a target, a library, an object); the matches of a wildcard
+// are sources, dated as they are read.  With the detail flag the console
+// gets the "Dts for" trace line.
 uint32_t make_dts(const char *name, bool first);
+
+// The Dts of a file the run reads for include lines (a source or an
+// include), taken from the status of that reading; the match name and the
+// trace line as for make_dts.
+uint32_t read_dts(const char *name);

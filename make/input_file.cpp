@@ -191,7 +191,7 @@ void add_source(const std::string &full, const std::string &found, uint32_t dts)
     source->dts = dts;
     add_source_record(source);
   }
-  free(source->options);  // a source named again takes the latest option text
+  // A source named again takes the latest option text.
   source->options = Mcopyof(the_run.option_text.c_str());
   if (the_run.reading_exe) {
     source->exe_owner = the_run.current_exe;
@@ -207,7 +207,7 @@ void source_item() {
   report(" from source ", full.c_str(), kReportProgress);
   if (refused(full)) return;
   if (!has_wildcard(full)) {
-    uint32_t dts = make_dts(full.c_str(), true);
+    uint32_t dts = read_dts(full.c_str());
     if (dts)
       add_source(full, the_run.dts.match_name, dts);
     else

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "make/report.h"
+#include "make/run_state.h"
 
 void program_error(const char *format, ...) {
   char message[200];
@@ -18,15 +19,14 @@ void program_error(const char *format, ...) {
 
 char *Mcopyof(const char *text) {
   if (!text) program_error("Mcopy_of (NULL)");
-  size_t n = strlen(text) + 1;
-  char *copy = static_cast<char *>(malloc(n));
-  if (!copy) program_error("Mcopy_of no memory for %zu bytes", n);
-  memcpy(copy, text, n);
+  size_t n = strlen(text);
+  char *copy = arena_copy(the_run.memory, text, n);
+  if (!copy) program_error("Mcopy_of no memory for %zu bytes", n + 1);
   return copy;
 }
 
 void *new_block(size_t size) {
-  void *block = calloc(1, size);
+  void *block = arena_take(the_run.memory, size);
   if (!block) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
   return block;
 }

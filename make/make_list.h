@@ -1,6 +1,7 @@
 // The make utility's own list and owned-string routines.  They behave as the
-// support library's do, except that they write no trace, take memory straight
-// from the host heap, and end the run on a failure with "Program error - "
+// support library's do, except that they write no trace, take memory from the
+// run's memory (blocks of the host heap, given back with the run), and end
+// the run on a failure with "Program error - "
 // and the routine's message (exit code 1), writing nothing more on the way.
 //
 // A list cell is any record whose first field is `next`; a list is the
@@ -60,10 +61,11 @@ Cell *Mappend(Cell *cell, Cell *list) {
   return list;
 }
 
-// An owned copy of the text: exactly its length + 1 bytes from the heap.
+// An owned copy of the text: exactly its length + 1 bytes of the run's
+// memory.
 char *Mcopyof(const char *text);
 
-// A zero-filled record from the heap; the fatal report
+// A zero-filled record of the run's memory; the fatal report
 // "QXBLD SYSTEM ERROR- ABORT on malloc" when there is no memory.
 void *new_block(size_t size);
 

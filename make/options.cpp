@@ -11,6 +11,7 @@
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "make/batch_file.h"
+#include "make/disk_file.h"
 #include "make/input_file.h"
 #include "make/path_lookup.h"
 #include "make/report.h"
@@ -223,14 +224,14 @@ void open_run_files() {
     else
       the_run.toolkit_home = home;
   }
-  DosFile *input = dos_open((the_run.input_dir + the_run.input_file_name).c_str(), "r");
+  DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str(), "r");
   if (!input) fail_to_open(the_run.input_dir, the_run.input_file_name.c_str(), 21);
   start_reading(input);
-  the_run.batch_file = dos_open((the_run.output_dir + "qxbldg.bat").c_str(), "w");
+  the_run.batch_file = open_run_file((the_run.output_dir + "qxbldg.bat").c_str(), "w");
   if (!the_run.batch_file) fail_to_open(the_run.output_dir, "qxbldg.bat", 22);
   write_batch_header();
   if (the_run.analysis_mode >= kModeDelay) {
-    the_run.card_file = dos_open((the_run.output_dir + "qxbldg.ht").c_str(), "w");
+    the_run.card_file = open_run_file((the_run.output_dir + "qxbldg.ht").c_str(), "w");
     if (!the_run.card_file) fail_to_open(the_run.output_dir, "qxbldg.ht", 23);
   }
 }

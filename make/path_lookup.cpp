@@ -3,9 +3,10 @@
 
 #include <cstdlib>
 
-#include "machine/dos_dir.h"
 #include "machine/dos_path.h"
+#include "make/disk_file.h"
 #include "make/report.h"
+#include "make/run_state.h"
 
 void resolve_path(std::string &path, const std::string &reference) {
   if (!path.empty() && path[0] == '\\') path = reference.substr(0, 2) + path;
@@ -35,10 +36,7 @@ void resolve_path(std::string &path, const std::string &reference) {
   }
 }
 
-bool file_exists(const char *name) {
-  DosFind find;
-  return dos_find_first(name, find);
-}
+bool file_exists(const char *name) { return listed_file_exists(the_run.files, name); }
 
 void Mlook_for_path_to(const char *name, std::string &result, const char *directory) {
   result.clear();

@@ -14,7 +14,8 @@ constexpr size_t kMaxPath = 92;
 // the root or a result over 92 characters is a parameter error.
 void resolve_path(std::string &path, const std::string &reference);
 
-// True when a normal file of that DOS name exists.
+// True when a normal file of that DOS name exists, as the run's listing of
+// its directory shows.
 bool file_exists(const char *name);
 
 // The path where the file was found, looking in the current directory, then

@@ -6,28 +6,6 @@
 
 namespace {
 
-template <typename Item>
-void free_refs(RefCell<Item> *cell) {
-  while (cell) {
-    RefCell<Item> *next = cell->next;
-    free(cell);
-    cell = next;
-  }
-}
-
-template <typename Record, typename Each>
-void free_list(Record *&list, Each each) {
-  while (list) {
-    Record *next = list->next;
-    free(list->name);
-    free(list->path);
-    free(list->full_name);
-    each(list);
-    free(list);
-    list = next;
-  }
-}
-
 template <typename T>
 T *find_in(const std::unordered_map<std::string, T *> &index, const char *full_name) {
   auto it = index.find(full_name);
@@ -84,18 +62,4 @@ void add_exe_source(ExeTarget *exe, SourceFile *source) {
 void add_lib_source(LibTarget *lib, SourceFile *source) {
   lib->sources = cons_ref(source, lib->sources);
   the_run.indexes.target_sources.insert({lib, source});
-}
-
-void free_records() {
-  free_list(the_run.exe_list, [](ExeTarget *exe) {
-    free_refs(exe->sources);
-    free_refs(exe->libraries);
-  });
-  free_list(the_run.lib_list, [](LibTarget *lib) { free_refs(lib->sources); });
-  free_list(the_run.source_list, [](SourceFile *source) {
-    free(source->extension);
-    free(source->options);
-    free_refs(source->includes);
-  });
-  free_list(the_run.include_list, [](IncludeFile *include) { free_refs(include->includes); });
 }

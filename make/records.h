@@ -2,7 +2,8 @@
 // list is singly linked; targets and sources are put at the front (so a list holds
 // its records in the reverse order of their first mention), includes are
 // appended (order of discovery).  Records refer to each other through
-// RefCell lists.  Names are owned strings; nothing is freed during a run.
+// RefCell lists.  Names are owned strings; records, cells and names live in
+// the run's memory and are given back together when the run record is reset.
 //
 // Look-ups by full name go through side indexes kept in step with the
 // lists, so that a run stays linear in the number of files.
@@ -114,6 +115,4 @@ bool lib_has_source(const LibTarget *lib, const SourceFile *source);
 void add_exe_source(ExeTarget *exe, SourceFile *source);
 void add_lib_source(LibTarget *lib, SourceFile *source);
 
-// Frees every record of the run, its names and reference cells (the lists
-// and indexes are left to the record's reset).
-void free_records();
+

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "machine/dos_file.h"
+#include "machine/dos_listing.h"
 
 const char *const kQxbldNotice = "QX Toolkit make utility for C programs";
 
@@ -23,11 +24,11 @@ void close_run_files() {
   close_stream(the_run.input_stream);
   close_stream(the_run.batch_file);
   close_stream(the_run.card_file);
+  dos_forget_listings(the_run.files.listings);
 }
 
 void reset_run() {
   close_run_files();
-  free_records();
   the_run.~MakeRun();
   new (&the_run) MakeRun;
 }

@@ -1,13 +1,16 @@
 // The record of one make run: the settings that the start and the options
 // set and every phase reads, the error count and abort flag, the files the
-// run keeps open, the lists of records, and the working state of the input
-// reader and the scans.  Every run starts from a fresh record (reset_run), so
-// nothing of one run reaches the next.
+// run keeps open, the lists of records and the memory they live in, what the
+// run has learnt from the disk, and the working state of the input reader and
+// the scans.  Every run starts from a fresh record (reset_run), so nothing of
+// one run reaches the next.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "make/arena.h"
+#include "make/disk_file.h"
 #include "make/dts.h"
 #include "make/input_file.h"
 #include "make/records.h"
@@ -52,7 +55,9 @@ struct MakeRun {
   DosFile *card_file = nullptr;
 
   // The records, each list newest first except the includes (order of
-  // discovery), and their indexes by full name.
+  // discovery), and their indexes by full name.  Records, cells and names
+  // live in the run's memory.
+  Arena memory;
   ExeTarget *exe_list = nullptr;
   LibTarget *lib_list = nullptr;
   SourceFile *source_list = nullptr;
@@ -81,8 +86,9 @@ struct MakeRun {
   size_t word_pos = 0;
   size_t word_len = 0;
 
-  // Stamps: the name of the last match of make_dts, and the directories
-  // stamped so far.
+  // The files dated and read so far with the listings of their directories,
+  // and the state of make_dts.
+  DiskFiles files;
   DtsState dts;
 
   // The scans: which phase is reading, the file whose includes are being
@@ -100,9 +106,9 @@ struct MakeRun {
 extern MakeRun &the_run;
 
 // Closes the files a run left open (a program error ends it with its files
-// open, as its output stands).
+// open, as its output stands) and the handles of the directories it listed.
 void close_run_files();
 
-// Makes the record fresh: files still open are closed and the records of the
-// last run are given back.
+// Makes the record fresh: files still open are closed and the memory of the
+// last run is given back.
 void reset_run();

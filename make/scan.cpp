@@ -1,16 +1,13 @@
 // The source and include phases and the rebuild decisions.
 #include "make/scan.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "machine/dos_file.h"
-#include "machine/dos_path.h"
+#include "make/disk_file.h"
 #include "make/dts.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -19,9 +16,6 @@
 
 
 namespace {
-
-// Lines are read at most 127 characters at a time.
-constexpr size_t kLineBuffer = 128;
 
 // The full name of what needed the file that cannot be read.
 const char *needed_by() {
@@ -35,45 +29,18 @@ const char *needed_by() {
   return "";
 }
 
-// Only a normal file is read for include lines: a device named in one (CON,
-// or a host device such as /dev/zero) would wait for input or never end.
-bool normal_file(const char *name) {
-  std::string host;
-  struct stat st;
-  return dos_device(name) == DosDevice::none && dos_host_path(name, host) &&
-         stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 void scan_for_includes(const char *full_name, const char *dir) {
   report("  Scanning ", full_name, kReportProgress);
-  DosFile *file = normal_file(full_name) ? dos_open(full_name, "r") : nullptr;
-  if (!file) {
+  DiskFile *file = run_file(full_name, true);
+  if (!file->readable) {
     std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
     report(text.c_str(), needed_by(), kReportError);
     return;
   }
-  the_run.input_stream = file;
-  char line[kLineBuffer];
-  while (dos_gets(file, line, sizeof line) > 0) {
-    if (strncmp(line, "#include", 8) != 0) continue;
-    char *open = strchr(line + 8, '"');
-    if (!open) continue;
-    char *close = strchr(open + 1, '"');
-    if (!close) continue;
-    *close = '\0';
-    const char *name = open + 1;
-    const char *slash = strrchr(name, '\\');
-    if (slash) {
-      std::string inc_dir(name, slash + 1);
-      add_include(slash + 1, inc_dir.c_str());
-    } else {
-      add_include(name, dir);
-    }
-  }
-  dos_close(file);
-  the_run.input_stream = nullptr;
+  for (IncludeLine *line = file->lines; line; line = line->next)
+    add_include(line->name, line->dir ? line->dir : dir);
 }
 
 void add_include(const char *name, const char *dir) {
@@ -91,7 +58,7 @@ void add_include(const char *name, const char *dir) {
     include->name = Mcopyof(name);
     include->path = Mcopyof(dir);
     include->full_name = Mcopyof(full.c_str());
-    include->dts = make_dts(include->full_name, true);
+    include->dts = read_dts(include->full_name);
     include->newest = include->dts;
     add_include_record(include);
   }

@@ -58,7 +58,6 @@ TEST(QxbldLists, CopyIsOwnedAndExact) {
   char *copy = Mcopyof(text);
   EXPECT_NE(copy, text);
   EXPECT_STREQ(copy, text);
-  free(copy);
 }
 
 }  // namespace

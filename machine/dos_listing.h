@@ -1,0 +1,117 @@
+// Directories read once.  A program that looks up many files in a few
+// directories and takes them as they stood when it looked (the make
+// utility's run) lists each host directory once: its names then answer every
+// look-up, the exact name first and then a name that differs only in case,
+// and its files are opened and dated relative to the directory's handle.  The
+// viewer keeps to dos_path and dos_dir, which look again, since files appear
+// while it runs.
+//
+// A directory is named by the DOS path of a file in it: the part up to and
+// including its last separator ('\', '/', or the colon of "X:"), empty for
+// the current directory.  Every routine may be called from several threads
+// at once.
+#pragma once
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// One name of a listed directory.
+struct DosListedEntry {
+  std::string name;    // as the host has it
+  unsigned char type;  // DT_REG, DT_DIR, DT_LNK and so on; DT_UNKNOWN when the host does not say
+  uint32_t next_same;  // the next entry whose name differs only in case, or kNoEntry
+};
+
+// No entry.
+constexpr uint32_t kNoEntry = UINT32_MAX;
+
+// Compares names without regard to case (ASCII letters, as DOS does).
+struct DosCaselessHash {
+  size_t operator()(std::string_view name) const;
+};
+struct DosCaselessEqual {
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// One listed host directory.
+struct DosListing {
+  std::string host_dir;  // its host path
+  DIR *handle = nullptr;  // kept open for opening and dating its files
+  std::vector<DosListedEntry> entries;  // in the host's order
+  // Each name to its first entry of that name without regard to case.
+  std::unordered_map<std::string_view, uint32_t, DosCaselessHash, DosCaselessEqual> by_name;
+  ~DosListing();
+};
+
+// The directories listed so far, by the DOS spelling that named them and by
+// host path (two spellings of one directory share its listing).
+struct DosListings {
+  std::mutex mutex;
+  std::unordered_map<std::string, const DosListing *> by_spelling;
+  std::unordered_map<std::string, std::unique_ptr<DosListing>> by_host_dir;
+  // Directories read from the host so far.
+  size_t directories_read = 0;
+  // Tells this set from one made later at the same address.
+  std::atomic<uint64_t> serial{next_serial++};
+  static std::atomic<uint64_t> next_serial;
+};
+
+// The host calls that open and date files, so that a test can count them or
+// make one fail; the host's openat, fstatat and fstat by default.
+struct DosListingCalls {
+  int (*open_at)(int dir, const char *name, int flags);
+  int (*stat_at)(int dir, const char *name, struct stat *st, int flags);
+  int (*stat_open)(int fd, struct stat *st);
+};
+extern DosListingCalls dos_listing_calls;
+
+// Gives back every listing and its handle; a directory asked for again is
+// read again.
+void dos_forget_listings(DosListings &listings);
+
+// The position in a DOS path where its last component begins.
+size_t dos_last_component(std::string_view dos_path);
+
+// The listing of the directory the DOS directory part names, read from the
+// host on first use; null when that directory does not exist or cannot be
+// read.
+const DosListing *dos_listing(DosListings &listings, std::string_view dos_dir);
+
+// The entry of a name: the exact name, else the first that differs only in
+// case; null when there is none.
+const DosListedEntry *dos_listed_entry(const DosListing &listing, std::string_view name);
+
+// The name a file of the listing goes by on the host: the entry's name when
+// it is listed, else the name as given (a file about to be created).
+std::string dos_listed_host_name(const DosListing &listing, std::string_view name);
+
+// The listing's directory handle, for creating and removing its files.
+int dos_listing_handle(const DosListing &listing);
+
+// True when the entry may be a regular file: the host says so, or it is a
+// link or of a type the host did not tell.
+bool dos_listed_may_be_file(const DosListedEntry &entry);
+
+// The status of the entry (a link followed) by one stat; false on failure.
+bool dos_listed_stat(const DosListing &listing, const DosListedEntry &entry, struct stat &st);
+
+// Opens the entry for reading (never waiting, never taking a terminal) and
+// takes its status from the open file; the descriptor, or -1 on failure.
+int dos_listed_open(const DosListing &listing, const DosListedEntry &entry, struct stat &st);
+
+// True when the entry is a regular file, by its type or else by one stat.
+bool dos_listed_regular(const DosListing &listing, const DosListedEntry &entry);
+
+// The regular files whose names match a DOS wildcard pattern (names
+// beginning with '.' are hidden), in upper case and in the order of their
+// names, as a directory search reports them.
+std::vector<std::string> dos_listed_matches(const DosListing &listing, const std::string &pattern);
