@@ -68,6 +68,10 @@ bool dos_name_matches(const std::string &pattern, const std::string &name) {
 void dos_pack_time(time_t t, uint16_t &date, uint16_t &time) {
   struct tm tm;
   localtime_r(&t, &tm);
+  dos_pack_tm(tm, date, time);
+}
+
+void dos_pack_tm(const struct tm &tm, uint16_t &date, uint16_t &time) {
   int year = tm.tm_year + 1900;
   if (year < 1980) {
     date = (1 << 5) | 1;

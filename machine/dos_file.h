@@ -4,6 +4,8 @@
 // ends a line too).  Positions are always true byte offsets into the file,
 // whichever line ends it has.
 //
+// A stream is used by one thread at a time.
+//
 // The printer (PRN, LPT1) is the file or device named by QXPRINTER, or the
 // command after a leading '|' there; by default the print spooler `lp` when
 // it is on the path, else /dev/lp0.
@@ -30,7 +32,7 @@ size_t dos_read(DosFile *f, void *buf, size_t n);
 // counts as one), 0 at end of file.
 size_t dos_gets(DosFile *f, char *line, size_t size);
 
-// Writes n characters; returns the count written.
+// Writes n characters; returns n, or 0 when a write failed.
 size_t dos_write(DosFile *f, const void *buf, size_t n);
 // Writes a terminated text; returns 0, or -1 on error.
 int dos_puts(DosFile *f, const char *text);

@@ -26,40 +26,49 @@
 
 // One name of a listed directory.
 struct DosListedEntry {
-  std::string name;    // as the host has it
-  unsigned char type;  // DT_REG, DT_DIR, DT_LNK and so on; DT_UNKNOWN when the host does not say
+  const char *name;    // as the host has it, terminated (kept in the listing)
+  uint32_t length;
+  uint32_t hash;       // of the name without regard to case
   uint32_t next_same;  // the next entry whose name differs only in case, or kNoEntry
+  unsigned char type;  // DT_REG, DT_DIR, DT_LNK and so on; DT_UNKNOWN when the host does not say
 };
 
 // No entry.
 constexpr uint32_t kNoEntry = UINT32_MAX;
 
-// Compares names without regard to case (ASCII letters, as DOS does).
-struct DosCaselessHash {
-  size_t operator()(std::string_view name) const;
-};
-struct DosCaselessEqual {
-  bool operator()(std::string_view a, std::string_view b) const;
-};
-
 // One listed host directory.
 struct DosListing {
   std::string host_dir;  // its host path
-  DIR *handle = nullptr;  // kept open for opening and dating its files
+  int handle = -1;       // kept open for opening and dating its files
+  std::vector<char> names;              // every name, each terminated
   std::vector<DosListedEntry> entries;  // in the host's order
-  // Each name to its first entry of that name without regard to case.
-  std::unordered_map<std::string_view, uint32_t, DosCaselessHash, DosCaselessEqual> by_name;
+  // The first entry of each name without regard to case: entry + 1 in an
+  // open-addressed table whose size is a power of two, 0 for an empty slot.
+  std::vector<uint32_t> slots;
+  DosListing() = default;
+  DosListing(const DosListing &) = delete;
+  DosListing &operator=(const DosListing &) = delete;
   ~DosListing();
 };
 
+// A directory named once: the listing, made by the first thread that asks
+// for it while the others that ask wait.
+template <typename Listed>
+struct DosListingSlot {
+  std::once_flag made;
+  Listed listing{};
+};
+
 // The directories listed so far, by the DOS spelling that named them and by
-// host path (two spellings of one directory share its listing).
+// host path (two spellings of one directory share its listing).  The lock
+// guards the two tables, not the reading of a directory.
 struct DosListings {
   std::mutex mutex;
-  std::unordered_map<std::string, const DosListing *> by_spelling;
-  std::unordered_map<std::string, std::unique_ptr<DosListing>> by_host_dir;
-  // Directories read from the host so far.
-  size_t directories_read = 0;
+  std::unordered_map<std::string, std::unique_ptr<DosListingSlot<const DosListing *>>> by_spelling;
+  std::unordered_map<std::string, std::unique_ptr<DosListingSlot<std::unique_ptr<DosListing>>>> by_host_dir;
+  // Turning DOS spellings into host paths touches the DOS path routines'
+  // own memory: one thread at a time.
+  std::mutex resolving;
   // Tells this set from one made later at the same address.
   std::atomic<uint64_t> serial{next_serial++};
   static std::atomic<uint64_t> next_serial;

@@ -7,17 +7,10 @@
 
 #include "machine/dos_listing.h"
 #include "make/disk_file.h"
+#include "make/report.h"
 #include "make/run_state.h"
 
 namespace {
-
-// The name after the directory part, in upper case, as a directory search
-// reports it.
-std::string found_name(const char *name) {
-  std::string found = name + dos_last_component(name);
-  for (char &c : found) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return found;
-}
 
 // The matches of a wildcard name, from the listing of its directory.
 void start_search(const char *name) {
@@ -38,6 +31,12 @@ uint32_t traced(const char *name, uint32_t dts) {
 
 }  // namespace
 
+std::string found_name(const char *name) {
+  std::string found = name + dos_last_component(name);
+  for (char &c : found) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return found;
+}
+
 uint32_t dts_of(uint16_t date, uint16_t time) {
   // The stamp is the text "%d%05u" of the date word as a signed 16-bit number
   // and the time word, read back as an unsigned number: a negative date reads
@@ -48,28 +47,33 @@ uint32_t dts_of(uint16_t date, uint16_t time) {
 
 uint32_t make_dts(const char *name, bool first) {
   DtsState &state = the_run.dts;
-  state.match_name.clear();
-  uint32_t dts = 0;
   if (first && !strpbrk(name, "*?")) {
-    DiskFile *file = run_file(name, false);
-    if (file->found) {
-      state.match_name = found_name(name);
-      dts = file->dts;
-    }
-  } else {
-    if (first) start_search(name);
-    if (state.next < state.matches.size()) {
-      state.match_name = state.matches[state.next++];
-      dts = run_file((state.search_dir + state.match_name).c_str(), true)->dts;
-    }
+    DiskFile *file = run_file(name, false, nullptr);
+    uint32_t dts = date_dts(file);
+    if (file->found) state.match_name = found_name(name);
+    return dts;
+  }
+  state.match_name.clear();
+  state.match_file = nullptr;
+  if (first) start_search(name);
+  uint32_t dts = 0;
+  if (state.next < state.matches.size()) {
+    state.match_name = state.matches[state.next++];
+    std::string match = state.search_dir + state.match_name;
+    state.match_file = run_file(match.c_str(), true, state.search_dir.c_str());
+    dts = state.match_file->dts;
   }
   return traced(name, dts);
 }
 
-uint32_t read_dts(const char *name) {
-  DtsState &state = the_run.dts;
-  state.match_name.clear();
-  DiskFile *file = run_file(name, true);
-  if (file->found) state.match_name = found_name(name);
-  return traced(name, file->dts);
+uint32_t date_dts(DiskFile *file) {
+  the_run.dts.match_name.clear();
+  if (!look_at(the_run.files, file, false)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  return traced(file->full_name, file->dts);
+}
+
+uint32_t read_dts(DiskFile *file) {
+  the_run.dts.match_name.clear();
+  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  return traced(file->full_name, file->dts);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct DiskFile;
+
 // What make_dts keeps during a run.
 struct DtsState {
   // The name (without directory) of the last match; empty when there was
@@ -17,6 +19,8 @@ struct DtsState {
   std::string search_dir;
   std::vector<std::string> matches;
   size_t next = 0;
+  // The run's file of the last match of a wildcard.
+  DiskFile *match_file = nullptr;
 };
 
 // The Dts of packed date and time words; 0 for a date word of 32768 or more
@@ -31,7 +35,14 @@ uint32_t dts_of(uint16_t date, uint16_t time);
 // gets the "Dts for" trace line.
 uint32_t make_dts(const char *name, bool first);
 
+// The Dts of a file the run only dates (a target, a library, an object),
+// with the trace line of make_dts.
+uint32_t date_dts(DiskFile *file);
+
 // The Dts of a file the run reads for include lines (a source or an
-// include), taken from the status of that reading; the match name and the
-// trace line as for make_dts.
-uint32_t read_dts(const char *name);
+// include), taken from the status of that reading, with the trace line.
+uint32_t read_dts(DiskFile *file);
+
+// The name a directory search reports for a file: the part after its
+// directory, in upper case.
+std::string found_name(const char *name);

@@ -2,12 +2,15 @@
 // libraries.
 #include "make/input_file.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "machine/dos_file.h"
+#include "make/disk_file.h"
 #include "make/dts.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
@@ -64,6 +67,52 @@ void upper_case(std::string &word) {
     }
   for (size_t i = 0; i < keep; ++i)
     word[i] = static_cast<char>(toupper(static_cast<unsigned char>(word[i])));
+}
+
+// What one word gives before its fields are checked: the item's kind; for a
+// file its path, name and extension as written, and the text after "/C"
+// when the word carries one; and the text held back for the next read.
+struct WordItem {
+  ItemKind kind = ItemKind::file;
+  std::string path, name, ext;
+  bool has_options = false;
+  std::string options;
+  std::string pending;
+};
+
+WordItem split_word(std::string word) {
+  WordItem item;
+  upper_case(word);
+  size_t semicolon = word.find(';');
+  if (semicolon == 0) {
+    item.kind = ItemKind::semicolon;
+    item.pending = word.substr(1);
+    return item;
+  }
+  if (semicolon != std::string::npos) {
+    item.pending = word.substr(semicolon);
+    word.resize(semicolon);
+  }
+  if (word.compare(0, 5, "USING") == 0) {
+    item.kind = ItemKind::using_keyword;
+    item.pending = word.substr(5) + item.pending;
+    return item;
+  }
+  size_t options = word.find("/C");
+  if (options != std::string::npos) {
+    item.has_options = true;
+    item.options = word.substr(options + 2);
+    word.resize(options);
+  }
+  size_t slash = word.rfind('\\');
+  item.path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
+  item.name = slash == std::string::npos ? word : word.substr(slash + 1);
+  size_t dot = item.name.find('.');
+  if (dot != std::string::npos) {
+    item.ext = item.name.substr(dot);
+    item.name.resize(dot);
+  }
+  return item;
 }
 
 void field_error(const char *text, const std::string &field) {
@@ -173,9 +222,14 @@ bool split_found_name(const std::string &found, std::string &name, std::string &
   return true;
 }
 
-void add_source(const std::string &full, const std::string &found, uint32_t dts) {
+// Adds a source of the current target (file name as the directory search
+// found it, null for the name of full; Dts); its files are those the disk
+// says of it and of its object, when known.
+void add_source(const std::string &full, const char *found_as, uint32_t dts, DiskFile *file,
+                DiskFile *object) {
   SourceFile *source = find_source(full.c_str());
   if (!source) {
+    std::string found = found_as ? found_as : found_name(full.c_str());
     std::string name, ext;
     if (!split_found_name(found, name, ext)) return;
     source = new_record<SourceFile>();
@@ -189,6 +243,11 @@ void add_source(const std::string &full, const std::string &found, uint32_t dts)
       printf("CHECK target definitions end with ;\n");
     }
     source->dts = dts;
+    source->file = file && strcmp(file->full_name, source->full_name) == 0
+                       ? file
+                       : find_run_file(source->full_name, source->path);
+    source->object = object ? object : find_run_file(object_file(source).c_str(), nullptr);
+    ask_ahead(the_run.files, source->object, false);
     add_source_record(source);
   }
   // A source named again takes the latest option text.
@@ -202,14 +261,28 @@ void add_source(const std::string &full, const std::string &found, uint32_t dts)
   }
 }
 
+// The files of a source word: those read ahead when the reader meets the
+// sources in the order they were read ahead (a few skipped words are passed
+// over), else the run's file of that name.
+SourceAhead source_ahead(const std::string &full) {
+  std::vector<SourceAhead> &ahead = the_run.sources_ahead;
+  for (size_t i = the_run.next_source_ahead; i < ahead.size() && i < the_run.next_source_ahead + 8; ++i)
+    if (full == ahead[i].file->full_name) {
+      the_run.next_source_ahead = i + 1;
+      return ahead[i];
+    }
+  return {find_run_file(full.c_str(), the_run.item_path.c_str()), nullptr};
+}
+
 void source_item() {
   std::string full = item_full_name();
   report(" from source ", full.c_str(), kReportProgress);
   if (refused(full)) return;
   if (!has_wildcard(full)) {
-    uint32_t dts = read_dts(full.c_str());
+    SourceAhead ahead = source_ahead(full);
+    uint32_t dts = read_dts(ahead.file);
     if (dts)
-      add_source(full, the_run.dts.match_name, dts);
+      add_source(full, nullptr, dts, ahead.file, ahead.object);
     else
       field_error("Source file not found= ", full);
     return;
@@ -221,7 +294,7 @@ void source_item() {
     if (!dts) continue;
     std::string found_full = the_run.item_path + the_run.dts.match_name;
     if (refused(found_full)) continue;
-    add_source(found_full, the_run.dts.match_name, dts);
+    add_source(found_full, the_run.dts.match_name.c_str(), dts, the_run.dts.match_file, nullptr);
     added = true;
   }
   if (!added) field_error("No Source file found for ", full);
@@ -274,6 +347,80 @@ void read_definition(bool exe) {
   }
 }
 
+// The input file's bytes, read without moving its stream (empty when it
+// cannot be read so, as from a device).
+std::string input_bytes() {
+  std::string text;
+  int fd = dos_fileno(the_run.input_stream);
+  char buf[65536];
+  for (ssize_t got; (got = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;)
+    text.append(buf, static_cast<size_t>(got));
+  return text;
+}
+
+// The full name of a source word as read_item makes it, without its reports.
+std::string source_name(const WordItem &item) {
+  std::string path = item.path.substr(0, kMaxPath);
+  if (path.empty())
+    path = the_run.input_dir;
+  else
+    resolve_path_quietly(path, the_run.input_dir);
+  return path + item.name.substr(0, kMaxName) + item.ext.substr(0, kMaxExt);
+}
+
+// The run's files of a source word and its object, kept for the reader.
+void keep_source_ahead(const WordItem &item) {
+  std::string full = source_name(item);
+  if (has_wildcard(full)) return;
+  std::string path = full.substr(0, full.size() - item.name.substr(0, kMaxName).size() -
+                                        item.ext.substr(0, kMaxExt).size());
+  std::string object = path + "OBJ\\" + item.name.substr(0, kMaxName) + ".OBJ";
+  SourceAhead ahead{find_run_file(full.c_str(), path.c_str()), find_run_file(object.c_str(), nullptr)};
+  the_run.sources_ahead.push_back(ahead);
+}
+
+// Asks the threads for the sources kept, and for their objects after them:
+// the run needs the sources first.  The first object goes before them, so
+// that the listing of its directory is read while the sources are.
+void ask_for_sources_kept() {
+  const std::vector<SourceAhead> &ahead = the_run.sources_ahead;
+  if (ahead.empty()) return;
+  ask_ahead(the_run.files, ahead.front().object, false);
+  for (const SourceAhead &source : ahead) ask_ahead(the_run.files, source.file, true);
+  for (const SourceAhead &source : ahead) ask_ahead(the_run.files, source.object, false);
+  send_ahead(the_run.files);
+}
+
+// The sources that the definitions name, asked of the reading threads
+// before the definitions are read: the words split as read_word and
+// read_item split them, each after a target word and before USING or the
+// semicolon.  A word taken wrongly costs only a file looked at in vain.
+void ask_for_sources() {
+  std::string text = input_bytes();
+  enum { target, sources, libraries } place = target;
+  size_t at = 0;
+  for (;;) {
+    while (at < text.size() && isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == text.size()) break;
+    size_t end = at;
+    while (end < text.size() && end - at < kMaxWord && !isspace(static_cast<unsigned char>(text[end]))) ++end;
+    for (std::string word = text.substr(at, end - at); !word.empty();) {
+      WordItem item = split_word(word);
+      word = item.pending;
+      if (item.kind == ItemKind::semicolon)
+        place = target;
+      else if (item.kind == ItemKind::using_keyword)
+        place = place == sources ? libraries : place;
+      else if (place == target)
+        place = sources;
+      else if (place == sources && !item.name.empty())
+        keep_source_ahead(item);
+    }
+    at = end;
+  }
+  ask_for_sources_kept();
+}
+
 }  // namespace
 
 void start_reading(DosFile *file) {
@@ -295,42 +442,25 @@ void read_item() {
     the_run.end_of_input = true;
     return;
   }
-  upper_case(word);
-  size_t semicolon = word.find(';');
-  if (semicolon == 0) {
-    the_run.item_kind = ItemKind::semicolon;
+  WordItem item = split_word(word);
+  the_run.item_kind = item.kind;
+  the_run.pending_text = item.pending;
+  if (item.kind == ItemKind::semicolon) {
     the_run.item_path.clear();
-    the_run.pending_text = word.substr(1);
     the_run.end_of_target = true;
     return;
   }
-  if (semicolon != std::string::npos) {
-    the_run.pending_text = word.substr(semicolon);
-    word.resize(semicolon);
-  }
-  if (word.compare(0, 5, "USING") == 0) {
-    the_run.item_kind = ItemKind::using_keyword;
+  if (item.kind == ItemKind::using_keyword) {
     the_run.item_path.clear();
-    the_run.pending_text = word.substr(5) + the_run.pending_text;
     return;
   }
-  the_run.item_kind = ItemKind::file;
-  size_t options = word.find("/C");
-  if (options != std::string::npos) {
-    take_options(word.substr(options + 2));
-    word.resize(options);
-  }
-  size_t slash = word.rfind('\\');
-  the_run.item_path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
-  the_run.item_name = slash == std::string::npos ? word : word.substr(slash + 1);
+  if (item.has_options) take_options(item.options);
+  the_run.item_path = item.path;
+  the_run.item_name = item.name;
+  the_run.item_ext = item.ext;
   if (the_run.item_name.empty()) {
     report("QXBLD ERROR - String with nul name field", "", kReportError);
     return;
-  }
-  size_t dot = the_run.item_name.find('.');
-  if (dot != std::string::npos) {
-    the_run.item_ext = the_run.item_name.substr(dot);
-    the_run.item_name.resize(dot);
   }
   if (the_run.item_path.size() > kMaxPath) {
     field_error("QXBLD ERROR - Path field truncated=", the_run.item_path);
@@ -351,6 +481,7 @@ void read_item() {
 }
 
 void read_targets() {
+  ask_for_sources();
   while (!the_run.end_of_input) {
     the_run.end_of_target = false;
     read_item();

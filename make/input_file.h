@@ -10,6 +10,13 @@
 enum class ItemKind { none, file, using_keyword, semicolon };
 
 struct DosFile;
+struct DiskFile;
+
+// A source read ahead of the definitions, and its object.
+struct SourceAhead {
+  DiskFile *file;
+  DiskFile *object;
+};
 
 // Starts reading a make input file: the run's input stream = file, with no
 // pending text, no option text and the end flags cleared.

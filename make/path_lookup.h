@@ -8,6 +8,13 @@
 // The longest directory path a run keeps; longer ones are cut with an error.
 constexpr size_t kMaxPath = 92;
 
+// How resolve_path_quietly went: the whole result, a ".." at the root (the
+// path left as it was), or a result cut to 92 characters.
+enum class PathResolved { whole, no_parent, cut };
+
+// resolve_path without its reports.
+PathResolved resolve_path_quietly(std::string &path, const std::string &reference);
+
 // Rewrites a path against the reference directory (which ends in a
 // backslash): a leading backslash gets the reference's drive, "X:\" stays,
 // one leading "..\" goes up one level, anything else is appended.  A ".." at

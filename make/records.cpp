@@ -7,7 +7,7 @@
 namespace {
 
 template <typename T>
-T *find_in(const std::unordered_map<std::string, T *> &index, const char *full_name) {
+T *find_in(const std::unordered_map<std::string_view, T *> &index, const char *full_name) {
   auto it = index.find(full_name);
   return it == index.end() ? nullptr : it->second;
 }
@@ -17,9 +17,6 @@ T *find_in(const std::unordered_map<std::string, T *> &index, const char *full_n
 ExeTarget *find_exe(const char *full_name) { return find_in(the_run.indexes.exes, full_name); }
 LibTarget *find_lib(const char *full_name) { return find_in(the_run.indexes.libs, full_name); }
 SourceFile *find_source(const char *full_name) { return find_in(the_run.indexes.sources, full_name); }
-IncludeFile *find_include(const char *full_name) {
-  return find_in(the_run.indexes.includes, full_name);
-}
 
 void add_exe(ExeTarget *exe) {
   the_run.exe_list = Mcons(exe, the_run.exe_list);
@@ -43,7 +40,10 @@ void add_include_record(IncludeFile *include) {
   else
     the_run.include_list = Mappend(include, the_run.include_list);
   indexes.include_tail = include;
-  indexes.includes.emplace(include->full_name, include);
+}
+
+std::string object_file(const SourceFile *source) {
+  return std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
 }
 
 bool exe_has_source(const ExeTarget *exe, const SourceFile *source) {

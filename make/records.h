@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,6 +20,7 @@
 struct SourceFile;
 struct LibTarget;
 struct IncludeFile;
+struct DiskFile;
 
 // One EXE target.
 struct ExeTarget {
@@ -60,6 +62,8 @@ struct SourceFile {
   uint32_t dts;                       // Dts of the source when first added
   uint32_t object_dts;                // Dts of its object (or its library)
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
+  DiskFile *file;                     // what the disk says of it
+  DiskFile *object;                   // what the disk says of its object file
 };
 
 // One file named in an include line.
@@ -73,6 +77,7 @@ struct IncludeFile {
   uint32_t dts;                       // Dts of the file, 0 when missing
   uint32_t newest;                    // newest Dts of it and all it includes, at any depth
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
+  DiskFile *file;                     // what the disk says of it
 };
 
 // Hashes a pair of record addresses.
@@ -85,21 +90,20 @@ struct RecordPairHash {
 // The side indexes of a run's lists (the lists themselves are in the run
 // record: exe_list, lib_list, source_list, include_list).
 struct RecordIndexes {
-  std::unordered_map<std::string, ExeTarget *> exes;
-  std::unordered_map<std::string, LibTarget *> libs;
-  std::unordered_map<std::string, SourceFile *> sources;
-  std::unordered_map<std::string, IncludeFile *> includes;
+  std::unordered_map<std::string_view, ExeTarget *> exes;
+  std::unordered_map<std::string_view, LibTarget *> libs;
+  std::unordered_map<std::string_view, SourceFile *> sources;
   // The last cell of the include list, so that appending does not walk it.
   IncludeFile *include_tail = nullptr;
   // Which (target, source) pairs the targets' source lists already hold.
   std::unordered_set<std::pair<const void *, const void *>, RecordPairHash> target_sources;
 };
 
-// The record with that full name, or null.
+// The record with that full name, or null.  (An include's record is found
+// through the run's file of that name, make/disk_file.)
 ExeTarget *find_exe(const char *full_name);
 LibTarget *find_lib(const char *full_name);
 SourceFile *find_source(const char *full_name);
-IncludeFile *find_include(const char *full_name);
 
 // Put a new record in its list and its index.
 void add_exe(ExeTarget *exe);
@@ -107,6 +111,10 @@ void add_lib(LibTarget *lib);
 void add_source_record(SourceFile *source);
 // Appends at the end of the include list.
 void add_include_record(IncludeFile *include);
+
+// The object file a source compiles to, "%sOBJ\%s.OBJ" with its path and
+// name, as the source phase dates it.
+std::string object_file(const SourceFile *source);
 
 // True when the target's source list already refers to the source.
 bool exe_has_source(const ExeTarget *exe, const SourceFile *source);

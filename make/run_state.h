@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "make/arena.h"
 #include "make/disk_file.h"
@@ -81,6 +82,10 @@ struct MakeRun {
   ExeTarget *current_exe = nullptr;
   LibTarget *current_lib = nullptr;
   bool reading_exe = false;
+  // The sources of the definitions as read ahead, in order, with their
+  // objects, and the next one the reader expects.
+  std::vector<SourceAhead> sources_ahead;
+  size_t next_source_ahead = 0;
   // The input file's bytes not yet made into words: [word_pos, word_len).
   char word_buffer[kWordBuffer];
   size_t word_pos = 0;

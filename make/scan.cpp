@@ -32,34 +32,46 @@ const char *needed_by() {
 }  // namespace
 
 void scan_for_includes(const char *full_name, const char *dir) {
+  scan_disk_file(find_run_file(full_name, dir), dir);
+}
+
+void scan_disk_file(DiskFile *file, const char *dir) {
+  const char *full_name = file->full_name;
   report("  Scanning ", full_name, kReportProgress);
-  DiskFile *file = run_file(full_name, true);
+  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
   if (!file->readable) {
     std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
     report(text.c_str(), needed_by(), kReportError);
     return;
   }
+  // The files the reading found for the lines hold when it guessed this
+  // directory for names without one.
+  bool guessed = file->guess_dir && strcmp(file->guess_dir, dir) == 0;
   for (IncludeLine *line = file->lines; line; line = line->next)
-    add_include(line->name, line->dir ? line->dir : dir);
+    add_include(line->name, line->dir ? line->dir : dir, line->dir || guessed ? line->file : nullptr);
 }
 
-void add_include(const char *name, const char *dir) {
-  std::string full = std::string(dir) + name;
-  IncludeFile *include = find_include(full.c_str());
+void add_include(const char *name, const char *dir) { add_include(name, dir, nullptr); }
+
+void add_include(const char *name, const char *dir, DiskFile *file) {
+  if (!file) file = find_run_file((std::string(dir) + name).c_str(), dir);
+  IncludeFile *include = file->include;
   if (!include) {
+    const char *full = file->full_name;
     // A '#' would end the include's card name in the analysis.
-    if (the_run.analysis_mode >= kModeDelay && strchr(full.c_str(), '#')) {
-      report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full.c_str(),
-             kReportError);
+    if (the_run.analysis_mode >= kModeDelay && strchr(full, '#')) {
+      report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
       return;
     }
-    report("   Adding Inc= ", full.c_str(), kReportProgress);
+    report("   Adding Inc= ", full, kReportProgress);
     include = new_record<IncludeFile>();
     include->name = Mcopyof(name);
     include->path = Mcopyof(dir);
-    include->full_name = Mcopyof(full.c_str());
-    include->dts = read_dts(include->full_name);
+    include->full_name = Mcopyof(full);
+    include->file = file;
+    include->dts = read_dts(file);
     include->newest = include->dts;
+    file->include = include;
     add_include_record(include);
   }
   if (the_run.in_source_phase) {
@@ -75,8 +87,7 @@ void source_phase() {
   the_run.in_source_phase = true;
   for (SourceFile *source = the_run.source_list; source; source = source->next) {
     the_run.current_source = source;
-    std::string object = std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
-    uint32_t object_dts = make_dts(object.c_str(), true);
+    uint32_t object_dts = date_dts(source->object);
     if (LibTarget *lib = source->lib_owner) {
       // The library stands for the member's object.
       source->object_dts = lib->dts;
@@ -91,7 +102,7 @@ void source_phase() {
       if (source->dts > object_dts) source->needs_compile = true;
     }
     if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
-      scan_for_includes(source->full_name, source->path);
+      scan_disk_file(source->file, source->path);
   }
   if (the_run.error_count != 0) report("Source Text parsing errors", "", kReportFatal);
 }
@@ -100,8 +111,9 @@ void include_phase() {
   the_run.in_source_phase = false;
   for (IncludeFile *include = the_run.include_list; include; include = include->next) {
     the_run.current_include = include;
-    scan_for_includes(include->full_name, include->path);
+    scan_disk_file(include->file, include->path);
   }
+  stop_reading(the_run.files);
   propagate_newest();
   if (the_run.error_count != 0) report("Include Text parsing errors", "", kReportFatal);
 }

@@ -9,16 +9,23 @@
 // with "Source Text parsing errors" when an error was counted.
 void source_phase();
 
-// Reads every include file found so far and those it adds; then gives each
-// include the newest Dts of everything below it.  Ends the run with
+// Reads every include file found so far and those it adds, and stops the
+// reading threads; then gives each include the newest Dts of everything
+// below it.  Ends the run with
 // "Include Text parsing errors" when an error was counted.
 void include_phase();
 
+struct DiskFile;
+
 // Reads a file for include lines; names without a backslash lie in dir.
 void scan_for_includes(const char *full_name, const char *dir);
+// The same for the run's file, known already.
+void scan_disk_file(DiskFile *file, const char *dir);
 
 // Records one include of the file being scanned.
 void add_include(const char *name, const char *dir);
+// The same, with the file it names already known (null when it is not).
+void add_include(const char *name, const char *dir, DiskFile *file);
 
 // Raises each include's newest to the highest Dts of every file reachable
 // from it, at any depth (each header once, cycles included).

@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <random>
 
 #include "machine/dos_listing.h"
+#include "make/reading_pool.h"
+#include "make/run_state.h"
 #include "tests/make/qxbld_run.h"
 
 namespace {
@@ -143,6 +147,93 @@ TEST(QxbldDisk, FifoOrDirectoryIsNeverOpened) {
     EXPECT_EQ(run.out, console) << c.input;
     EXPECT_EQ(run.code, 99) << c.input;
     for (const char *name : {"F.C", "F.H", "D.C"}) EXPECT_EQ(counting.calls().opens[name], 0) << name;
+  }
+}
+
+// A project of many sources in two directories, each including its own
+// header, a few others (some through a directory as written) and, now and
+// then, a header that includes more; some sources are out of date.
+void write_project(const Project &p, const std::string &extra_include) {
+  std::mt19937 random(7);
+  const int sources = 400, headers = 300;
+  std::string input = "P.EXE";
+  for (int i = 0; i < sources; ++i) {
+    std::string name = "S" + std::to_string(i);
+    std::string dir = i % 3 == 0 ? "SUB/" : "";
+    std::string text = "#include \"" + name + ".H\"\r\n";
+    for (int j = 0; j < 4; ++j) {
+      int h = static_cast<int>(random() % headers);
+      text += h % 4 == 0 ? "#include \"INC\\H" + std::to_string(h) + ".H\"\r\n"
+                         : "#include \"H" + std::to_string(h) + ".H\"\r\n";
+    }
+    if (i == sources / 2) text += extra_include;
+    p.tree.write(dir + name + ".C", text, i % 7 == 0 ? new_time() : old_time());
+    p.tree.write(dir + name + ".H", "#include \"H" + std::to_string(i % headers) + ".H\"\r\n", old_time());
+    p.tree.write(dir + "OBJ/" + name + ".OBJ", "o", mid_time());
+    input += (dir.empty() ? " " : " SUB\\") + name + ".C";
+    if (i == sources / 2) input += " ;\r\nQ.EXE";
+  }
+  for (int h = 0; h < headers; ++h) {
+    std::string include = "#include \"H" + std::to_string((h * 7 + 1) % headers) + ".H\"\r\n";
+    p.tree.write("H" + std::to_string(h) + ".H", h % 5 ? "" : include, old_time());
+    p.tree.write("SUB/H" + std::to_string(h) + ".H", "", old_time());
+    p.tree.write("INC/H" + std::to_string(h) + ".H", h % 3 ? "" : include, old_time());
+  }
+  p.tree.write("qxbldin", input + " ;\r\n");
+  p.tree.write("qxlibsin", "");
+  p.tree.write("P.EXE", "e", new_time());
+}
+
+// What a run printed and wrote, its analysis dated away.
+struct RunResult {
+  QxbldRun run;
+  std::map<std::string, std::string> files;
+  bool operator==(const RunResult &other) const {
+    return run.out == other.run.out && run.code == other.run.code && files == other.files;
+  }
+};
+
+RunResult run_with_threads(int threads, const std::string &extra_include, const std::string &refused) {
+  Project p;
+  write_project(p, extra_include);
+  Counting counting(refused);
+  reading_thread_limit = threads;
+  RunResult result{p.run_here("/D /HY"), {}};
+  reading_thread_limit = 0;
+  if (threads > 1) {
+    EXPECT_GT(the_run.files.pool.threads_that_read.load(), 1) << "the threads did not overlap";
+  }
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(p.tree.root())) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = entry.path().string().substr(p.tree.root().size());
+    std::string bytes = p.tree.read(name.substr(1));
+    // The analysis's first lines name the day of the run.
+    if (name == "/qxbldg.ht") bytes.erase(0, std::min(bytes.size(), bytes.find("\r\n\r\n")));
+    // The tree's own name differs between the two runs.
+    for (size_t at; (at = bytes.find(p.d)) != std::string::npos;) bytes.replace(at, p.d.size(), "D:");
+    result.files[name] = bytes;
+  }
+  for (size_t at; (at = result.run.out.find(p.d)) != std::string::npos;) result.run.out.replace(at, p.d.size(), "D:");
+  return result;
+}
+
+TEST(QxbldDisk, ThreadsWriteWhatOneThreadWrites) {
+  struct Case {
+    const char *what;
+    std::string extra_include;  // in one source
+    std::string refused;        // a source that cannot be opened
+    int code;
+  } cases[] = {
+      {"every file read", "", "", 0},
+      {"a missing header", "#include \"MISSING.H\"\r\n", "", 99},
+      {"a source that cannot be read", "", "S200.C", 99},
+  };
+  for (const Case &c : cases) {
+    RunResult one = run_with_threads(1, c.extra_include, c.refused);
+    RunResult many = run_with_threads(8, c.extra_include, c.refused);
+    EXPECT_EQ(one.run.code, c.code) << c.what << "\n" << one.run.out.substr(0, 2000);
+    EXPECT_TRUE(one == many) << c.what;
+    EXPECT_EQ(one.run.out, many.run.out) << c.what;
   }
 }
 
