@@ -12,6 +12,7 @@
 #include "machine/dos_path.h"
 
 std::atomic<uint64_t> DosListings::next_serial{1};
+std::atomic<uint64_t> DosListing::next_serial{1};
 
 namespace {
 
@@ -46,11 +47,11 @@ bool caseless_equal(std::string_view a, std::string_view b) {
 constexpr size_t kRecordBuffer = 256 * 1024;
 
 // Reads the names of an open directory; false when it cannot be read.
-bool read_names(DosListing &listing) {
+bool read_names(DosListing &listing, int dir) {
   std::vector<char> records(kRecordBuffer);
   std::vector<uint32_t> starts;
   for (;;) {
-    ssize_t got = getdents64(listing.handle, records.data(), records.size());
+    ssize_t got = getdents64(dir, records.data(), records.size());
     if (got < 0) return false;
     if (got == 0) break;
     for (ssize_t at = 0; at < got;) {
@@ -97,8 +98,11 @@ void index_names(DosListing &listing) {
 std::unique_ptr<DosListing> read_directory(const std::string &host_dir) {
   auto listing = std::make_unique<DosListing>();
   listing->host_dir = host_dir;
-  listing->handle = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing->handle < 0 || !read_names(*listing)) return nullptr;
+  int dir = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return nullptr;
+  bool read = read_names(*listing, dir);
+  close(dir);
+  if (!read) return nullptr;
   index_names(*listing);
   return listing;
 }
@@ -135,19 +139,28 @@ const DosListing *listing_of_spelling(DosListings &listings, std::string_view do
   return slot.listing;
 }
 
+// The directory handles a thread has opened, by listing; closed when the
+// thread ends.
+struct ThreadHandles {
+  std::vector<std::pair<uint64_t, int>> open;
+  void close_all() {
+    for (const auto &[serial, fd] : open) close(fd);
+    open.clear();
+  }
+  ~ThreadHandles() { close_all(); }
+};
+thread_local ThreadHandles thread_handles;
+
 }  // namespace
 
 DosListingCalls dos_listing_calls = {host_open_at, fstatat, fstat};
-
-DosListing::~DosListing() {
-  if (handle >= 0) close(handle);
-}
 
 void dos_forget_listings(DosListings &listings) {
   std::lock_guard<std::mutex> lock(listings.mutex);
   listings.by_spelling.clear();
   listings.by_host_dir.clear();
   listings.serial = DosListings::next_serial++;
+  thread_handles.close_all();
 }
 
 size_t dos_last_component(std::string_view dos_path) {
@@ -197,7 +210,13 @@ std::string dos_listed_host_name(const DosListing &listing, std::string_view nam
   return entry ? std::string(entry->name, entry->length) : std::string(name);
 }
 
-int dos_listing_handle(const DosListing &listing) { return listing.handle; }
+int dos_listing_handle(const DosListing &listing) {
+  for (const auto &[serial, fd] : thread_handles.open)
+    if (serial == listing.serial) return fd;
+  int fd = open(listing.host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) thread_handles.open.emplace_back(listing.serial, fd);
+  return fd;
+}
 
 bool dos_listed_may_be_file(const DosListedEntry &entry) {
   return entry.type == DT_REG || entry.type == DT_LNK || entry.type == DT_UNKNOWN;

@@ -2,9 +2,10 @@
 // directories and takes them as they stood when it looked (the make
 // utility's run) lists each host directory once: its names then answer every
 // look-up, the exact name first and then a name that differs only in case,
-// and its files are opened and dated relative to the directory's handle.  The
-// viewer keeps to dos_path and dos_dir, which look again, since files appear
-// while it runs.
+// and its files are opened and dated relative to a handle of the directory.
+// Each thread has handles of its own, so that a thread may keep a table of
+// descriptors of its own.  The viewer keeps to dos_path and dos_dir, which
+// look again, since files appear while it runs.
 //
 // A directory is named by the DOS path of a file in it: the part up to and
 // including its last separator ('\', '/', or the colon of "X:"), empty for
@@ -39,7 +40,7 @@ constexpr uint32_t kNoEntry = UINT32_MAX;
 // One listed host directory.
 struct DosListing {
   std::string host_dir;  // its host path
-  int handle = -1;       // kept open for opening and dating its files
+  uint64_t serial = next_serial++;      // tells it from one made later at its address
   std::vector<char> names;              // every name, each terminated
   std::vector<DosListedEntry> entries;  // in the host's order
   // The first entry of each name without regard to case: entry + 1 in an
@@ -48,7 +49,7 @@ struct DosListing {
   DosListing() = default;
   DosListing(const DosListing &) = delete;
   DosListing &operator=(const DosListing &) = delete;
-  ~DosListing();
+  static std::atomic<uint64_t> next_serial;
 };
 
 // A directory named once: the listing, made by the first thread that asks
@@ -83,8 +84,8 @@ struct DosListingCalls {
 };
 extern DosListingCalls dos_listing_calls;
 
-// Gives back every listing and its handle; a directory asked for again is
-// read again.
+// Gives back every listing, and the calling thread's handles; a directory
+// asked for again is read again.
 void dos_forget_listings(DosListings &listings);
 
 // The position in a DOS path where its last component begins.
@@ -103,7 +104,9 @@ const DosListedEntry *dos_listed_entry(const DosListing &listing, std::string_vi
 // it is listed, else the name as given (a file about to be created).
 std::string dos_listed_host_name(const DosListing &listing, std::string_view name);
 
-// The listing's directory handle, for creating and removing its files.
+// The calling thread's handle of the listing's directory (opened on first
+// use, kept until the listings are given back or the thread ends), for
+// creating and removing its files; -1 when it cannot be opened.
 int dos_listing_handle(const DosListing &listing);
 
 // True when the entry may be a regular file: the host says so, or it is a

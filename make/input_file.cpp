@@ -236,16 +236,14 @@ void add_source(const std::string &full, const char *found_as, uint32_t dts, Dis
     source->path = Mcopyof(the_run.item_path.c_str());
     source->name = Mcopyof(name.c_str());
     source->extension = Mcopyof(ext.c_str());
-    source->full_name = Mcopyof(full.c_str());
+    source->file = file && full == file->full_name ? file : find_run_file(full.c_str(), source->path);
+    source->full_name = source->file->full_name;
     if (is_forbidden_source_ext(ext)) {
       // Most often the next target, read as a source for a missing semicolon.
       field_error("Invalid EXT in source= ", found);
       printf("CHECK target definitions end with ;\n");
     }
     source->dts = dts;
-    source->file = file && strcmp(file->full_name, source->full_name) == 0
-                       ? file
-                       : find_run_file(source->full_name, source->path);
     source->object = object ? object : find_run_file(object_file(source).c_str(), nullptr);
     ask_ahead(the_run.files, source->object, false);
     add_source_record(source);
@@ -498,6 +496,7 @@ void read_targets() {
   }
   dos_close(the_run.input_stream);
   the_run.input_stream = nullptr;
+  std::vector<SourceAhead>().swap(the_run.sources_ahead);
   if (the_run.error_count != 0) {
     the_run.abort_flag = true;
     finish_run();

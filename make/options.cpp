@@ -231,7 +231,8 @@ void open_run_files() {
   if (!the_run.batch_file) fail_to_open(the_run.output_dir, "qxbldg.bat", 22);
   write_batch_header();
   if (the_run.analysis_mode >= kModeDelay) {
-    the_run.card_file = open_run_file((the_run.output_dir + "qxbldg.ht").c_str(), "w");
+    // Made as DOS text by the analysis itself.
+    the_run.card_file = open_run_file((the_run.output_dir + "qxbldg.ht").c_str(), "wb");
     if (!the_run.card_file) fail_to_open(the_run.output_dir, "qxbldg.ht", 23);
   }
 }

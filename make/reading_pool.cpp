@@ -1,6 +1,8 @@
 // The reading threads and their queue.
 #include "make/reading_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -14,8 +16,13 @@ namespace {
 // fewer when the queue is short, so that the others get theirs.
 constexpr size_t kMostTaken = 16;
 
-// Takes files from the queue until the pool stops.
+// Takes files from the queue until the pool stops.  The thread keeps a table
+// of descriptors of its own: with one table for all, every open and close of
+// every thread waits on the table's lock, and the threads read little faster
+// than one.  (Where a thread cannot have a table of its own it shares the
+// program's, as the directory handles of machine/dos_listing allow.)
 void read_queue(ReadingPool &pool, DiskFiles &files, Arena &memory) {
+  unshare(CLONE_FILES);
   bool counted = false;
   std::vector<ReadJob> taken;
   for (;;) {

@@ -12,6 +12,14 @@ T *find_in(const std::unordered_map<std::string_view, T *> &index, const char *f
   return it == index.end() ? nullptr : it->second;
 }
 
+// True when the source's targets hold the target (a source belongs to a
+// target or two).
+bool has_target(const SourceFile *source, const void *target) {
+  for (const RefCell<const void> *cell = source->targets; cell; cell = cell->next)
+    if (cell->item == target) return true;
+  return false;
+}
+
 }  // namespace
 
 ExeTarget *find_exe(const char *full_name) { return find_in(the_run.indexes.exes, full_name); }
@@ -46,20 +54,16 @@ std::string object_file(const SourceFile *source) {
   return std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
 }
 
-bool exe_has_source(const ExeTarget *exe, const SourceFile *source) {
-  return the_run.indexes.target_sources.count({exe, source}) != 0;
-}
+bool exe_has_source(const ExeTarget *exe, const SourceFile *source) { return has_target(source, exe); }
 
-bool lib_has_source(const LibTarget *lib, const SourceFile *source) {
-  return the_run.indexes.target_sources.count({lib, source}) != 0;
-}
+bool lib_has_source(const LibTarget *lib, const SourceFile *source) { return has_target(source, lib); }
 
 void add_exe_source(ExeTarget *exe, SourceFile *source) {
   exe->sources = cons_ref(source, exe->sources);
-  the_run.indexes.target_sources.insert({exe, source});
+  source->targets = cons_ref<const void>(exe, source->targets);
 }
 
 void add_lib_source(LibTarget *lib, SourceFile *source) {
   lib->sources = cons_ref(source, lib->sources);
-  the_run.indexes.target_sources.insert({lib, source});
+  source->targets = cons_ref<const void>(lib, source->targets);
 }

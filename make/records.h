@@ -2,8 +2,9 @@
 // list is singly linked; targets and sources are put at the front (so a list holds
 // its records in the reverse order of their first mention), includes are
 // appended (order of discovery).  Records refer to each other through
-// RefCell lists.  Names are owned strings; records, cells and names live in
-// the run's memory and are given back together when the run record is reset.
+// RefCell lists.  Names are owned strings (an include's are those of the
+// file it was read from); records, cells and names live in the run's memory
+// and are given back together when the run record is reset.
 //
 // Look-ups by full name go through side indexes kept in step with the
 // lists, so that a run stays linear in the number of files.
@@ -12,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
-#include <utility>
 
 #include "make/make_list.h"
 
@@ -53,7 +52,7 @@ struct SourceFile {
   SourceFile *next;
   char *name;                         // file name without extension, upper case
   char *path;                         // the item's directory, ending in a backslash
-  char *full_name;                    // the name under which it was first added
+  const char *full_name;              // the name under which it was first added
   char *extension;                    // from the dot on, empty when none
   char *options;                      // option text at the last mention
   bool needs_compile;
@@ -64,27 +63,21 @@ struct SourceFile {
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
   DiskFile *file;                     // what the disk says of it
   DiskFile *object;                   // what the disk says of its object file
+  RefCell<const void> *targets;       // the targets whose source lists refer to it
 };
 
 // One file named in an include line.
 struct IncludeFile {
   IncludeFile *next;
-  char *name;                         // after the last backslash of the included name
-  char *path;                         // directory as written, or the includer's
-  char *full_name;                    // path + name
+  const char *name;                         // after the last backslash of the included name
+  const char *path;                         // directory as written, or the includer's
+  const char *full_name;                    // path + name
   SourceFile *source_includer;        // the source that included it last
   IncludeFile *include_includer;      // the include that included it last
   uint32_t dts;                       // Dts of the file, 0 when missing
   uint32_t newest;                    // newest Dts of it and all it includes, at any depth
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
   DiskFile *file;                     // what the disk says of it
-};
-
-// Hashes a pair of record addresses.
-struct RecordPairHash {
-  size_t operator()(const std::pair<const void *, const void *> &p) const {
-    return std::hash<const void *>()(p.first) * 31 + std::hash<const void *>()(p.second);
-  }
 };
 
 // The side indexes of a run's lists (the lists themselves are in the run
@@ -95,8 +88,6 @@ struct RecordIndexes {
   std::unordered_map<std::string_view, SourceFile *> sources;
   // The last cell of the include list, so that appending does not walk it.
   IncludeFile *include_tail = nullptr;
-  // Which (target, source) pairs the targets' source lists already hold.
-  std::unordered_set<std::pair<const void *, const void *>, RecordPairHash> target_sources;
 };
 
 // The record with that full name, or null.  (An include's record is found

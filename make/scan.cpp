@@ -51,7 +51,7 @@ void scan_disk_file(DiskFile *file, const char *dir) {
     add_include(line->name, line->dir ? line->dir : dir, line->dir || guessed ? line->file : nullptr);
 }
 
-void add_include(const char *name, const char *dir) { add_include(name, dir, nullptr); }
+void add_include(const char *name, const char *dir) { add_include(Mcopyof(name), Mcopyof(dir), nullptr); }
 
 void add_include(const char *name, const char *dir, DiskFile *file) {
   if (!file) file = find_run_file((std::string(dir) + name).c_str(), dir);
@@ -65,9 +65,9 @@ void add_include(const char *name, const char *dir, DiskFile *file) {
     }
     report("   Adding Inc= ", full, kReportProgress);
     include = new_record<IncludeFile>();
-    include->name = Mcopyof(name);
-    include->path = Mcopyof(dir);
-    include->full_name = Mcopyof(full);
+    include->name = name;
+    include->path = dir;
+    include->full_name = full;
     include->file = file;
     include->dts = read_dts(file);
     include->newest = include->dts;

@@ -24,7 +24,8 @@ void scan_disk_file(DiskFile *file, const char *dir);
 
 // Records one include of the file being scanned.
 void add_include(const char *name, const char *dir);
-// The same, with the file it names already known (null when it is not).
+// The same, with the file it names already known (null when it is not);
+// the name and directory are texts of the run that the record may keep.
 void add_include(const char *name, const char *dir, DiskFile *file);
 
 // Raises each include's newest to the highest Dts of every file reachable
