@@ -2,40 +2,14 @@
 // of the same bytes, wherever the line ends and the reader's refills fall.
 #include "make/text_lines.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
-#include <vector>
 
-#include "machine/dos_file.h"
 #include "tests/machine/temp_tree.h"
+#include "tests/make/line_pieces.h"
 
 namespace {
-
-using Pieces = std::vector<std::string>;
-
-Pieces by_dos_gets(const std::string &path, size_t size) {
-  Pieces pieces;
-  DosFile *f = dos_open(("C:" + path).c_str(), "r");
-  std::vector<char> line(size);
-  for (size_t n; (n = dos_gets(f, line.data(), size)) > 0;) pieces.emplace_back(line.data(), n);
-  dos_close(f);
-  return pieces;
-}
-
-Pieces by_text_lines(const std::string &path, size_t size) {
-  Pieces pieces;
-  int fd = open(path.c_str(), O_RDONLY);
-  auto *lines = new TextLines;
-  start_text_lines(*lines, fd);
-  std::vector<char> line(size);
-  for (size_t n; (n = next_text_line(*lines, line.data(), size)) > 0;) pieces.emplace_back(line.data(), n);
-  delete lines;
-  close(fd);
-  return pieces;
-}
 
 TEST(QxbldTextLines, PiecesAreThoseOfTheDosTextStream) {
   const std::string line127(127, 'a');
@@ -61,7 +35,7 @@ TEST(QxbldTextLines, PiecesAreThoseOfTheDosTextStream) {
       bytes += cases[i] + cases[i];
       tree.write("f", bytes);
       for (size_t size : {size_t{128}, size_t{2}, size_t{7}}) {
-        EXPECT_EQ(by_text_lines(tree.path("f"), size), by_dos_gets(tree.path("f"), size))
+        EXPECT_EQ(pieces_by_text_lines(tree.path("f"), size), pieces_by_dos_gets(tree.path("f"), size))
             << "case " << i << ", lead " << lead << ", size " << size;
       }
     }
