@@ -48,7 +48,7 @@ uint32_t dts_of(uint16_t date, uint16_t time) {
 uint32_t make_dts(const char *name, bool first) {
   DtsState &state = the_run.dts;
   if (first && !strpbrk(name, "*?")) {
-    DiskFile *file = run_file(name, false, nullptr);
+    DiskFile *file = find_run_file(name, nullptr);
     uint32_t dts = date_dts(file);
     if (file->found) state.match_name = found_name(name);
     return dts;

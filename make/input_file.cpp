@@ -345,13 +345,17 @@ void read_definition(bool exe) {
   }
 }
 
-// The input file's bytes, read without moving its stream (empty when it
+// The sources are read ahead from at most this much of the input file.
+constexpr size_t kMostReadAhead = 16 << 20;
+
+// The input file's first bytes, read without moving its stream (none when it
 // cannot be read so, as from a device).
 std::string input_bytes() {
   std::string text;
   int fd = dos_fileno(the_run.input_stream);
   char buf[65536];
-  for (ssize_t got; (got = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;)
+  for (ssize_t got; text.size() < kMostReadAhead &&
+                    (got = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;)
     text.append(buf, static_cast<size_t>(got));
   return text;
 }

@@ -14,7 +14,6 @@
 #include "make/run_state.h"
 #include "make/safe_names.h"
 
-
 namespace {
 
 // The full name of what needed the file that cannot be read.
@@ -32,7 +31,7 @@ const char *needed_by() {
 }  // namespace
 
 void scan_for_includes(const char *full_name, const char *dir) {
-  scan_disk_file(find_run_file(full_name, dir), dir);
+  scan_disk_file(find_run_file(full_name, dir), Mcopyof(dir));
 }
 
 void scan_disk_file(DiskFile *file, const char *dir) {

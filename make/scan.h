@@ -19,7 +19,8 @@ struct DiskFile;
 
 // Reads a file for include lines; names without a backslash lie in dir.
 void scan_for_includes(const char *full_name, const char *dir);
-// The same for the run's file, known already.
+// The same for the run's file, known already; dir is a text of the run that
+// the records may keep.
 void scan_disk_file(DiskFile *file, const char *dir);
 
 // Records one include of the file being scanned.
