@@ -32,10 +32,18 @@ qxbld=$bin/qxbld
 . "$root/bench/median_time.sh"
 
 [ -x "$qxbld" ] || { echo "no qxbld in $bin (build it first)" >&2; exit 1; }
-for tool in ninja makedepend make cc shuf; do
-  command -v $tool >/dev/null || { echo "$tool not found (ninja-build, xutils-dev, make, a C compiler)" >&2; exit 1; }
+for tool in cc shuf; do
+  command -v $tool >/dev/null || { echo "$tool not found" >&2; exit 1; }
 done
-[ -x /usr/bin/time ] || { echo "/usr/bin/time not found (package time)" >&2; exit 1; }
+# A peer that is not installed has its columns skipped.
+commands=(qxbld floor)
+if command -v ninja >/dev/null; then commands+=(ninja); else echo "ninja not found (ninja-build): skipped" >&2; fi
+if command -v makedepend >/dev/null && command -v make >/dev/null; then
+  commands+=(makedepend make_q)
+else
+  echo "makedepend or make not found (xutils-dev, make): skipped" >&2
+fi
+have() { [[ " ${commands[*]} " == *" $1 "* ]]; }
 
 work=$(mktemp -d /tmp/qxbench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -131,25 +139,38 @@ run_floor() { (cd "$dir" && "$floor" >/dev/null); }
 # median MS...: the middle one.
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {printf "%.1f", a[int((NR + 1) / 2)]}'; }
 
-# peak_mb command...: the command's peak resident memory in MB.
-peak_mb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1 | awk '{printf "%.1f", $1 / 1024}'; }
+# peak_mb command...: the command's peak resident memory in MB ("-" without
+# /usr/bin/time).
+peak_mb() {
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1 | awk '{printf "%.1f", $1 / 1024}'
+  else
+    echo -
+  fi
+}
 
-commands=(qxbld ninja makedepend make_q floor)
+# ratio_or_skip A B: A / B, or "-" when B was skipped.
+ratio_or_skip() { if [ "$2" = - ]; then echo -; else ratio "$1" "$2"; fi; }
 printf '%-7s %9s %9s %11s %9s %9s   %7s %9s %7s   %9s\n' N "qxbld" "ninja -n" "makedepend" "make -q" floor \
   "/ninja" "/makedep" "/floor" "qxbld MB"
 declare -A qx
 for n in "${sizes[@]}"; do
   dir=$work/n$n
   make_tree "$dir" "$n"
-  prime_ninja "$dir" "$n"
-  batch=$(makedepend_batch "$dir")
-  write_makefile "$dir" "$batch"
+  if have ninja; then prime_ninja "$dir" "$n"; fi
+  if have makedepend; then
+    batch=$(makedepend_batch "$dir")
+    write_makefile "$dir" "$batch"
+  fi
   # Every tool must find the tree up to date for the comparison to be fair.
   (cd "$dir" && "$qxbld" /HD | grep -q "Nothing to Compile/Lib/Link") ||
     { echo "qxbld finds work to do in the N=$n tree" >&2; exit 1; }
-  (cd "$dir" && ninja -n | grep -q "no work to do") || { echo "ninja finds work to do at N=$n" >&2; exit 1; }
-  run_make_q || { echo "make -q finds work to do at N=$n" >&2; exit 1; }
+  if have ninja; then
+    (cd "$dir" && ninja -n | grep -q "no work to do") || { echo "ninja finds work to do at N=$n" >&2; exit 1; }
+  fi
+  if have make_q; then run_make_q || { echo "make -q finds work to do at N=$n" >&2; exit 1; }; fi
   rounds=$([ "$n" -le 10000 ] && echo 11 || echo 5)
+  batch=${batch:-}
   declare -A times=()
   for name in "${commands[@]}"; do "run_$name"; done  # the page cache filled
   for ((r = 0; r < rounds; r++)); do
@@ -160,7 +181,7 @@ for n in "${sizes[@]}"; do
       times[$name]+="$(awk -v t=$((end - start)) 'BEGIN {printf "%.1f", t / 1e6}') "
     done
   done
-  declare -A ms=()
+  declare -A ms=([ninja]=- [makedepend]=- [make_q]=-)
   for name in "${commands[@]}"; do
     # shellcheck disable=SC2086
     ms[$name]=$(median ${times[$name]})
@@ -168,9 +189,9 @@ for n in "${sizes[@]}"; do
   qx[$n]=${ms[qxbld]}
   mb=$(cd "$dir" && peak_mb "$qxbld" /HD)
   printf '%-7s %9s %9s %11s %9s %9s   %7s %9s %7s   %9s\n' "$n" "${ms[qxbld]}" "${ms[ninja]}" \
-    "${ms[makedepend]}" "${ms[make_q]}" "${ms[floor]}" "$(ratio "${ms[qxbld]}" "${ms[ninja]}")" \
-    "$(ratio "${ms[qxbld]}" "${ms[makedepend]}")" "$(ratio "${ms[qxbld]}" "${ms[floor]}")" "$mb"
-  echo "        (makedepend $batch sources a call; $rounds rounds)"
+    "${ms[makedepend]}" "${ms[make_q]}" "${ms[floor]}" "$(ratio_or_skip "${ms[qxbld]}" "${ms[ninja]}")" \
+    "$(ratio_or_skip "${ms[qxbld]}" "${ms[makedepend]}")" "$(ratio "${ms[qxbld]}" "${ms[floor]}")" "$mb"
+  echo "        ($rounds rounds${batch:+; makedepend $batch sources a call})"
   rm -rf "$dir"
 done
 if [ ${#sizes[@]} -gt 1 ]; then
