@@ -22,11 +22,11 @@ namespace {
 
 // The host calls of the listings, counted by the name they were made for;
 // the opening of one name can be made to fail as for a file the run may not
-// read.
+// read, and one name can vanish after its directory was listed.
 struct CountedCalls {
   std::map<std::string, int> opens, stats, open_stats;
   std::map<int, std::string> names;  // of open descriptors
-  std::string refused;
+  std::string refused, vanished;
   std::mutex mutex;
 };
 CountedCalls *counted = nullptr;
@@ -34,8 +34,8 @@ CountedCalls *counted = nullptr;
 int counting_open_at(int dir, const char *name, int flags) {
   std::lock_guard<std::mutex> lock(counted->mutex);
   ++counted->opens[name];
-  if (name == counted->refused) {
-    errno = EACCES;
+  if (name == counted->refused || name == counted->vanished) {
+    errno = name == counted->refused ? EACCES : ENOENT;
     return -1;
   }
   int fd = openat(dir, name, flags);
@@ -46,6 +46,10 @@ int counting_open_at(int dir, const char *name, int flags) {
 int counting_stat_at(int dir, const char *name, struct stat *st, int flags) {
   std::lock_guard<std::mutex> lock(counted->mutex);
   ++counted->stats[name];
+  if (name == counted->vanished) {
+    errno = ENOENT;
+    return -1;
+  }
   return fstatat(dir, name, st, flags);
 }
 
@@ -58,8 +62,10 @@ int counting_stat_open(int fd, struct stat *st) {
 // Counts the calls while it lives.
 class Counting {
  public:
-  explicit Counting(const std::string &refused = "") : saved_(dos_listing_calls) {
+  explicit Counting(const std::string &refused = "", const std::string &vanished = "")
+      : saved_(dos_listing_calls) {
     calls_.refused = refused;
+    calls_.vanished = vanished;
     counted = &calls_;
     dos_listing_calls = {counting_open_at, counting_stat_at, counting_stat_open};
   }
@@ -117,6 +123,20 @@ TEST(QxbldDisk, SourceThatCannotBeOpenedCannotBeRead) {
                                   "Source Text parsing errors", "Aborting due to errors above"}));
   EXPECT_EQ(run.code, 99);
   EXPECT_EQ(counting.calls().opens["B.C"], 1);
+}
+
+TEST(QxbldDisk, HeaderThatVanishesCannotBeRead) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "P.EXE A.C ;\r\n");
+  p.tree.write("A.C", "#include \"GONE.H\"\r\n", old_time());
+  p.tree.write("GONE.H", "", old_time());
+  Counting counting("", "GONE.H");
+  QxbldRun run = p.run_here("/HD");
+  EXPECT_EQ(run.out, banner + lf({"QXBLD - ERROR - Can't read " + d + "\\GONE.H for " + d + "\\A.C",
+                                  "Include Text parsing errors", "Aborting due to errors above"}));
+  EXPECT_EQ(run.code, 99);
 }
 
 TEST(QxbldDisk, FifoOrDirectoryIsNeverOpened) {
