@@ -1,3 +1,5 @@
+// DOS directory search over the host's directories, and the packed DOS
+// date and time of a file.
 #include "machine/dos_dir.h"
 
 #include <dirent.h>
@@ -37,14 +39,6 @@ bool wild_match(const char *pat, const char *name) {
   return *pat == '\0';
 }
 
-bool dos_name_matches(const std::string &pattern, const std::string &name) {
-  if (wild_match(pattern.c_str(), name.c_str())) return true;
-  // "NAME.*" also finds NAME with no extension.
-  size_t n = pattern.size();
-  return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
-         wild_match(pattern.substr(0, n - 2).c_str(), name.c_str());
-}
-
 DosFind::Entry entry_for(const std::string &name, const struct stat &st) {
   DosFind::Entry m;
   m.name = name;
@@ -64,9 +58,20 @@ void fill_current(DosFind &f) {
 
 }  // namespace
 
+bool dos_name_matches(const std::string &pattern, const std::string &name) {
+  if (wild_match(pattern.c_str(), name.c_str())) return true;
+  size_t n = pattern.size();
+  return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
+         wild_match(pattern.substr(0, n - 2).c_str(), name.c_str());
+}
+
 void dos_pack_time(time_t t, uint16_t &date, uint16_t &time) {
   struct tm tm;
   localtime_r(&t, &tm);
+  dos_pack_tm(tm, date, time);
+}
+
+void dos_pack_tm(const struct tm &tm, uint16_t &date, uint16_t &time) {
   int year = tm.tm_year + 1900;
   if (year < 1980) {
     date = (1 << 5) | 1;

@@ -25,6 +25,10 @@ struct DosFind {
   size_t next = 0;
 };
 
+// True when a name matches a DOS wildcard pattern, ignoring case; "NAME.*"
+// also matches NAME without an extension.
+bool dos_name_matches(const std::string &pattern, const std::string &name);
+
 // Starts a search; true with the first match filled in, false when none.
 bool dos_find_first(const char *dos_pattern, DosFind &find);
 // Moves to the next match; false when there are no more.
@@ -34,3 +38,5 @@ bool dos_find_next(DosFind &find);
 // day; time bits 15-11 hours, 10-5 minutes, 4-0 seconds / 2.  Times before
 // 1980 read as 1 January 1980 00:00:00; after 2107 as its last second.
 void dos_pack_time(time_t t, uint16_t &date, uint16_t &time);
+// The same packing of a local time already broken down.
+void dos_pack_tm(const struct tm &tm, uint16_t &date, uint16_t &time);

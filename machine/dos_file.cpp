@@ -1,3 +1,5 @@
+// DOS file streams on the host: text mode line ends, true byte positions,
+// and the devices NUL, CON and the printer.
 #include "machine/dos_file.h"
 
 #include <fcntl.h>
@@ -5,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -166,6 +169,36 @@ size_t gets_utf8(DosFile *f, char *line, size_t size) {
   return done;
 }
 
+// Writes text with each LF as CR LF, a buffer at a time; false when a write
+// failed.
+bool write_text(FILE *host, const char *p, size_t n) {
+  char out[8192];
+  size_t used = 0;
+  auto flush = [&] {
+    bool ok = fwrite_unlocked(out, 1, used, host) == used;
+    used = 0;
+    return ok;
+  };
+  for (size_t i = 0; i < n;) {
+    const char *nl = static_cast<const char *>(memchr(p + i, '\n', n - i));
+    size_t run = nl ? static_cast<size_t>(nl - (p + i)) : n - i;
+    while (run > 0) {
+      if (used == sizeof out && !flush()) return false;
+      size_t take = std::min(run, sizeof out - used);
+      memcpy(out + used, p + i, take);
+      used += take;
+      i += take;
+      run -= take;
+    }
+    if (!nl) break;
+    if (sizeof out - used < 2 && !flush()) return false;
+    out[used++] = '\r';
+    out[used++] = '\n';
+    ++i;
+  }
+  return flush();
+}
+
 // Drops buffered input before the stream is written or moved.
 void drop_input(DosFile *f) {
   if (f->len > f->pos) fseek(f->host, f->base + static_cast<long>(f->pos), SEEK_SET);
@@ -205,6 +238,63 @@ FILE *open_device(DosDevice dev, const char *mode, bool &pipe) {
   return nullptr;
 }
 
+// The stream over an open host stream.
+DosFile *stream_over(FILE *host, const char *mode, bool pipe) {
+  // Reads go through the file's own buffer; the host stream needs none.
+  if (mode[0] == 'r' && !strchr(mode, '+')) setvbuf(host, nullptr, _IONBF, 0);
+  DosFile *f = new DosFile;
+  f->host = host;
+  f->pipe = pipe;
+  // A printer command that ends early must not kill the program mid-write:
+  // the write fails instead and the close reports it.
+  if (pipe) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &f->pipe_signal);
+  }
+  f->text = strchr(mode, 'b') == nullptr;
+  if (mode[0] == 'a') f->base = ftell(host) < 0 ? 0 : ftell(host);
+  return f;
+}
+
+// True when every conversion of the format is %s.
+bool strings_only(const char *format) {
+  for (const char *p = strchr(format, '%'); p; p = strchr(p + 2, '%'))
+    if (p[1] != 's') return false;
+  return true;
+}
+
+// A format of text and %s alone, put together here: most of the toolkit's
+// formats are so, and the C library's formatting costs more than the writing.
+int print_strings(DosFile *f, const char *format, va_list ap) {
+  std::string text;
+  for (const char *p = format;;) {
+    const char *percent = strchr(p, '%');
+    text.append(p, percent ? static_cast<size_t>(percent - p) : strlen(p));
+    if (!percent) break;
+    const char *s = va_arg(ap, const char *);
+    text.append(s ? s : "(null)");
+    p = percent + 2;
+  }
+  return dos_write(f, text.data(), text.size()) == text.size() ? static_cast<int>(text.size()) : -1;
+}
+
+int print_formatted(DosFile *f, const char *format, va_list ap) {
+  char small[1024];
+  va_list again;
+  va_copy(again, ap);
+  int n = vsnprintf(small, sizeof small, format, ap);
+  if (n >= 0 && static_cast<size_t>(n) >= sizeof small) {
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    vsnprintf(big.data(), big.size(), format, again);
+    n = dos_write(f, big.data(), n) == size_t(n) ? n : -1;
+  } else if (n >= 0) {
+    n = dos_write(f, small, n) == size_t(n) ? n : -1;
+  }
+  va_end(again);
+  return n < 0 ? -1 : n;
+}
+
 }  // namespace
 
 DosFile *dos_open(const char *dos_name, const char *mode) {
@@ -233,21 +323,17 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
     }
   }
   if (!host) return nullptr;
-  // Reads go through the file's own buffer; the host stream needs none.
-  if (mode[0] == 'r' && !strchr(mode, '+')) setvbuf(host, nullptr, _IONBF, 0);
-  DosFile *f = new DosFile;
-  f->host = host;
-  f->pipe = pipe;
-  // A printer command that ends early must not kill the program mid-write:
-  // the write fails instead and the close reports it.
-  if (pipe) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &f->pipe_signal);
+  return stream_over(host, mode, pipe);
+}
+
+DosFile *dos_adopt(int fd, const char *mode) {
+  char host_mode[3] = {mode[0], 'b', '\0'};
+  FILE *host = fdopen(fd, host_mode);
+  if (!host) {
+    close(fd);
+    return nullptr;
   }
-  f->text = strchr(mode, 'b') == nullptr;
-  if (mode[0] == 'a') f->base = ftell(host) < 0 ? 0 : ftell(host);
-  return f;
+  return stream_over(host, mode, false);
 }
 
 int dos_close(DosFile *f) {
@@ -341,22 +427,12 @@ size_t dos_write(DosFile *f, const void *src, size_t n) {
   }
   drop_input(f);
   const char *p = static_cast<const char *>(src);
-  size_t done = 0;
-  if (!f->text) {
-    done = fwrite(p, 1, n, f->host);
-  } else {
-    while (done < n) {
-      const char *nl = static_cast<const char *>(memchr(p + done, '\n', n - done));
-      size_t chunk = nl ? static_cast<size_t>(nl - (p + done)) : n - done;
-      if (fwrite(p + done, 1, chunk, f->host) != chunk) break;
-      done += chunk;
-      if (!nl) break;
-      if (fwrite("\r\n", 1, 2, f->host) != 2) break;
-      ++done;
-    }
+  bool written = f->text ? write_text(f->host, p, n) : fwrite_unlocked(p, 1, n, f->host) == n;
+  if (!written || ferror_unlocked(f->host)) {
+    f->error = true;
+    return 0;
   }
-  if (done != n || ferror(f->host)) f->error = true;
-  return done;
+  return n;
 }
 
 int dos_puts(DosFile *f, const char *text) {
@@ -365,18 +441,11 @@ int dos_puts(DosFile *f, const char *text) {
 }
 
 int dos_printf(DosFile *f, const char *format, ...) {
-  char small[1024];
   va_list ap;
   va_start(ap, format);
-  int n = vsnprintf(small, sizeof small, format, ap);
+  int n = strings_only(format) ? print_strings(f, format, ap) : print_formatted(f, format, ap);
   va_end(ap);
-  if (n < 0) return -1;
-  if (static_cast<size_t>(n) < sizeof small) return dos_write(f, small, n) == size_t(n) ? n : -1;
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  va_start(ap, format);
-  vsnprintf(big.data(), big.size(), format, ap);
-  va_end(ap);
-  return dos_write(f, big.data(), n) == size_t(n) ? n : -1;
+  return n;
 }
 
 int dos_flush(DosFile *f) {

@@ -4,6 +4,8 @@
 // ends a line too).  Positions are always true byte offsets into the file,
 // whichever line ends it has.
 //
+// A stream is used by one thread at a time.
+//
 // The printer (PRN, LPT1) is the file or device named by QXPRINTER, or the
 // command after a leading '|' there; by default the print spooler `lp` when
 // it is on the path, else /dev/lp0.
@@ -18,6 +20,10 @@ struct DosFile;
 // Returns null (errno set) when the file cannot be opened; for writing, also
 // when the name is not a regular file (machine/regular_file.h).
 DosFile *dos_open(const char *dos_name, const char *mode);
+// A stream over a host descriptor opened already (read from where it
+// stands), in the mode of dos_open; the stream owns the descriptor.  Returns
+// null (the descriptor closed) when it cannot be made.
+DosFile *dos_adopt(int fd, const char *mode);
 // Flushes and closes the stream; returns 0, or -1 when a write failed.
 int dos_close(DosFile *f);
 
@@ -28,7 +34,7 @@ size_t dos_read(DosFile *f, void *buf, size_t n);
 // counts as one), 0 at end of file.
 size_t dos_gets(DosFile *f, char *line, size_t size);
 
-// Writes n characters; returns the count written.
+// Writes n characters; returns n, or 0 when a write failed.
 size_t dos_write(DosFile *f, const void *buf, size_t n);
 // Writes a terminated text; returns 0, or -1 on error.
 int dos_puts(DosFile *f, const char *text);

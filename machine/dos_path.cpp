@@ -1,3 +1,5 @@
+// DOS paths mapped to host paths: drives, both separators, names matched
+// exactly and then without regard to case, remembered listings.
 #include "machine/dos_path.h"
 
 #include <dirent.h>

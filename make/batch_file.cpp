@@ -1,8 +1,11 @@
+// qxbldg.bat: its header, the compile, library and link calls with their
+// response files, and the lookup of the master batch files.
 #include "make/batch_file.h"
 
 #include <cstdio>
 
 #include "machine/dos_file.h"
+#include "make/disk_file.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -12,22 +15,22 @@
 namespace {
 
 void write_compile_lines() {
-  for (SourceFile *source = source_list; source; source = source->next) {
+  for (SourceFile *source = the_run.source_list; source; source = source->next) {
     if (!source->needs_compile) continue;
     std::string dir = source->path;
     dir.resize(dir.rfind('\\'));
     std::string master = find_master_batch("qxcomp");
     batch_line("call %sqxcomp %s %s %s %s %s %s", master.c_str(), source->name, source->extension,
-               test_word.c_str(), dir.c_str(), base_dir.c_str(), source->options);
+               the_run.test_word.c_str(), dir.c_str(), the_run.base_dir.c_str(), source->options);
     // Until the compile step makes it again, a later run finds no object.
     std::string object = std::string(source->path) + "OBJ\\" + source->name + ".obj";
-    dos_remove(object.c_str());
+    remove_run_file(object.c_str());
   }
 }
 
 [[noreturn]] void cannot_write(const char *what, const char *path, const char *name) {
   std::string data = std::string("in ") + path + " for " + name;
-  report(what, data.c_str(), report_fatal);
+  report(what, data.c_str(), kReportFatal);
   finish_run();
 }
 
@@ -37,10 +40,10 @@ void close_response(DosFile *file, const char *what, const char *path, const cha
 
 void write_library_lines() {
   static const char what[] = "IO ERROR - Can't write .lbm ";
-  for (LibTarget *lib = lib_list; lib; lib = lib->next) {
+  for (LibTarget *lib = the_run.lib_list; lib; lib = lib->next) {
     if (!lib->defined || !lib->needs_rebuild) continue;
     std::string name = std::string(lib->path) + lib->name + ".lbm";
-    DosFile *file = dos_open(name.c_str(), "w");
+    DosFile *file = open_run_file(name.c_str(), "w");
     if (!file) cannot_write(what, lib->path, lib->name);
     const char *separator = "";
     for (RefCell<SourceFile> *cell = lib->sources; cell; cell = cell->next) {
@@ -50,15 +53,15 @@ void write_library_lines() {
     }
     close_response(file, what, lib->path, lib->name);
     std::string master = find_master_batch("qxlib");
-    batch_line("call %sqxlib %s %s %s", master.c_str(), lib->path, lib->name, output_dir.c_str());
+    batch_line("call %sqxlib %s %s %s", master.c_str(), lib->path, lib->name, the_run.output_dir.c_str());
   }
 }
 
 // Appends the lines of qxlibsin unchanged; false when it does not exist.
 bool copy_library_list(DosFile *to) {
-  std::string name = input_dir + "qxlibsin";
+  std::string name = the_run.input_dir + "qxlibsin";
   if (!file_exists(name.c_str())) return false;
-  DosFile *from = dos_open(name.c_str(), "r");
+  DosFile *from = open_run_file(name.c_str(), "r");
   if (!from) return false;
   dos_puts(to, " +\n");
   char line[256];
@@ -69,10 +72,10 @@ bool copy_library_list(DosFile *to) {
 
 void write_link_lines() {
   static const char what[] = "IO ERROR - Can't write .exm ";
-  for (ExeTarget *exe = exe_list; exe; exe = exe->next) {
+  for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) {
     if (!exe->needs_link) continue;
     std::string name = std::string(exe->path) + exe->name + ".exm";
-    DosFile *file = dos_open(name.c_str(), "w");
+    DosFile *file = open_run_file(name.c_str(), "w");
     if (!file) cannot_write(what, exe->path, exe->name);
     const char *separator = "";
     for (RefCell<SourceFile> *cell = exe->sources; cell; cell = cell->next) {
@@ -96,41 +99,41 @@ void write_link_lines() {
 
 void write_batch_header() {
   batch_line("@echo off");
-  batch_line("echo %sQXBLDG.BAT:%s", output_dir.c_str(), qxbld_notice);
-  if (run_mode < mode_delay) return;
+  batch_line("echo %sQXBLDG.BAT:%s", the_run.output_dir.c_str(), kQxbldNotice);
+  if (the_run.run_mode < kModeDelay) return;
   batch_line("set QXERR=NO");
-  batch_line("if exist %smakeoutg del %smakeoutg", output_dir.c_str(), output_dir.c_str());
-  if (!listing_flag) return;
-  const char *dir = input_dir.c_str();
-  const char *file = input_file_name.c_str();
+  batch_line("if exist %smakeoutg del %smakeoutg", the_run.output_dir.c_str(), the_run.output_dir.c_str());
+  if (!the_run.listing_flag) return;
+  const char *dir = the_run.input_dir.c_str();
+  const char *file = the_run.input_file_name.c_str();
   batch_line("echo LISTING of %s%s", dir, file);
-  batch_line("echo LISTING of %s%s>%smakeoutg", dir, file, output_dir.c_str());
+  batch_line("echo LISTING of %s%s>%smakeoutg", dir, file, the_run.output_dir.c_str());
   batch_line("type %s%s", dir, file);
-  batch_line("type %s%s>>%smakeoutg", dir, file, output_dir.c_str());
+  batch_line("type %s%s>>%smakeoutg", dir, file, the_run.output_dir.c_str());
 }
 
 std::string find_master_batch(const char *name) {
-  std::string here = input_dir + name + ".bat";
-  if (file_exists(here.c_str())) return input_dir;
-  std::string home = toolkit_home + name + ".bat";
+  std::string here = the_run.input_dir + name + ".bat";
+  if (file_exists(here.c_str())) return the_run.input_dir;
+  std::string home = the_run.toolkit_home + name + ".bat";
   if (!file_exists(home.c_str())) {
     printf("ERROR: Cannot find Master Batch file %s\n", home.c_str());
     printf("Did you run QXINIT? Check environment variable QXKIT\n");
-    abort_flag = true;
+    the_run.abort_flag = true;
     finish_run();
   }
-  return toolkit_home;
+  return the_run.toolkit_home;
 }
 
 void write_calls() {
-  if (!compile_flag && !rebuild_flag && !link_flag) {
-    report("Nothing to Compile/Lib/Link", "", report_error);
+  if (!the_run.compile_flag && !the_run.rebuild_flag && !the_run.link_flag) {
+    report("Nothing to Compile/Lib/Link", "", kReportError);
     return;
   }
-  if (compile_flag) write_compile_lines();
-  if (rebuild_flag) write_library_lines();
-  if (link_flag) write_link_lines();
+  if (the_run.compile_flag) write_compile_lines();
+  if (the_run.rebuild_flag) write_library_lines();
+  if (the_run.link_flag) write_link_lines();
   batch_line("echo Processing Complete: Here follows the LOG:");
   batch_line("%s", "");
-  batch_line("type %smakeoutg", output_dir.c_str());
+  batch_line("type %smakeoutg", the_run.output_dir.c_str());
 }

@@ -1,53 +1,41 @@
+// Date-time stamps of targets, sources, objects and includes.
 #include "make/dts.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
-#include "machine/dos_dir.h"
+#include "machine/dos_listing.h"
+#include "make/disk_file.h"
+#include "make/report.h"
 #include "make/run_state.h"
-
-std::string dts_match_name;
 
 namespace {
 
-// The search that make_dts continues without `first`.
-DosFind dts_search;
-
-// The files of each directory met so far, by upper-case name.  A run stamps
-// every source, object and header once: one directory search per directory
-// looks at each entry once, where a search per file would walk its whole path
-// again.  Nothing a run stamps changes while it runs.
-using Listing = std::unordered_map<std::string, DosFind::Entry>;
-std::unordered_map<std::string, Listing> listings;
-
-std::string upper(std::string s) {
-  for (char &c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return s;
+// The matches of a wildcard name, from the listing of its directory.
+void start_search(const char *name) {
+  DtsState &state = the_run.dts;
+  size_t last = dos_last_component(name);
+  state.search_dir.assign(name, last);
+  state.matches.clear();
+  state.next = 0;
+  std::string pattern = name + last;
+  const DosListing *listing = dos_listing(the_run.files.listings, state.search_dir);
+  if (listing && !pattern.empty()) state.matches = dos_listed_matches(*listing, pattern);
 }
 
-const Listing &listing_of(const std::string &dir) {
-  auto it = listings.find(dir);
-  if (it != listings.end()) return it->second;
-  Listing &listing = listings[dir];
-  DosFind find;
-  if (dos_find_first((dir + "*").c_str(), find))
-    for (const DosFind::Entry &entry : find.matches) listing.emplace(entry.name, entry);
-  return listing;
-}
-
-// The entry of one file name (no wildcards), or null.
-const DosFind::Entry *find_file(const char *name) {
-  const char *file = name;
-  for (const char *p = name; *p; ++p)
-    if (*p == '\\' || *p == '/' || (*p == ':' && p == name + 1)) file = p + 1;
-  const Listing &listing = listing_of(upper(std::string(name, file)));
-  auto it = listing.find(upper(file));
-  return it == listing.end() ? nullptr : &it->second;
+uint32_t traced(const char *name, uint32_t dts) {
+  if (the_run.detail_flag) printf("      Dts for %s=%lu\n", name, static_cast<unsigned long>(dts));
+  return dts;
 }
 
 }  // namespace
+
+std::string found_name(const char *name) {
+  std::string found = name + dos_last_component(name);
+  for (char &c : found) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return found;
+}
 
 uint32_t dts_of(uint16_t date, uint16_t time) {
   // The stamp is the text "%d%05u" of the date word as a signed 16-bit number
@@ -58,17 +46,34 @@ uint32_t dts_of(uint16_t date, uint16_t time) {
 }
 
 uint32_t make_dts(const char *name, bool first) {
-  uint32_t dts = 0;
-  dts_match_name.clear();
+  DtsState &state = the_run.dts;
   if (first && !strpbrk(name, "*?")) {
-    if (const DosFind::Entry *entry = find_file(name)) {
-      dts_match_name = entry->name;
-      dts = dts_of(entry->date, entry->time);
-    }
-  } else if (first ? dos_find_first(name, dts_search) : dos_find_next(dts_search)) {
-    dts_match_name = dts_search.name;
-    dts = dts_of(dts_search.date, dts_search.time);
+    DiskFile *file = find_run_file(name, nullptr);
+    uint32_t dts = date_dts(file);
+    if (file->found) state.match_name = found_name(name);
+    return dts;
   }
-  if (detail_flag) printf("      Dts for %s=%lu\n", name, static_cast<unsigned long>(dts));
-  return dts;
+  state.match_name.clear();
+  state.match_file = nullptr;
+  if (first) start_search(name);
+  uint32_t dts = 0;
+  if (state.next < state.matches.size()) {
+    state.match_name = state.matches[state.next++];
+    std::string match = state.search_dir + state.match_name;
+    state.match_file = run_file(match.c_str(), true, state.search_dir.c_str());
+    dts = state.match_file->dts;
+  }
+  return traced(name, dts);
+}
+
+uint32_t date_dts(DiskFile *file) {
+  the_run.dts.match_name.clear();
+  if (!look_at(the_run.files, file, false)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  return traced(file->full_name, file->dts);
+}
+
+uint32_t read_dts(DiskFile *file) {
+  the_run.dts.match_name.clear();
+  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  return traced(file->full_name, file->dts);
 }

@@ -1,4 +1,8 @@
+// Reading the make input file word by word into targets, sources and
+// libraries.
 #include "make/input_file.h"
+
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -6,50 +10,33 @@
 #include <cstring>
 
 #include "machine/dos_file.h"
+#include "make/disk_file.h"
 #include "make/dts.h"
-#include "make/options.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
 
-ItemKind item_kind = ItemKind::none;
-std::string item_path;
-std::string item_name;
-std::string item_ext;
-std::string pending_text;
-std::string option_text;
-bool end_of_target = false;
-bool end_of_input = false;
-
 namespace {
 
-constexpr size_t max_word = 107;
-constexpr size_t max_options = 19;
-constexpr size_t max_path = 92;
-constexpr size_t max_name = 8;
-constexpr size_t max_ext = 4;
-
-// Words are read from the input file through a buffer of its own.
-struct WordReader {
-  char buf[4096];
-  size_t pos = 0;
-  size_t len = 0;
-};
-WordReader reader;
+constexpr size_t kMaxWord = 107;
+constexpr size_t kMaxOptions = 19;
+constexpr size_t kMaxName = 8;
+constexpr size_t kMaxExt = 4;
 
 // The next character of the input file, or -1 at its end.
 int next_char() {
-  if (reader.pos >= reader.len) {
-    reader.len = dos_read(input_stream, reader.buf, sizeof reader.buf);
-    reader.pos = 0;
-    if (reader.len == 0) return -1;
+  MakeRun &run = the_run;
+  if (run.word_pos >= run.word_len) {
+    run.word_len = dos_read(run.input_stream, run.word_buffer, sizeof run.word_buffer);
+    run.word_pos = 0;
+    if (run.word_len == 0) return -1;
   }
-  return static_cast<unsigned char>(reader.buf[reader.pos++]);
+  return static_cast<unsigned char>(run.word_buffer[run.word_pos++]);
 }
 
-void unread_char() { --reader.pos; }
+void unread_char() { --the_run.word_pos; }
 
 // Reads the next word (at most 107 characters; a longer run is several
 // words); false at the end of the file.
@@ -59,14 +46,14 @@ bool read_word(std::string &word) {
   do c = next_char();
   while (c != -1 && isspace(c));
   while (c != -1 && !isspace(c)) {
-    if (word.size() == max_word) {
+    if (word.size() == kMaxWord) {
       unread_char();
       break;
     }
     word += static_cast<char>(c);
     c = next_char();
   }
-  if (input_stream && dos_error(input_stream)) report("Input error", "", report_fatal);
+  if (the_run.input_stream && dos_error(the_run.input_stream)) report("Input error", "", kReportFatal);
   return !word.empty();
 }
 
@@ -82,17 +69,63 @@ void upper_case(std::string &word) {
     word[i] = static_cast<char>(toupper(static_cast<unsigned char>(word[i])));
 }
 
+// What one word gives before its fields are checked: the item's kind; for a
+// file its path, name and extension as written, and the text after "/C"
+// when the word carries one; and the text held back for the next read.
+struct WordItem {
+  ItemKind kind = ItemKind::file;
+  std::string path, name, ext;
+  bool has_options = false;
+  std::string options;
+  std::string pending;
+};
+
+WordItem split_word(std::string word) {
+  WordItem item;
+  upper_case(word);
+  size_t semicolon = word.find(';');
+  if (semicolon == 0) {
+    item.kind = ItemKind::semicolon;
+    item.pending = word.substr(1);
+    return item;
+  }
+  if (semicolon != std::string::npos) {
+    item.pending = word.substr(semicolon);
+    word.resize(semicolon);
+  }
+  if (word.compare(0, 5, "USING") == 0) {
+    item.kind = ItemKind::using_keyword;
+    item.pending = word.substr(5) + item.pending;
+    return item;
+  }
+  size_t options = word.find("/C");
+  if (options != std::string::npos) {
+    item.has_options = true;
+    item.options = word.substr(options + 2);
+    word.resize(options);
+  }
+  size_t slash = word.rfind('\\');
+  item.path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
+  item.name = slash == std::string::npos ? word : word.substr(slash + 1);
+  size_t dot = item.name.find('.');
+  if (dot != std::string::npos) {
+    item.ext = item.name.substr(dot);
+    item.name.resize(dot);
+  }
+  return item;
+}
+
 void field_error(const char *text, const std::string &field) {
-  report(text, field.c_str(), report_error);
+  report(text, field.c_str(), kReportError);
 }
 
 // A "/C" option text: at most 19 characters and four options; "|" between
 // options becomes a blank.  Empty leaves the option text in force.
 void take_options(std::string text) {
   if (text.empty()) return;
-  if (text.size() > max_options) {
+  if (text.size() > kMaxOptions) {
     field_error("QXBLD ERROR - options truncated(too long)=", text);
-    text.resize(max_options);
+    text.resize(kMaxOptions);
   }
   int bars = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -106,45 +139,40 @@ void take_options(std::string text) {
   }
   // The option text reaches the compile lines of qxbldg.bat.
   if (batch_special(text.c_str())) {
-    field_error((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), text);
+    field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), text);
     return;
   }
-  option_text = text;
+  the_run.option_text = text;
 }
 
 bool has_wildcard(const std::string &name) { return name.find_first_of("*?") != std::string::npos; }
 
-std::string item_full_name() { return item_path + item_name + item_ext; }
+std::string item_full_name() { return the_run.item_path + the_run.item_name + the_run.item_ext; }
 
 // Reports a name that a generated file cannot carry; true when refused.
 bool refused(const std::string &name) {
   if (!refused_char(name.c_str())) return false;
-  field_error((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), name);
+  field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), name);
   return true;
 }
 
-// The current targets of the definition being read.
-ExeTarget *current_exe = nullptr;
-LibTarget *current_lib = nullptr;
-bool reading_exe = false;
-
 // Drops items up to the end of the current definition.
 void skip_to_next_target(const char *message) {
-  report(message, "\nSkipping to next target", report_error);
-  while (!end_of_target && !end_of_input) read_item();
+  report(message, "\nSkipping to next target", kReportError);
+  while (!the_run.end_of_target && !the_run.end_of_input) read_item();
 }
 
 // A new EXE record, or null after skipping a duplicate.
 ExeTarget *create_exe(const std::string &full) {
-  std::string libs = input_dir + "qxlibsin";
+  std::string libs = the_run.input_dir + "qxlibsin";
   if (!file_exists(libs.c_str())) printf("Warning:Cannot find file %s\n", libs.c_str());
   if (find_exe(full.c_str())) {
     skip_to_next_target("Duplicate target");
     return nullptr;
   }
   ExeTarget *exe = new_record<ExeTarget>();
-  exe->name = Mcopyof(item_name.c_str());
-  exe->path = Mcopyof(item_path.c_str());
+  exe->name = Mcopyof(the_run.item_name.c_str());
+  exe->path = Mcopyof(the_run.item_path.c_str());
   exe->full_name = Mcopyof(full.c_str());
   exe->dts = make_dts(exe->full_name, true);
   exe->newest = exe->dts;
@@ -159,8 +187,8 @@ LibTarget *find_or_create_lib(const std::string &full, bool defining) {
     return lib;
   }
   LibTarget *lib = new_record<LibTarget>();
-  lib->name = Mcopyof(item_name.c_str());
-  lib->path = Mcopyof(item_path.c_str());
+  lib->name = Mcopyof(the_run.item_name.c_str());
+  lib->path = Mcopyof(the_run.item_path.c_str());
   lib->full_name = Mcopyof(full.c_str());
   lib->dts = make_dts(lib->full_name, true);
   lib->newest = lib->dts;
@@ -183,66 +211,88 @@ bool split_found_name(const std::string &found, std::string &name, std::string &
   size_t dot = found.find('.');
   name = found.substr(0, dot);
   ext = dot == std::string::npos ? "" : found.substr(dot);
-  if (name.size() > max_name) {
+  if (name.size() > kMaxName) {
     field_error("QXBLD ERROR - Name field truncated=", name);
     return false;
   }
-  if (ext.size() > max_ext) {
+  if (ext.size() > kMaxExt) {
     field_error("QXBLD ERROR - Ext field truncated=", ext);
     return false;
   }
   return true;
 }
 
-void add_source(const std::string &full, const std::string &found, uint32_t dts) {
+// Adds a source of the current target (file name as the directory search
+// found it, null for the name of full; Dts); its files are those the disk
+// says of it and of its object, when known.
+void add_source(const std::string &full, const char *found_as, uint32_t dts, DiskFile *file,
+                DiskFile *object) {
   SourceFile *source = find_source(full.c_str());
   if (!source) {
+    std::string found = found_as ? found_as : found_name(full.c_str());
     std::string name, ext;
     if (!split_found_name(found, name, ext)) return;
     source = new_record<SourceFile>();
-    source->path = Mcopyof(item_path.c_str());
+    source->path = Mcopyof(the_run.item_path.c_str());
     source->name = Mcopyof(name.c_str());
     source->extension = Mcopyof(ext.c_str());
-    source->full_name = Mcopyof(full.c_str());
+    source->file = file && full == file->full_name ? file : find_run_file(full.c_str(), source->path);
+    source->full_name = source->file->full_name;
     if (is_forbidden_source_ext(ext)) {
       // Most often the next target, read as a source for a missing semicolon.
       field_error("Invalid EXT in source= ", found);
       printf("CHECK target definitions end with ;\n");
     }
     source->dts = dts;
+    source->object = object ? object : find_run_file(object_file(source).c_str(), nullptr);
+    ask_ahead(the_run.files, source->object, false);
     add_source_record(source);
   }
-  free(source->options);  // a source named again takes the latest option text
-  source->options = Mcopyof(option_text.c_str());
-  if (reading_exe) {
-    source->exe_owner = current_exe;
-    if (!exe_has_source(current_exe, source)) add_exe_source(current_exe, source);
+  // A source named again takes the latest option text.
+  source->options = Mcopyof(the_run.option_text.c_str());
+  if (the_run.reading_exe) {
+    source->exe_owner = the_run.current_exe;
+    if (!exe_has_source(the_run.current_exe, source)) add_exe_source(the_run.current_exe, source);
   } else {
-    source->lib_owner = current_lib;
-    if (!lib_has_source(current_lib, source)) add_lib_source(current_lib, source);
+    source->lib_owner = the_run.current_lib;
+    if (!lib_has_source(the_run.current_lib, source)) add_lib_source(the_run.current_lib, source);
   }
+}
+
+// The files of a source word: those read ahead when the reader meets the
+// sources in the order they were read ahead (a few skipped words are passed
+// over), else the run's file of that name.
+SourceAhead source_ahead(const std::string &full) {
+  std::vector<SourceAhead> &ahead = the_run.sources_ahead;
+  for (size_t i = the_run.next_source_ahead; i < ahead.size() && i < the_run.next_source_ahead + 8; ++i)
+    if (full == ahead[i].file->full_name) {
+      the_run.next_source_ahead = i + 1;
+      return ahead[i];
+    }
+  return {find_run_file(full.c_str(), the_run.item_path.c_str()), nullptr};
 }
 
 void source_item() {
   std::string full = item_full_name();
-  report(" from source ", full.c_str(), report_progress);
+  report(" from source ", full.c_str(), kReportProgress);
   if (refused(full)) return;
   if (!has_wildcard(full)) {
-    uint32_t dts = make_dts(full.c_str(), true);
+    SourceAhead ahead = source_ahead(full);
+    uint32_t dts = read_dts(ahead.file);
     if (dts)
-      add_source(full, dts_match_name, dts);
+      add_source(full, nullptr, dts, ahead.file, ahead.object);
     else
       field_error("Source file not found= ", full);
     return;
   }
   bool added = false;
-  for (uint32_t dts = make_dts(full.c_str(), true); !dts_match_name.empty();
+  for (uint32_t dts = make_dts(full.c_str(), true); !the_run.dts.match_name.empty();
        dts = make_dts(full.c_str(), false)) {
     // A file dated 2044 or later has Dts 0 and counts as missing.
     if (!dts) continue;
-    std::string found_full = item_path + dts_match_name;
+    std::string found_full = the_run.item_path + the_run.dts.match_name;
     if (refused(found_full)) continue;
-    add_source(found_full, dts_match_name, dts);
+    add_source(found_full, the_run.dts.match_name.c_str(), dts, the_run.dts.match_file, nullptr);
     added = true;
   }
   if (!added) field_error("No Source file found for ", full);
@@ -250,43 +300,43 @@ void source_item() {
 
 void library_item() {
   std::string full = item_full_name();
-  report(" using lib ", full.c_str(), report_progress);
+  report(" using lib ", full.c_str(), kReportProgress);
   if (has_wildcard(full)) {
-    report("Wildcard NOT allowed in USING LIB definition", "", report_error);
+    report("Wildcard NOT allowed in USING LIB definition", "", kReportError);
     return;
   }
   if (refused(full)) return;
   LibTarget *lib = find_or_create_lib(full, false);
-  current_lib = lib;
-  current_exe->libraries = cons_ref(lib, current_exe->libraries);
+  the_run.current_lib = lib;
+  the_run.current_exe->libraries = cons_ref(lib, the_run.current_exe->libraries);
 }
 
 // One definition, its target word already read.
 void read_definition(bool exe) {
   std::string full = item_full_name();
-  report("Processing ", full.c_str(), report_progress);
+  report("Processing ", full.c_str(), kReportProgress);
   if (has_wildcard(full)) {
-    report("Wildcard NOT allowed in Target definition", "", report_error);
+    report("Wildcard NOT allowed in Target definition", "", kReportError);
     return;
   }
   if (refused(full)) return;
-  reading_exe = exe;
+  the_run.reading_exe = exe;
   if (exe) {
-    current_exe = create_exe(full);
-    if (!current_exe) return;
+    the_run.current_exe = create_exe(full);
+    if (!the_run.current_exe) return;
   } else {
-    current_lib = find_or_create_lib(full, true);
+    the_run.current_lib = find_or_create_lib(full, true);
   }
   bool libraries = false;
-  while (!end_of_target && !end_of_input) {
+  while (!the_run.end_of_target && !the_run.end_of_input) {
     read_item();
-    if (item_kind == ItemKind::using_keyword) {
+    if (the_run.item_kind == ItemKind::using_keyword) {
       if (!exe) {
         skip_to_next_target("USING invalid in LIB definition");
         return;
       }
       libraries = true;
-    } else if (item_kind == ItemKind::file) {
+    } else if (the_run.item_kind == ItemKind::file) {
       if (libraries)
         library_item();
       else
@@ -295,101 +345,164 @@ void read_definition(bool exe) {
   }
 }
 
+// The sources are read ahead from at most this much of the input file.
+constexpr size_t kMostReadAhead = 16 << 20;
+
+// The input file's first bytes, read without moving its stream (none when it
+// cannot be read so, as from a device).
+std::string input_bytes() {
+  std::string text;
+  int fd = dos_fileno(the_run.input_stream);
+  char buf[65536];
+  for (ssize_t got; text.size() < kMostReadAhead &&
+                    (got = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;)
+    text.append(buf, static_cast<size_t>(got));
+  return text;
+}
+
+// The full name of a source word as read_item makes it, without its reports.
+std::string source_name(const WordItem &item) {
+  std::string path = item.path.substr(0, kMaxPath);
+  if (path.empty())
+    path = the_run.input_dir;
+  else
+    resolve_path_quietly(path, the_run.input_dir);
+  return path + item.name.substr(0, kMaxName) + item.ext.substr(0, kMaxExt);
+}
+
+// The run's files of a source word and its object, kept for the reader.
+void keep_source_ahead(const WordItem &item) {
+  std::string full = source_name(item);
+  if (has_wildcard(full)) return;
+  std::string path = full.substr(0, full.size() - item.name.substr(0, kMaxName).size() -
+                                        item.ext.substr(0, kMaxExt).size());
+  std::string object = path + "OBJ\\" + item.name.substr(0, kMaxName) + ".OBJ";
+  SourceAhead ahead{find_run_file(full.c_str(), path.c_str()), find_run_file(object.c_str(), nullptr)};
+  the_run.sources_ahead.push_back(ahead);
+}
+
+// Asks the threads for the sources kept, and for their objects after them:
+// the run needs the sources first.  The first object goes before them, so
+// that the listing of its directory is read while the sources are.
+void ask_for_sources_kept() {
+  const std::vector<SourceAhead> &ahead = the_run.sources_ahead;
+  if (ahead.empty()) return;
+  ask_ahead(the_run.files, ahead.front().object, false);
+  for (const SourceAhead &source : ahead) ask_ahead(the_run.files, source.file, true);
+  for (const SourceAhead &source : ahead) ask_ahead(the_run.files, source.object, false);
+  send_ahead(the_run.files);
+}
+
+// The sources that the definitions name, asked of the reading threads
+// before the definitions are read: the words split as read_word and
+// read_item split them, each after a target word and before USING or the
+// semicolon.  A word taken wrongly costs only a file looked at in vain.
+void ask_for_sources() {
+  std::string text = input_bytes();
+  enum { target, sources, libraries } place = target;
+  size_t at = 0;
+  for (;;) {
+    while (at < text.size() && isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == text.size()) break;
+    size_t end = at;
+    while (end < text.size() && end - at < kMaxWord && !isspace(static_cast<unsigned char>(text[end]))) ++end;
+    for (std::string word = text.substr(at, end - at); !word.empty();) {
+      WordItem item = split_word(word);
+      word = item.pending;
+      if (item.kind == ItemKind::semicolon)
+        place = target;
+      else if (item.kind == ItemKind::using_keyword)
+        place = place == sources ? libraries : place;
+      else if (place == target)
+        place = sources;
+      else if (place == sources && !item.name.empty())
+        keep_source_ahead(item);
+    }
+    at = end;
+  }
+  ask_for_sources_kept();
+}
+
 }  // namespace
 
 void start_reading(DosFile *file) {
-  input_stream = file;
-  reader.pos = reader.len = 0;
-  pending_text.clear();
-  option_text.clear();
-  end_of_target = end_of_input = false;
+  the_run.input_stream = file;
+  the_run.word_pos = the_run.word_len = 0;
+  the_run.pending_text.clear();
+  the_run.option_text.clear();
+  the_run.end_of_target = the_run.end_of_input = false;
 }
 
 void read_item() {
-  item_kind = ItemKind::none;
-  item_name.clear();
-  item_ext.clear();
+  the_run.item_kind = ItemKind::none;
+  the_run.item_name.clear();
+  the_run.item_ext.clear();
   std::string word;
-  if (!pending_text.empty()) {
-    word.swap(pending_text);
+  if (!the_run.pending_text.empty()) {
+    word.swap(the_run.pending_text);
   } else if (!read_word(word)) {
-    end_of_input = true;
+    the_run.end_of_input = true;
     return;
   }
-  upper_case(word);
-  size_t semicolon = word.find(';');
-  if (semicolon == 0) {
-    item_kind = ItemKind::semicolon;
-    item_path.clear();
-    pending_text = word.substr(1);
-    end_of_target = true;
+  WordItem item = split_word(word);
+  the_run.item_kind = item.kind;
+  the_run.pending_text = item.pending;
+  if (item.kind == ItemKind::semicolon) {
+    the_run.item_path.clear();
+    the_run.end_of_target = true;
     return;
   }
-  if (semicolon != std::string::npos) {
-    pending_text = word.substr(semicolon);
-    word.resize(semicolon);
-  }
-  if (word.compare(0, 5, "USING") == 0) {
-    item_kind = ItemKind::using_keyword;
-    item_path.clear();
-    pending_text = word.substr(5) + pending_text;
+  if (item.kind == ItemKind::using_keyword) {
+    the_run.item_path.clear();
     return;
   }
-  item_kind = ItemKind::file;
-  size_t options = word.find("/C");
-  if (options != std::string::npos) {
-    take_options(word.substr(options + 2));
-    word.resize(options);
-  }
-  size_t slash = word.rfind('\\');
-  item_path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
-  item_name = slash == std::string::npos ? word : word.substr(slash + 1);
-  if (item_name.empty()) {
-    report("QXBLD ERROR - String with nul name field", "", report_error);
+  if (item.has_options) take_options(item.options);
+  the_run.item_path = item.path;
+  the_run.item_name = item.name;
+  the_run.item_ext = item.ext;
+  if (the_run.item_name.empty()) {
+    report("QXBLD ERROR - String with nul name field", "", kReportError);
     return;
   }
-  size_t dot = item_name.find('.');
-  if (dot != std::string::npos) {
-    item_ext = item_name.substr(dot);
-    item_name.resize(dot);
+  if (the_run.item_path.size() > kMaxPath) {
+    field_error("QXBLD ERROR - Path field truncated=", the_run.item_path);
+    the_run.item_path.resize(kMaxPath);
   }
-  if (item_path.size() > max_path) {
-    field_error("QXBLD ERROR - Path field truncated=", item_path);
-    item_path.resize(max_path);
+  if (the_run.item_name.size() > kMaxName) {
+    field_error("QXBLD ERROR - Name field truncated=", the_run.item_name);
+    the_run.item_name.resize(kMaxName);
   }
-  if (item_name.size() > max_name) {
-    field_error("QXBLD ERROR - Name field truncated=", item_name);
-    item_name.resize(max_name);
+  if (the_run.item_ext.size() > kMaxExt) {
+    field_error("QXBLD ERROR - Ext field truncated=", the_run.item_ext);
+    the_run.item_ext.resize(kMaxExt);
   }
-  if (item_ext.size() > max_ext) {
-    field_error("QXBLD ERROR - Ext field truncated=", item_ext);
-    item_ext.resize(max_ext);
-  }
-  if (item_path.empty())
-    item_path = input_dir;
+  if (the_run.item_path.empty())
+    the_run.item_path = the_run.input_dir;
   else
-    resolve_path(item_path, input_dir);
+    resolve_path(the_run.item_path, the_run.input_dir);
 }
 
 void read_targets() {
-  while (!end_of_input) {
-    end_of_target = false;
+  ask_for_sources();
+  while (!the_run.end_of_input) {
+    the_run.end_of_target = false;
     read_item();
-    if (item_kind == ItemKind::none) break;
-    if (item_ext == ".EXE") {
+    if (the_run.item_kind == ItemKind::none) break;
+    if (the_run.item_ext == ".EXE") {
       read_definition(true);
-    } else if (item_ext == ".LIB") {
+    } else if (the_run.item_ext == ".LIB") {
       read_definition(false);
     } else {
-      report("Invalid target type ", item_ext.c_str(), report_error);
+      report("Invalid target type ", the_run.item_ext.c_str(), kReportError);
       printf("CHECK SEMICOLONS at end of target definitions\n");
     }
-    if (!end_of_target && !end_of_input) skip_to_next_target("");
+    if (!the_run.end_of_target && !the_run.end_of_input) skip_to_next_target("");
   }
-  dos_close(input_stream);
-  input_stream = nullptr;
-  if (error_count != 0) {
-    abort_flag = true;
+  dos_close(the_run.input_stream);
+  the_run.input_stream = nullptr;
+  std::vector<SourceAhead>().swap(the_run.sources_ahead);
+  if (the_run.error_count != 0) {
+    the_run.abort_flag = true;
     finish_run();
   }
 }

@@ -5,36 +5,25 @@
 // a target definition.  Reading fills the lists of records.h in the reverse
 // order of first mention.
 #pragma once
-#include <string>
 
-// What read_item gave.
+// What read_item gave (the run record holds the item).
 enum class ItemKind { none, file, using_keyword, semicolon };
 
-// The item read last: its kind and its fields.  path is resolved against the
-// input directory (it ends in a backslash); name and extension are cut to
-// 8 and 4 characters with an error.
-extern ItemKind item_kind;
-extern std::string item_path;
-extern std::string item_name;
-extern std::string item_ext;
-// The rest of a word held back for the next read.
-extern std::string pending_text;
-// The compile options in force (up to four, blank-separated), kept across
-// items and targets.
-extern std::string option_text;
-// Set by a semicolon; cleared at the start of every target definition.
-extern bool end_of_target;
-// Set when the input file is exhausted.
-extern bool end_of_input;
-
 struct DosFile;
+struct DiskFile;
 
-// Starts reading a make input file: input_stream = file, with no pending
-// text, no option text and the end flags cleared.
+// A source read ahead of the definitions, and its object.
+struct SourceAhead {
+  DiskFile *file;
+  DiskFile *object;
+};
+
+// Starts reading a make input file: the run's input stream = file, with no
+// pending text, no option text and the end flags cleared.
 void start_reading(DosFile *file);
 
-// Reads one item from input_stream (none at the end of the file, with
-// end_of_input set), reporting every field error.
+// Reads one item from the input stream into the run's item fields (none at
+// the end of the file, with end_of_input set), reporting every field error.
 void read_item();
 
 // Reads every target definition of the input file, then closes it; ends the

@@ -4,4 +4,4 @@
 // file); it never runs the batch file itself.
 #include "make/run.h"
 
-int main(int argc, char **argv) { run_qxbld(argc, argv); }
+int main(int argc, char **argv) { return run_qxbld(argc, argv); }

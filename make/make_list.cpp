@@ -1,9 +1,11 @@
+// The make utility's own list failures, owned strings and records.
 #include "make/make_list.h"
 
 #include <cstdarg>
 #include <cstring>
 
 #include "make/report.h"
+#include "make/run_state.h"
 
 void program_error(const char *format, ...) {
   char message[200];
@@ -12,21 +14,19 @@ void program_error(const char *format, ...) {
   vsnprintf(message, sizeof message, format, ap);
   va_end(ap);
   printf("Program error - %s\n", message);
-  fflush(stdout);
-  exit(1);
+  end_run(1);
 }
 
 char *Mcopyof(const char *text) {
   if (!text) program_error("Mcopy_of (NULL)");
-  size_t n = strlen(text) + 1;
-  char *copy = static_cast<char *>(malloc(n));
-  if (!copy) program_error("Mcopy_of no memory for %zu bytes", n);
-  memcpy(copy, text, n);
+  size_t n = strlen(text);
+  char *copy = arena_copy(the_run.memory, text, n);
+  if (!copy) program_error("Mcopy_of no memory for %zu bytes", n + 1);
   return copy;
 }
 
 void *new_block(size_t size) {
-  void *block = calloc(1, size);
-  if (!block) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", report_fatal);
+  void *block = arena_take(the_run.memory, size);
+  if (!block) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
   return block;
 }

@@ -1,7 +1,8 @@
 // The make utility's own list and owned-string routines.  They behave as the
-// support library's do, except that they write no trace, take memory straight
-// from the host heap, and end the program on a failure with "Program error - "
-// and the routine's message (exit code 1), closing no file on the way.
+// support library's do, except that they write no trace, take memory from the
+// run's memory (blocks of the host heap, given back with the run), and end
+// the run on a failure with "Program error - "
+// and the routine's message (exit code 1), writing nothing more on the way.
 //
 // A list cell is any record whose first field is `next`; a list is the
 // address of its first cell, null when empty.
@@ -18,7 +19,8 @@ struct RefCell {
   Item *item;
 };
 
-// Prints "Program error - " and the formatted message, ends with exit code 1.
+// Prints "Program error - " and the formatted message, ends the run with
+// exit code 1.
 [[noreturn]] void program_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // True when an address has the form the host heap gives every block.
@@ -59,10 +61,11 @@ Cell *Mappend(Cell *cell, Cell *list) {
   return list;
 }
 
-// An owned copy of the text: exactly its length + 1 bytes from the heap.
+// An owned copy of the text: exactly its length + 1 bytes of the run's
+// memory.
 char *Mcopyof(const char *text);
 
-// A zero-filled record from the heap; the fatal report
+// A zero-filled record of the run's memory; the fatal report
 // "QXBLD SYSTEM ERROR- ABORT on malloc" when there is no memory.
 void *new_block(size_t size);
 

@@ -1,3 +1,5 @@
+// The start of a make run: the banner, the directories, the options and their
+// usage text, the documentation display, and the opening of the run's files.
 #include "make/options.h"
 
 #include <cctype>
@@ -9,6 +11,7 @@
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "make/batch_file.h"
+#include "make/disk_file.h"
 #include "make/input_file.h"
 #include "make/path_lookup.h"
 #include "make/report.h"
@@ -17,8 +20,9 @@
 
 namespace {
 
-constexpr size_t max_path = 92;
-constexpr size_t max_file_name = 12;
+constexpr size_t kMaxFileName = 12;
+// The longest toolkit home that QXKIT may name.
+constexpr size_t kMaxHome = 98;
 
 const char *const usage_lines[] = {
     " QXBLD {option} ...",
@@ -51,7 +55,7 @@ bool begins_with(const std::string &s, const char *prefix) {
 
 // A name that reaches the batch and card files must be safe there.
 void check_name(const std::string &name) {
-  if (refused_char(name.c_str())) parameter_error(refused_name_text, name.c_str());
+  if (refused_char(name.c_str())) parameter_error(kRefusedNameText, name.c_str());
 }
 
 // The value of /R or /H: N, D or Y by the third character.
@@ -62,11 +66,11 @@ void mode_option(const std::string &arg, int &mode) {
   if (arg.size() == 2)
     parameter_error(no_value, "");
   else if (arg[2] == 'N')
-    mode = mode_no;
+    mode = kModeNo;
   else if (arg[2] == 'D')
-    mode = mode_delay;
+    mode = kModeDelay;
   else if (arg[2] == 'Y')
-    mode = mode_yes;
+    mode = kModeYes;
   else
     parameter_error(unknown, "");
 }
@@ -77,11 +81,11 @@ void file_option(const std::string &arg) {
     parameter_error("/F parameter with no value", "");
     return;
   }
-  if (name.size() > max_file_name) {
+  if (name.size() > kMaxFileName) {
     parameter_error("Input file name truncated", "");
-    name.resize(max_file_name);
+    name.resize(kMaxFileName);
   }
-  input_file_name = name;
+  the_run.input_file_name = name;
 }
 
 void path_option(const std::string &arg) {
@@ -92,21 +96,21 @@ void path_option(const std::string &arg) {
     return;
   }
   if (path.back() != '\\') path += '\\';
-  resolve_path(path, output_dir);
-  if (path.size() > max_path) {
-    path.resize(max_path);
+  resolve_path(path, the_run.output_dir);
+  if (path.size() > kMaxPath) {
+    path.resize(kMaxPath);
     parameter_error("Path truncated ", path.c_str());
   }
-  input_dir = path;
+  the_run.input_dir = path;
 }
 
 void test_option(const std::string &arg) {
   if (arg.size() == 2)
     parameter_error("/C parameter with no value", "");
   else if (arg[2] == 'N')
-    test_word = "NOTEST";
+    the_run.test_word = "NOTEST";
   else if (arg[2] == 'T')
-    test_word = "TEST";
+    the_run.test_word = "TEST";
   else
     parameter_error("/C parameter with UNKNOWN value", "");
 }
@@ -116,7 +120,7 @@ void take_option(std::string arg) {
   if (begins_with(arg, "??")) show_documentation();
   if (arg.find('?') != std::string::npos) show_usage();
   if (arg == "/D")
-    detail_flag = true;
+    the_run.detail_flag = true;
   else if (begins_with(arg, "/F"))
     file_option(arg);
   else if (begins_with(arg, "/P"))
@@ -124,11 +128,11 @@ void take_option(std::string arg) {
   else if (begins_with(arg, "/C"))
     test_option(arg);
   else if (begins_with(arg, "/R"))
-    mode_option(arg, run_mode);
+    mode_option(arg, the_run.run_mode);
   else if (begins_with(arg, "/H"))
-    mode_option(arg, analysis_mode);
+    mode_option(arg, the_run.analysis_mode);
   else if (begins_with(arg, "/L"))
-    listing_flag = true;
+    the_run.listing_flag = true;
   else
     parameter_error("Unknown Param ", arg.c_str());
 }
@@ -136,54 +140,25 @@ void take_option(std::string arg) {
 [[noreturn]] void fail_to_open(const std::string &dir, const char *name, int code) {
   printf("QXBLD -  ABORT - Can't open %s%s\n", dir.c_str(), name);
   printf("CHECK for missing ; at end of target definitions\n");
-  fflush(stdout);
-  exit(code);
+  end_run(code);
 }
 
 }  // namespace
 
-void resolve_path(std::string &path, const std::string &reference) {
-  if (!path.empty() && path[0] == '\\') path = reference.substr(0, 2) + path;
-  if (path.size() >= 3 && static_cast<unsigned char>(path[0]) < 128 && path[1] == ':' &&
-      path[2] == '\\')
-    return;
-  if (begins_with(path, "..\\")) {
-    // The last backslash before the reference's final one, never its first
-    // character.
-    size_t up = std::string::npos;
-    for (size_t i = reference.size() >= 2 ? reference.size() - 2 : 0; i >= 1; --i)
-      if (reference[i] == '\\') {
-        up = i;
-        break;
-      }
-    if (up == std::string::npos) {
-      parameter_error("Cannot interpret .. ", path.c_str());
-      return;
-    }
-    path = reference.substr(0, up) + path.substr(path.find('\\'));
-  } else {
-    path = reference + path;
-  }
-  if (path.size() > max_path) {
-    path.resize(max_path);
-    parameter_error("Path truncated ", path.c_str());
-  }
-}
-
 void show_usage() {
   print_usage();
-  exit(101);
+  end_run(101);
 }
 
 void show_documentation() {
   std::string doc, viewer;
-  Mlook_for_path_to("qxbld.doc", doc, program_dir.c_str());
-  Mlook_for_path_to("qxview.exe", viewer, program_dir.c_str());
+  Mlook_for_path_to("qxbld.doc", doc, the_run.program_dir.c_str());
+  Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());
   if (!doc.empty() && !viewer.empty()) {
     char one[] = "1";
     char *argv[] = {viewer.data(), doc.data(), one, nullptr};
     int status = dos_run_program(viewer.c_str(), argv);
-    if (status >= 0) exit(status);
+    if (status >= 0) end_run(status);
     return;
   }
   if (doc.empty()) printf("Unable to find documentation file qxbld.doc\n");
@@ -197,44 +172,44 @@ void start_run(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--help") == 0) {
       print_usage();
-      exit(0);
+      end_run(0);
     }
     if (strcmp(argv[i], "--version") == 0) {
       printf("qxbld (QX toolkit) 1.0\n");
-      exit(0);
+      end_run(0);
     }
   }
   std::string self = dos_program_path();
-  program_dir = self.substr(0, self.rfind('\\'));
-  printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", qxbld_notice);
-  output_dir = dos_current_directory();
-  if (output_dir.back() != '\\') output_dir += '\\';
-  if (output_dir.size() > max_path) {
-    output_dir.resize(max_path);
-    parameter_error("Path truncated ", output_dir.c_str());
+  the_run.program_dir = self.substr(0, self.rfind('\\'));
+  printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", kQxbldNotice);
+  the_run.output_dir = dos_current_directory();
+  if (the_run.output_dir.back() != '\\') the_run.output_dir += '\\';
+  if (the_run.output_dir.size() > kMaxPath) {
+    the_run.output_dir.resize(kMaxPath);
+    parameter_error("Path truncated ", the_run.output_dir.c_str());
   }
-  base_dir = output_dir;
-  input_dir = output_dir;
+  the_run.base_dir = the_run.output_dir;
+  the_run.input_dir = the_run.output_dir;
   for (int i = 1; i < argc; ++i) take_option(argv[i]);
   // The directories and the input file name reach the generated files.
-  check_name(output_dir);
-  if (input_dir != output_dir) check_name(input_dir);
-  check_name(input_file_name);
-  if (abort_flag) {
+  check_name(the_run.output_dir);
+  if (the_run.input_dir != the_run.output_dir) check_name(the_run.input_dir);
+  check_name(the_run.input_file_name);
+  if (the_run.abort_flag) {
     parameter_error("ABORT due to parameter errors", "");
     print_usage();
-    exit(100);
+    end_run(100);
   }
-  if (run_mode == mode_no && analysis_mode == mode_no) {
+  if (the_run.run_mode == kModeNo && the_run.analysis_mode == kModeNo) {
     parameter_error("ABORT - NO run AND NO ht", "");
     print_usage();
-    exit(110);
+    end_run(110);
   }
-  if (input_dir != base_dir) {
-    printf("Output path is %s\n", output_dir.c_str());
-    printf("Input path is %s\n", input_dir.c_str());
+  if (the_run.input_dir != the_run.base_dir) {
+    printf("Output path is %s\n", the_run.output_dir.c_str());
+    printf("Input path is %s\n", the_run.input_dir.c_str());
   }
-  base_dir.pop_back();
+  the_run.base_dir.pop_back();
 }
 
 void open_run_files() {
@@ -244,19 +219,20 @@ void open_run_files() {
     if (home.back() != '\\') home += '\\';
     // The home reaches the calls of qxbldg.bat; an unsafe or over-long one
     // is refused and the default kept.
-    if (home.size() > 98 || batch_special(home.c_str()))
+    if (home.size() > kMaxHome || batch_special(home.c_str()))
       printf("QXBLD ERROR - QXKIT refused (too long or special character)= %s\n", home.c_str());
     else
-      toolkit_home = home;
+      the_run.toolkit_home = home;
   }
-  DosFile *input = dos_open((input_dir + input_file_name).c_str(), "r");
-  if (!input) fail_to_open(input_dir, input_file_name.c_str(), 21);
+  DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str(), "r");
+  if (!input) fail_to_open(the_run.input_dir, the_run.input_file_name.c_str(), 21);
   start_reading(input);
-  batch_file = dos_open((output_dir + "qxbldg.bat").c_str(), "w");
-  if (!batch_file) fail_to_open(output_dir, "qxbldg.bat", 22);
+  the_run.batch_file = open_run_file((the_run.output_dir + "qxbldg.bat").c_str(), "w");
+  if (!the_run.batch_file) fail_to_open(the_run.output_dir, "qxbldg.bat", 22);
   write_batch_header();
-  if (analysis_mode >= mode_delay) {
-    card_file = dos_open((output_dir + "qxbldg.ht").c_str(), "w");
-    if (!card_file) fail_to_open(output_dir, "qxbldg.ht", 23);
+  if (the_run.analysis_mode >= kModeDelay) {
+    // Made as DOS text by the analysis itself.
+    the_run.card_file = open_run_file((the_run.output_dir + "qxbldg.ht").c_str(), "wb");
+    if (!the_run.card_file) fail_to_open(the_run.output_dir, "qxbldg.ht", 23);
   }
 }

@@ -4,24 +4,19 @@
 #include <string>
 
 // Banner, directories and options (steps 1 to 8 of a run's start).  Ends the
-// program on a usage request (101), parameter errors (100) or when neither a
-// run nor an analysis is asked for (110).
+// run on a usage request (101), parameter errors (100) or when neither a run
+// nor an analysis is asked for (110); --help and --version end it with 0.
 void start_run(int argc, char **argv);
 
-// Rewrites a path against the reference directory (which ends in a
-// backslash): a leading backslash gets the reference's drive, "X:\" stays,
-// one leading "..\" goes up one level, anything else is appended.  A ".." at
-// the root or a result over 92 characters is a parameter error.
-void resolve_path(std::string &path, const std::string &reference);
-
-// Prints the usage text and ends the program with exit code 101.
+// Prints the usage text and ends the run with exit code 101.
 [[noreturn]] void show_usage();
 
-// Runs qxview.exe on qxbld.doc in place of the make utility (ending with its
-// status); returns when either cannot be found or the viewer did not start.
+// Runs qxview.exe on qxbld.doc in place of the make utility (the run ends
+// with its status); returns when either cannot be found or the viewer did not
+// start.
 void show_documentation();
 
 // Opening phase: toolkit home, input file, qxbldg.bat with its header and,
-// for an analysis, qxbldg.ht.  Ends the program with 21, 22 or 23 when a file
+// for an analysis, qxbldg.ht.  Ends the run with 21, 22 or 23 when a file
 // cannot be opened.
 void open_run_files();

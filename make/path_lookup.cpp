@@ -1,14 +1,44 @@
+// Making paths full and finding the toolkit's files.
 #include "make/path_lookup.h"
 
 #include <cstdlib>
 
-#include "machine/dos_dir.h"
 #include "machine/dos_path.h"
+#include "make/disk_file.h"
+#include "make/report.h"
+#include "make/run_state.h"
 
-bool file_exists(const char *name) {
-  DosFind find;
-  return dos_find_first(name, find);
+PathResolved resolve_path_quietly(std::string &path, const std::string &reference) {
+  if (!path.empty() && path[0] == '\\') path = reference.substr(0, 2) + path;
+  if (path.size() >= 3 && static_cast<unsigned char>(path[0]) < 128 && path[1] == ':' &&
+      path[2] == '\\')
+    return PathResolved::whole;
+  if (path.compare(0, 3, "..\\") == 0) {
+    // The last backslash before the reference's final one, never its first
+    // character.
+    size_t up = std::string::npos;
+    for (size_t i = reference.size() >= 2 ? reference.size() - 2 : 0; i >= 1; --i)
+      if (reference[i] == '\\') {
+        up = i;
+        break;
+      }
+    if (up == std::string::npos) return PathResolved::no_parent;
+    path = reference.substr(0, up) + path.substr(path.find('\\'));
+  } else {
+    path = reference + path;
+  }
+  if (path.size() <= kMaxPath) return PathResolved::whole;
+  path.resize(kMaxPath);
+  return PathResolved::cut;
 }
+
+void resolve_path(std::string &path, const std::string &reference) {
+  PathResolved resolved = resolve_path_quietly(path, reference);
+  if (resolved == PathResolved::no_parent) parameter_error("Cannot interpret .. ", path.c_str());
+  if (resolved == PathResolved::cut) parameter_error("Path truncated ", path.c_str());
+}
+
+bool file_exists(const char *name) { return listed_file_exists(the_run.files, name); }
 
 void Mlook_for_path_to(const char *name, std::string &result, const char *directory) {
   result.clear();

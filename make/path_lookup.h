@@ -1,9 +1,28 @@
-// Finding the toolkit's files: in the current directory, in a given
-// directory, then in the toolkit home named by QXKIT.
+// The paths of a make run: a directory of the command line or the input file
+// made full against a reference directory, and the toolkit's files found in
+// the current directory, a given directory or the toolkit home.
 #pragma once
+#include <cstddef>
 #include <string>
 
-// True when a normal file of that DOS name exists.
+// The longest directory path a run keeps; longer ones are cut with an error.
+constexpr size_t kMaxPath = 92;
+
+// How resolve_path_quietly went: the whole result, a ".." at the root (the
+// path left as it was), or a result cut to 92 characters.
+enum class PathResolved { whole, no_parent, cut };
+
+// resolve_path without its reports.
+PathResolved resolve_path_quietly(std::string &path, const std::string &reference);
+
+// Rewrites a path against the reference directory (which ends in a
+// backslash): a leading backslash gets the reference's drive, "X:\" stays,
+// one leading "..\" goes up one level, anything else is appended.  A ".." at
+// the root or a result over 92 characters is a parameter error.
+void resolve_path(std::string &path, const std::string &reference);
+
+// True when a normal file of that DOS name exists, as the run's listing of
+// its directory shows.
 bool file_exists(const char *name);
 
 // The path where the file was found, looking in the current directory, then

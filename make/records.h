@@ -1,19 +1,25 @@
-// The make utility's records and their program-wide lists.  Each list is
-// singly linked; targets and sources are put at the front (so a list holds
+// The make utility's records and their lists, kept in the run record.  Each
+// list is singly linked; targets and sources are put at the front (so a list holds
 // its records in the reverse order of their first mention), includes are
 // appended (order of discovery).  Records refer to each other through
-// RefCell lists.  Names are owned strings; nothing is freed during a run.
+// RefCell lists.  Names are owned strings (an include's are those of the
+// file it was read from); records, cells and names live in the run's memory
+// and are given back together when the run record is reset.
 //
 // Look-ups by full name go through side indexes kept in step with the
 // lists, so that a run stays linear in the number of files.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "make/make_list.h"
 
 struct SourceFile;
 struct LibTarget;
 struct IncludeFile;
+struct DiskFile;
 
 // One EXE target.
 struct ExeTarget {
@@ -46,7 +52,7 @@ struct SourceFile {
   SourceFile *next;
   char *name;                         // file name without extension, upper case
   char *path;                         // the item's directory, ending in a backslash
-  char *full_name;                    // the name under which it was first added
+  const char *full_name;              // the name under which it was first added
   char *extension;                    // from the dot on, empty when none
   char *options;                      // option text at the last mention
   bool needs_compile;
@@ -55,35 +61,40 @@ struct SourceFile {
   uint32_t dts;                       // Dts of the source when first added
   uint32_t object_dts;                // Dts of its object (or its library)
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
+  DiskFile *file;                     // what the disk says of it
+  DiskFile *object;                   // what the disk says of its object file
+  RefCell<const void> *targets;       // the targets whose source lists refer to it
 };
 
 // One file named in an include line.
 struct IncludeFile {
   IncludeFile *next;
-  char *name;                         // after the last backslash of the included name
-  char *path;                         // directory as written, or the includer's
-  char *full_name;                    // path + name
+  const char *name;                         // after the last backslash of the included name
+  const char *path;                         // directory as written, or the includer's
+  const char *full_name;                    // path + name
   SourceFile *source_includer;        // the source that included it last
   IncludeFile *include_includer;      // the include that included it last
   uint32_t dts;                       // Dts of the file, 0 when missing
   uint32_t newest;                    // newest Dts of it and all it includes, at any depth
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
+  DiskFile *file;                     // what the disk says of it
 };
 
-// The EXE targets, newest first.
-extern ExeTarget *exe_list;
-// The libraries, newest first.
-extern LibTarget *lib_list;
-// The source files, newest first.
-extern SourceFile *source_list;
-// The include files, in order of discovery.
-extern IncludeFile *include_list;
+// The side indexes of a run's lists (the lists themselves are in the run
+// record: exe_list, lib_list, source_list, include_list).
+struct RecordIndexes {
+  std::unordered_map<std::string_view, ExeTarget *> exes;
+  std::unordered_map<std::string_view, LibTarget *> libs;
+  std::unordered_map<std::string_view, SourceFile *> sources;
+  // The last cell of the include list, so that appending does not walk it.
+  IncludeFile *include_tail = nullptr;
+};
 
-// The record with that full name, or null.
+// The record with that full name, or null.  (An include's record is found
+// through the run's file of that name, make/disk_file.)
 ExeTarget *find_exe(const char *full_name);
 LibTarget *find_lib(const char *full_name);
 SourceFile *find_source(const char *full_name);
-IncludeFile *find_include(const char *full_name);
 
 // Put a new record in its list and its index.
 void add_exe(ExeTarget *exe);
@@ -92,6 +103,10 @@ void add_source_record(SourceFile *source);
 // Appends at the end of the include list.
 void add_include_record(IncludeFile *include);
 
+// The object file a source compiles to, "%sOBJ\%s.OBJ" with its path and
+// name, as the source phase dates it.
+std::string object_file(const SourceFile *source);
+
 // True when the target's source list already refers to the source.
 bool exe_has_source(const ExeTarget *exe, const SourceFile *source);
 bool lib_has_source(const LibTarget *lib, const SourceFile *source);
@@ -99,7 +114,4 @@ bool lib_has_source(const LibTarget *lib, const SourceFile *source);
 void add_exe_source(ExeTarget *exe, SourceFile *source);
 void add_lib_source(LibTarget *lib, SourceFile *source);
 
-// Frees every record, its names and reference cells, and empties the lists
-// and indexes: a harness that makes many runs in one process starts each one
-// afresh.
-void free_records();
+

@@ -1,8 +1,8 @@
+// The messages of a make run and its end.
 #include "make/report.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "machine/dos_file.h"
@@ -11,7 +11,7 @@
 #include "make/safe_names.h"
 
 void batch_line(const char *format, ...) {
-  if (!batch_file) return;
+  if (!the_run.batch_file) return;
   char line[1024];
   va_list ap;
   va_start(ap, format);
@@ -23,15 +23,15 @@ void batch_line(const char *format, ...) {
     va_start(ap, format);
     vsnprintf(big.data(), big.size(), format, ap);
     va_end(ap);
-    dos_puts(batch_file, big.c_str());
+    dos_puts(the_run.batch_file, big.c_str());
   } else {
-    dos_puts(batch_file, line);
+    dos_puts(the_run.batch_file, line);
   }
-  dos_puts(batch_file, "\n");
+  dos_puts(the_run.batch_file, "\n");
 }
 
 void report(const char *text, const char *data, int level) {
-  if (level != report_progress || detail_flag) {
+  if (level != kReportProgress || the_run.detail_flag) {
     // Each line of the message is an echo line of its own.
     std::string message = echo_safe((std::string(text) + data).c_str());
     size_t start = 0;
@@ -43,33 +43,37 @@ void report(const char *text, const char *data, int level) {
     }
     printf("%s%s\n", text, data);
   }
-  if (level == report_error) ++error_count;
-  if (level == report_fatal) abort_flag = true;
-  if (abort_flag && level != report_final) finish_run();
+  if (level == kReportError) ++the_run.error_count;
+  if (level == kReportFatal) the_run.abort_flag = true;
+  if (the_run.abort_flag && level != kReportFinal) finish_run();
 }
 
 void parameter_error(const char *message, const char *data) {
   printf("QXBLD ERROR - %s%s\n", message, data);
-  abort_flag = true;
+  the_run.abort_flag = true;
 }
 
 void finish_run() {
-  if (abort_flag) report("Aborting due to errors above", "", report_final);
-  if (card_file) {
-    dos_close(card_file);
-    card_file = nullptr;
+  if (the_run.abort_flag) report("Aborting due to errors above", "", kReportFinal);
+  if (the_run.card_file) {
+    dos_close(the_run.card_file);
+    the_run.card_file = nullptr;
   }
-  int code = abort_flag ? 99 : 0;
-  if (batch_file) {
-    if (!abort_flag) write_display_lines();
-    if (dos_close(batch_file) != 0) {
+  int code = the_run.abort_flag ? 99 : 0;
+  if (the_run.batch_file) {
+    if (!the_run.abort_flag) write_display_lines();
+    if (dos_close(the_run.batch_file) != 0) {
       // A batch file that could not be written in full must not pass for a
       // finished run.
-      printf("QXBLD -  ABORT - Can't write %sqxbldg.bat\n", output_dir.c_str());
+      printf("QXBLD -  ABORT - Can't write %sqxbldg.bat\n", the_run.output_dir.c_str());
       code = 22;
     }
-    batch_file = nullptr;
+    the_run.batch_file = nullptr;
   }
+  end_run(code);
+}
+
+void end_run(int code) {
   fflush(stdout);
-  exit(code);
+  throw RunEnd{code};
 }

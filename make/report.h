@@ -1,13 +1,24 @@
-// Messages of a make run.  Every message of the phases goes through `report`,
-// which shows it on the console and echoes it into qxbldg.bat; parameter
-// errors go to the console only.
+// Messages of a make run and its end.  Every message of the phases goes
+// through `report`, which shows it on the console and echoes it into
+// qxbldg.bat; parameter errors go to the console only.  Every way out of a
+// run (finish_run, the parameter and opening failures, the usage text, a
+// program error) throws a RunEnd that run_qxbld catches, so a run ends in one
+// place and hands its exit code to main.
 #pragma once
 
+// The end of a run, carrying its exit code.
+struct RunEnd {
+  int code;
+};
+
+// Ends the run with the exit code (standard output flushed).
+[[noreturn]] void end_run(int code);
+
 // Message levels of `report`.
-constexpr int report_progress = 0;  // shown only with the detail flag
-constexpr int report_error = 1;     // counted
-constexpr int report_fatal = -1;    // sets the abort flag
-constexpr int report_final = -2;    // the final notice
+constexpr int kReportProgress = 0;  // shown only with the detail flag
+constexpr int kReportError = 1;     // counted
+constexpr int kReportFatal = -1;    // sets the abort flag
+constexpr int kReportFinal = -2;    // the final notice
 
 // Shows text and data (console "%s%s", batch "echo %s%s", one echo line per
 // line of the message); ends the run through finish_run once the abort flag
@@ -22,5 +33,5 @@ void batch_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ends the run: final notice after an abort, closes the card file, writes the
 // closing display lines and closes the batch file; exit code 99 after an
-// abort, else 0.
+// abort, 22 when the batch file could not be written in full, else 0.
 [[noreturn]] void finish_run();

@@ -1,3 +1,5 @@
+// One make run, its phases in their fixed order, and the one place where it
+// ends.
 #include "make/run.h"
 
 #include "make/analysis.h"
@@ -8,16 +10,32 @@
 #include "make/run_state.h"
 #include "make/scan.h"
 
-void run_qxbld(int argc, char **argv) {
+namespace {
+
+[[noreturn]] void run_phases(int argc, char **argv) {
   start_run(argc, argv);
   open_run_files();
   read_targets();
   source_phase();
   include_phase();
-  if (run_mode >= mode_delay) {
+  if (the_run.run_mode >= kModeDelay) {
     decide_rebuilds();
     write_calls();
   }
-  if (analysis_mode >= mode_delay) write_analysis();
+  if (the_run.analysis_mode >= kModeDelay) write_analysis();
   finish_run();
+}
+
+}  // namespace
+
+int run_qxbld(int argc, char **argv) {
+  reset_run();
+  int code;
+  try {
+    run_phases(argc, argv);
+  } catch (const RunEnd &end) {
+    code = end.code;
+  }
+  close_run_files();
+  return code;
 }

@@ -1,21 +1,35 @@
+// The record of a make run, and its reset.
 #include "make/run_state.h"
 
-const char *const qxbld_notice = "QX Toolkit make utility for C programs";
+#include <new>
 
-int run_mode = mode_yes;
-int analysis_mode = mode_no;
-std::string test_word = "NOTEST";
-bool listing_flag = false;
-bool detail_flag = false;
-std::string input_file_name = "qxbldin";
-std::string input_dir;
-std::string output_dir;
-std::string base_dir;
-std::string program_dir;
-std::string toolkit_home = "c:\\qxkit\\";
-uint16_t error_count = 0;
-bool abort_flag = false;
+#include "machine/dos_file.h"
+#include "machine/dos_listing.h"
 
-DosFile *input_stream = nullptr;
-DosFile *batch_file = nullptr;
-DosFile *card_file = nullptr;
+const char *const kQxbldNotice = "QX Toolkit make utility for C programs";
+
+// Never destroyed: the end of the program gives nothing back one by one.
+MakeRun &the_run = *new MakeRun;
+
+namespace {
+
+void close_stream(DosFile *&stream) {
+  if (stream) dos_close(stream);
+  stream = nullptr;
+}
+
+}  // namespace
+
+void close_run_files() {
+  close_stream(the_run.input_stream);
+  close_stream(the_run.batch_file);
+  close_stream(the_run.card_file);
+  stop_reading(the_run.files);
+  dos_forget_listings(the_run.files.listings);
+}
+
+void reset_run() {
+  close_run_files();
+  the_run.~MakeRun();
+  new (&the_run) MakeRun;
+}

@@ -1,49 +1,119 @@
-// The settings of one make run, set at start and by the options and read by
-// every phase, and the files the run keeps open.
+// The record of one make run: the settings that the start and the options
+// set and every phase reads, the error count and abort flag, the files the
+// run keeps open, the lists of records and the memory they live in, what the
+// run has learnt from the disk, and the working state of the input reader and
+// the scans.  Every run starts from a fresh record (reset_run), so nothing of
+// one run reaches the next.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "make/arena.h"
+#include "make/disk_file.h"
+#include "make/dts.h"
+#include "make/input_file.h"
+#include "make/records.h"
 
 struct DosFile;
 
 // Run and analysis modes: N, D, Y held as -1, 0, 1; "at least D" is >= 0.
-constexpr int mode_no = -1;
-constexpr int mode_delay = 0;
-constexpr int mode_yes = 1;
+constexpr int kModeNo = -1;
+constexpr int kModeDelay = 0;
+constexpr int kModeYes = 1;
 
 // The notice line of the banner, repeated in the batch file's title line.
-extern const char *const qxbld_notice;
+extern const char *const kQxbldNotice;
 
-// Run mode (/R): whether the compile, library and link calls are written.
-extern int run_mode;
-// Analysis mode (/H): whether qxbldg.ht and qxviewg.bat are written.
-extern int analysis_mode;
-// Test word handed to every compile call: "NOTEST" or "TEST" (/C).
-extern std::string test_word;
-// Listing flag (/L): the batch file lists the input file into the log.
-extern bool listing_flag;
-// Detail flag (/D): progress messages and the Dts trace are shown.
-extern bool detail_flag;
-// Input file name (/F), at most 12 characters.
-extern std::string input_file_name;
-// Input directory (/P), a full path ending in a backslash.
-extern std::string input_dir;
-// Output directory: the current directory at start, ending in a backslash.
-extern std::string output_dir;
-// The output directory without its trailing backslash.
-extern std::string base_dir;
-// The program's own directory, without a trailing backslash.
-extern std::string program_dir;
-// The toolkit home, ending in a backslash ($QXKIT or "c:\qxkit\").
-extern std::string toolkit_home;
-// Errors reported at level error so far.
-extern uint16_t error_count;
-// Set by a fatal report or a parameter error; the run then ends.
-extern bool abort_flag;
+// Words are read from the input file through a buffer of this size.
+constexpr size_t kWordBuffer = 4096;
 
-// The file being read: the input file, later each file being scanned.
-extern DosFile *input_stream;
-// The generated batch file qxbldg.bat, null until it is created.
-extern DosFile *batch_file;
-// The analysis card file qxbldg.ht, null unless it is open.
-extern DosFile *card_file;
+struct MakeRun {
+  // Settings.
+  int run_mode = kModeYes;             // /R: whether the calls are written
+  int analysis_mode = kModeNo;         // /H: whether qxbldg.ht and qxviewg.bat are written
+  std::string test_word = "NOTEST";    // /C: handed to every compile call
+  bool listing_flag = false;           // /L: the batch file lists the input file into the log
+  bool detail_flag = false;            // /D: progress messages and the Dts trace are shown
+  std::string input_file_name = "qxbldin";  // /F, at most 12 characters
+  std::string input_dir;               // /P, a full path ending in a backslash
+  std::string output_dir;              // the current directory at start, ending in a backslash
+  std::string base_dir;                // the output directory without its trailing backslash
+  std::string program_dir;             // the program's own directory, no trailing backslash
+  std::string toolkit_home = "c:\\qxkit\\";  // $QXKIT, ending in a backslash
+
+  // Errors reported at level error so far.
+  uint16_t error_count = 0;
+  // Set by a fatal report or a parameter error; the run then ends.
+  bool abort_flag = false;
+
+  // The file being read: the input file, later each file being scanned.
+  DosFile *input_stream = nullptr;
+  // The generated batch file qxbldg.bat, null until it is created.
+  DosFile *batch_file = nullptr;
+  // The analysis card file qxbldg.ht, null unless it is open.
+  DosFile *card_file = nullptr;
+
+  // The records, each list newest first except the includes (order of
+  // discovery), and their indexes by full name.  Records, cells and names
+  // live in the run's memory.
+  Arena memory;
+  ExeTarget *exe_list = nullptr;
+  LibTarget *lib_list = nullptr;
+  SourceFile *source_list = nullptr;
+  IncludeFile *include_list = nullptr;
+  RecordIndexes indexes;
+
+  // Reading the input file: the item read last, its fields (path resolved
+  // against the input directory, ending in a backslash; name and extension
+  // cut to 8 and 4 characters with an error), the rest of a word held back
+  // for the next read, the compile options in force (kept across items and
+  // targets), and the end flags.
+  ItemKind item_kind = ItemKind::none;
+  std::string item_path;
+  std::string item_name;
+  std::string item_ext;
+  std::string pending_text;
+  std::string option_text;
+  bool end_of_target = false;  // set by a semicolon, cleared at every definition
+  bool end_of_input = false;   // the input file is exhausted
+  // The targets of the definition being read, and whether it is an EXE.
+  ExeTarget *current_exe = nullptr;
+  LibTarget *current_lib = nullptr;
+  bool reading_exe = false;
+  // The sources of the definitions as read ahead, in order, with their
+  // objects, and the next one the reader expects.
+  std::vector<SourceAhead> sources_ahead;
+  size_t next_source_ahead = 0;
+  // The input file's bytes not yet made into words: [word_pos, word_len).
+  char word_buffer[kWordBuffer];
+  size_t word_pos = 0;
+  size_t word_len = 0;
+
+  // The files dated and read so far with the listings of their directories,
+  // and the state of make_dts.
+  DiskFiles files;
+  DtsState dts;
+
+  // The scans: which phase is reading, the file whose includes are being
+  // recorded, and the decisions: something to compile, some library to
+  // rebuild, some EXE to link.
+  bool in_source_phase = true;
+  SourceFile *current_source = nullptr;
+  IncludeFile *current_include = nullptr;
+  bool compile_flag = false;
+  bool rebuild_flag = false;
+  bool link_flag = false;
+};
+
+// The run in progress.
+extern MakeRun &the_run;
+
+// Closes the files a run left open (a program error ends it with its files
+// open, as its output stands) and the handles of the directories it listed.
+void close_run_files();
+
+// Makes the record fresh: files still open are closed and the memory of the
+// last run is given back.
+void reset_run();

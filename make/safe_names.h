@@ -6,7 +6,7 @@
 #include <string>
 
 // The message of a refused name; the name follows it.
-extern const char refused_name_text[];
+extern const char kRefusedNameText[];
 
 // The first batch-file special character of the text, or 0.
 char batch_special(const char *text);

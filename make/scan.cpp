@@ -1,6 +1,5 @@
+// The source and include phases and the rebuild decisions.
 #include "make/scan.h"
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,115 +7,86 @@
 #include <unordered_map>
 #include <vector>
 
-#include "machine/dos_file.h"
-#include "machine/dos_path.h"
+#include "make/disk_file.h"
 #include "make/dts.h"
 #include "make/records.h"
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
 
-bool compile_flag = false;
-bool rebuild_flag = false;
-bool link_flag = false;
-
 namespace {
-
-// Which phase is reading, and the file whose includes are being recorded.
-bool in_source_phase = true;
-SourceFile *current_source = nullptr;
-IncludeFile *current_include = nullptr;
-
-// Lines are read at most 127 characters at a time.
-constexpr size_t line_buffer = 128;
 
 // The full name of what needed the file that cannot be read.
 const char *needed_by() {
-  if (in_source_phase) {
-    if (current_source->exe_owner) return current_source->exe_owner->full_name;
-    if (current_source->lib_owner) return current_source->lib_owner->full_name;
+  if (the_run.in_source_phase) {
+    if (the_run.current_source->exe_owner) return the_run.current_source->exe_owner->full_name;
+    if (the_run.current_source->lib_owner) return the_run.current_source->lib_owner->full_name;
     return "";
   }
-  if (current_include->source_includer) return current_include->source_includer->full_name;
-  if (current_include->include_includer) return current_include->include_includer->full_name;
+  if (the_run.current_include->source_includer) return the_run.current_include->source_includer->full_name;
+  if (the_run.current_include->include_includer) return the_run.current_include->include_includer->full_name;
   return "";
-}
-
-// Only a normal file is read for include lines: a device named in one (CON,
-// or a host device such as /dev/zero) would wait for input or never end.
-bool normal_file(const char *name) {
-  std::string host;
-  struct stat st;
-  return dos_device(name) == DosDevice::none && dos_host_path(name, host) &&
-         stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
 
 void scan_for_includes(const char *full_name, const char *dir) {
-  report("  Scanning ", full_name, report_progress);
-  DosFile *file = normal_file(full_name) ? dos_open(full_name, "r") : nullptr;
-  if (!file) {
-    std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
-    report(text.c_str(), needed_by(), report_error);
-    return;
-  }
-  input_stream = file;
-  char line[line_buffer];
-  while (dos_gets(file, line, sizeof line) > 0) {
-    if (strncmp(line, "#include", 8) != 0) continue;
-    char *open = strchr(line + 8, '"');
-    if (!open) continue;
-    char *close = strchr(open + 1, '"');
-    if (!close) continue;
-    *close = '\0';
-    const char *name = open + 1;
-    const char *slash = strrchr(name, '\\');
-    if (slash) {
-      std::string inc_dir(name, slash + 1);
-      add_include(slash + 1, inc_dir.c_str());
-    } else {
-      add_include(name, dir);
-    }
-  }
-  dos_close(file);
-  input_stream = nullptr;
+  scan_disk_file(find_run_file(full_name, dir), Mcopyof(dir));
 }
 
-void add_include(const char *name, const char *dir) {
-  std::string full = std::string(dir) + name;
-  IncludeFile *include = find_include(full.c_str());
+void scan_disk_file(DiskFile *file, const char *dir) {
+  const char *full_name = file->full_name;
+  report("  Scanning ", full_name, kReportProgress);
+  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  if (!file->readable) {
+    std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
+    report(text.c_str(), needed_by(), kReportError);
+    return;
+  }
+  // The files the reading found for the lines hold when it guessed this
+  // directory for names without one.
+  bool guessed = file->guess_dir && strcmp(file->guess_dir, dir) == 0;
+  for (IncludeLine *line = file->lines; line; line = line->next)
+    add_include(line->name, line->dir ? line->dir : dir, line->dir || guessed ? line->file : nullptr);
+}
+
+void add_include(const char *name, const char *dir) { add_include(Mcopyof(name), Mcopyof(dir), nullptr); }
+
+void add_include(const char *name, const char *dir, DiskFile *file) {
+  if (!file) file = find_run_file((std::string(dir) + name).c_str(), dir);
+  IncludeFile *include = file->include;
   if (!include) {
+    const char *full = file->full_name;
     // A '#' would end the include's card name in the analysis.
-    if (analysis_mode >= mode_delay && strchr(full.c_str(), '#')) {
-      report((std::string("QXBLD ERROR - ") + refused_name_text).c_str(), full.c_str(),
-             report_error);
+    if (the_run.analysis_mode >= kModeDelay && strchr(full, '#')) {
+      report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
       return;
     }
-    report("   Adding Inc= ", full.c_str(), report_progress);
+    report("   Adding Inc= ", full, kReportProgress);
     include = new_record<IncludeFile>();
-    include->name = Mcopyof(name);
-    include->path = Mcopyof(dir);
-    include->full_name = Mcopyof(full.c_str());
-    include->dts = make_dts(include->full_name, true);
+    include->name = name;
+    include->path = dir;
+    include->full_name = full;
+    include->file = file;
+    include->dts = read_dts(file);
     include->newest = include->dts;
+    file->include = include;
     add_include_record(include);
   }
-  if (in_source_phase) {
-    current_source->includes = cons_ref(include, current_source->includes);
-    include->source_includer = current_source;
+  if (the_run.in_source_phase) {
+    the_run.current_source->includes = cons_ref(include, the_run.current_source->includes);
+    include->source_includer = the_run.current_source;
   } else {
-    current_include->includes = cons_ref(include, current_include->includes);
-    include->include_includer = current_include;
+    the_run.current_include->includes = cons_ref(include, the_run.current_include->includes);
+    include->include_includer = the_run.current_include;
   }
 }
 
 void source_phase() {
-  in_source_phase = true;
-  for (SourceFile *source = source_list; source; source = source->next) {
-    current_source = source;
-    std::string object = std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
-    uint32_t object_dts = make_dts(object.c_str(), true);
+  the_run.in_source_phase = true;
+  for (SourceFile *source = the_run.source_list; source; source = source->next) {
+    the_run.current_source = source;
+    uint32_t object_dts = date_dts(source->object);
     if (LibTarget *lib = source->lib_owner) {
       // The library stands for the member's object.
       source->object_dts = lib->dts;
@@ -130,20 +100,21 @@ void source_phase() {
       source->object_dts = object_dts;
       if (source->dts > object_dts) source->needs_compile = true;
     }
-    if (analysis_mode >= mode_delay || !source->needs_compile)
-      scan_for_includes(source->full_name, source->path);
+    if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
+      scan_disk_file(source->file, source->path);
   }
-  if (error_count != 0) report("Source Text parsing errors", "", report_fatal);
+  if (the_run.error_count != 0) report("Source Text parsing errors", "", kReportFatal);
 }
 
 void include_phase() {
-  in_source_phase = false;
-  for (IncludeFile *include = include_list; include; include = include->next) {
-    current_include = include;
-    scan_for_includes(include->full_name, include->path);
+  the_run.in_source_phase = false;
+  for (IncludeFile *include = the_run.include_list; include; include = include->next) {
+    the_run.current_include = include;
+    scan_disk_file(include->file, include->path);
   }
+  stop_reading(the_run.files);
   propagate_newest();
-  if (error_count != 0) report("Include Text parsing errors", "", report_fatal);
+  if (the_run.error_count != 0) report("Include Text parsing errors", "", kReportFatal);
 }
 
 void propagate_newest() {
@@ -152,7 +123,7 @@ void propagate_newest() {
   // part is finished only after every part below it.
   std::vector<IncludeFile *> nodes;
   std::unordered_map<const IncludeFile *, size_t> id;
-  for (IncludeFile *include = include_list; include; include = include->next) {
+  for (IncludeFile *include = the_run.include_list; include; include = include->next) {
     id.emplace(include, nodes.size());
     nodes.push_back(include);
   }
@@ -221,7 +192,7 @@ void propagate_newest() {
 }
 
 void decide_rebuilds() {
-  for (SourceFile *source = source_list; source; source = source->next) {
+  for (SourceFile *source = the_run.source_list; source; source = source->next) {
     if (!source->needs_compile)
       for (RefCell<IncludeFile> *cell = source->includes; cell; cell = cell->next)
         if (cell->item->newest > source->object_dts) {
@@ -232,12 +203,12 @@ void decide_rebuilds() {
     if (source->needs_compile) {
       if (source->lib_owner) {
         source->lib_owner->needs_rebuild = true;
-        rebuild_flag = true;
+        the_run.rebuild_flag = true;
       }
-      compile_flag = true;
+      the_run.compile_flag = true;
     }
   }
-  for (ExeTarget *exe = exe_list; exe; exe = exe->next) {
+  for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) {
     if (!exe->needs_link) {
       for (RefCell<SourceFile> *cell = exe->sources; cell && !exe->needs_link; cell = cell->next) {
         SourceFile *source = cell->item;
@@ -251,6 +222,6 @@ void decide_rebuilds() {
       for (RefCell<LibTarget> *cell = exe->libraries; cell && !exe->needs_link; cell = cell->next)
         if (cell->item->needs_rebuild || cell->item->newest > exe->newest) exe->needs_link = true;
     }
-    if (exe->needs_link) link_flag = true;
+    if (exe->needs_link) the_run.link_flag = true;
   }
 }

@@ -5,29 +5,34 @@
 // decide what is compiled, put into libraries and linked.
 #pragma once
 
-// Something to compile, some library to rebuild, some EXE to link.
-extern bool compile_flag;
-extern bool rebuild_flag;
-extern bool link_flag;
-
 // Time-stamps every source's object and reads its includes; ends the run
 // with "Source Text parsing errors" when an error was counted.
 void source_phase();
 
-// Reads every include file found so far and those it adds; then gives each
-// include the newest Dts of everything below it.  Ends the run with
+// Reads every include file found so far and those it adds, and stops the
+// reading threads; then gives each include the newest Dts of everything
+// below it.  Ends the run with
 // "Include Text parsing errors" when an error was counted.
 void include_phase();
 
+struct DiskFile;
+
 // Reads a file for include lines; names without a backslash lie in dir.
 void scan_for_includes(const char *full_name, const char *dir);
+// The same for the run's file, known already; dir is a text of the run that
+// the records may keep.
+void scan_disk_file(DiskFile *file, const char *dir);
 
 // Records one include of the file being scanned.
 void add_include(const char *name, const char *dir);
+// The same, with the file it names already known (null when it is not);
+// the name and directory are texts of the run that the record may keep.
+void add_include(const char *name, const char *dir, DiskFile *file);
 
 // Raises each include's newest to the highest Dts of every file reachable
 // from it, at any depth (each header once, cycles included).
 void propagate_newest();
 
-// Sets needs compile, needs rebuild and needs link, and the three flags.
+// Sets needs compile, needs rebuild and needs link, and the run's compile,
+// rebuild and link flags.
 void decide_rebuilds();

@@ -1,55 +1,10 @@
+// Whole qxbld runs for the make fuzz targets, one per input.
 #include "tests/fuzz/make_harness.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "machine/dos_file.h"
-#include "make/records.h"
 #include "make/run.h"
-#include "make/scan.h"
-#include "make/run_state.h"
 #include "tests/fuzz/fuzz_target.h"
-
-namespace {
-
-// The exit of a run, carrying its code.
-struct RunExit {
-  int code;
-};
-
-bool in_run = false;
-
-void close_stream(DosFile *&stream) {
-  if (stream) dos_close(stream);
-  stream = nullptr;
-}
-
-void reset_run_state() {
-  close_stream(input_stream);
-  close_stream(batch_file);
-  close_stream(card_file);
-  free_records();
-  run_mode = mode_yes;
-  analysis_mode = mode_no;
-  test_word = "NOTEST";
-  listing_flag = detail_flag = false;
-  input_file_name = "qxbldin";
-  toolkit_home = "c:\\qxkit\\";
-  error_count = 0;
-  abort_flag = false;
-  compile_flag = rebuild_flag = link_flag = false;
-}
-
-}  // namespace
-
-extern "C" [[noreturn]] void __real_exit(int code);
-
-// exit as the make code sees it in the fuzz programs.
-extern "C" [[noreturn]] void __wrap_exit(int code) {
-  if (!in_run) __real_exit(code);
-  in_run = false;
-  throw RunExit{code};
-}
 
 int make_run() {
   static bool started = false;
@@ -63,14 +18,5 @@ int make_run() {
   char program[] = "qxbld";
   char analysis[] = "/HY";
   char *argv[] = {program, analysis, nullptr};
-  int code = -1;
-  in_run = true;
-  try {
-    run_qxbld(2, argv);
-  } catch (const RunExit &end) {
-    code = end.code;
-  }
-  in_run = false;
-  reset_run_state();
-  return code;
+  return run_qxbld(2, argv);
 }

@@ -1,8 +1,5 @@
-// Running qxbld once per fuzz input in one process.  Every end of a make run
-// is an exit (finish_run, the "Program error" and parameter exits); the fuzz
-// programs are linked with exit wrapped, so that during a run it returns
-// control to the harness, which then frees the run's records and puts the
-// run's settings back.
+// Running qxbld once per fuzz input in one process: each run starts from a
+// fresh run record and ends by returning its exit code.
 #pragma once
 
 // Makes a whole qxbld run in the work directory, on the make input file

@@ -153,6 +153,26 @@ TEST(DosFile, TextWritesCrLfAndBinaryWritesBytes) {
   EXPECT_EQ(t.read("out.bin"), "a\nb");
 }
 
+// A write goes out a buffer at a time: every line end becomes CR LF wherever
+// the buffer fills, and formats of text and %s alone come out as printf's.
+TEST(DosFile, LongTextWritesKeepEveryLineEnd) {
+  TempTree t;
+  std::string text, expected;
+  for (size_t run : {size_t{8190}, size_t{8191}, size_t{8192}, size_t{20000}, size_t{0}, size_t{1}}) {
+    text += std::string(run, 'x') + "\n";
+    expected += std::string(run, 'x') + "\r\n";
+  }
+  text += "\n\ntail";
+  expected += "\r\n\r\ntail";
+  DosFile *f = dos_open(t.path("long.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos_write(f, text.data(), text.size()), text.size());
+  EXPECT_EQ(dos_printf(f, "\n#%s# HT %s\n", "card", "1 2"), 15);
+  EXPECT_EQ(dos_printf(f, "%s%s|%s", "", "a", "b"), 3);
+  EXPECT_EQ(dos_close(f), 0);
+  EXPECT_EQ(t.read("long.txt"), expected + "\r\n#card# HT 1 2\r\na|b");
+}
+
 TEST(DosFile, ReadTranslatesAndSeekUsesTrueOffsets) {
   TempTree t;
   t.write("f", "ab\r\ncd\r\nef");

@@ -1,12 +1,18 @@
-// Running the built qxbld in a temporary tree and reading what it wrote.
+// Running qxbld in a temporary tree, as the built program or in this
+// process, and reading what it wrote.
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "make/run.h"
 #include "tests/machine/temp_tree.h"
 
 struct QxbldRun {
@@ -28,6 +34,40 @@ inline QxbldRun run_qxbld(const std::string &dir, const std::string &args,
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
   int status = pclose(pipe);
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// Runs qxbld's phases in this process in the directory, with the arguments
+// (separated by blanks) and QXKIT set to kit (unset when empty); standard
+// output is what the run printed.
+inline QxbldRun run_in_process(const std::string &dir, const std::string &args,
+                               const std::string &kit = "") {
+  std::vector<std::string> words{"qxbld"};
+  std::istringstream in(args);
+  for (std::string word; in >> word;) words.push_back(word);
+  std::vector<char *> argv;
+  for (std::string &word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  if (kit.empty())
+    unsetenv("QXKIT");
+  else
+    setenv("QXKIT", kit.c_str(), 1);
+  InDirectory here(dir);
+  fflush(stdout);
+  FILE *captured = tmpfile();
+  int saved = dup(STDOUT_FILENO);
+  dup2(fileno(captured), STDOUT_FILENO);
+  QxbldRun run;
+  run.code = run_qxbld(static_cast<int>(words.size()), argv.data());
+  fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  rewind(captured);
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, captured)) > 0) run.out.append(buf, n);
+  fclose(captured);
+  unsetenv("QXKIT");
   return run;
 }
 
@@ -99,6 +139,7 @@ struct Project {
   QxbldRun run(const std::string &args = "") const {
     return run_qxbld(tree.root(), args, env_var("QXKIT", kit));
   }
+  QxbldRun run_here(const std::string &args = "") const { return run_in_process(tree.root(), args, kit); }
   std::string batch() const { return tree.read("qxbldg.bat"); }
   std::string header() const {
     return crlf({"@echo off", "echo " + d + "\\QXBLDG.BAT:QX Toolkit make utility for C programs",

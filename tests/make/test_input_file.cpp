@@ -19,16 +19,16 @@ std::vector<std::string> items_of(const TempTree &tree, const std::string &text)
   std::vector<std::string> items;
   for (;;) {
     read_item();
-    if (item_kind == ItemKind::none) break;
-    if (item_kind == ItemKind::using_keyword)
+    if (the_run.item_kind == ItemKind::none) break;
+    if (the_run.item_kind == ItemKind::using_keyword)
       items.push_back("USING");
-    else if (item_kind == ItemKind::semicolon)
+    else if (the_run.item_kind == ItemKind::semicolon)
       items.push_back(";");
     else
-      items.push_back(item_path + "|" + item_name + "|" + item_ext);
+      items.push_back(the_run.item_path + "|" + the_run.item_name + "|" + the_run.item_ext);
   }
   dos_close(file);
-  input_stream = nullptr;
+  the_run.input_stream = nullptr;
   return items;
 }
 
@@ -63,14 +63,15 @@ TEST(QxbldReadItem, WordsBecomeItems) {
       {"A.C/C-a>b", {in + "|A|.C"}, "", 1},
   };
   TempTree tree;
-  input_dir = in;
+  reset_run();
+  the_run.input_dir = in;
   for (const ItemCase &c : cases) {
-    error_count = 0;
+    the_run.error_count = 0;
     EXPECT_EQ(items_of(tree, c.text), c.items) << c.text;
-    EXPECT_EQ(option_text, c.options) << c.text;
-    EXPECT_EQ(error_count, c.errors) << c.text;
+    EXPECT_EQ(the_run.option_text, c.options) << c.text;
+    EXPECT_EQ(the_run.error_count, c.errors) << c.text;
   }
-  error_count = 0;
+  the_run.error_count = 0;
 }
 
 struct ReadCase {

@@ -2,8 +2,24 @@
 #include <gtest/gtest.h>
 
 #include "make/make_list.h"
+#include "make/report.h"
 
 namespace {
+
+// The exit code with which the call ended the run, and what it printed; -1
+// when it did not end the run.
+template <typename Call>
+int run_end_code(Call call, std::string &printed) {
+  testing::internal::CaptureStdout();
+  int code = -1;
+  try {
+    call();
+  } catch (const RunEnd &end) {
+    code = end.code;
+  }
+  printed = testing::internal::GetCapturedStdout();
+  return code;
+}
 
 struct Cell {
   Cell *next;
@@ -22,13 +38,19 @@ TEST(QxbldLists, ConsPutsInFrontAndAppendAtTheEnd) {
   EXPECT_EQ(Mlast(static_cast<Cell *>(nullptr)), nullptr);
 }
 
-TEST(QxbldLists, FailuresEndTheProgramWithCodeOne) {
+TEST(QxbldLists, FailuresEndTheRunWithCodeOne) {
   Cell a{nullptr, 1};
-  EXPECT_EXIT(Mcons(static_cast<Cell *>(nullptr), &a), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Mappend(static_cast<Cell *>(nullptr), &a), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Mcons(reinterpret_cast<Cell *>(reinterpret_cast<char *>(&a) + 1), &a),
-              testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Mcopyof(nullptr), testing::ExitedWithCode(1), "");
+  std::string printed;
+  EXPECT_EQ(run_end_code([&] { Mcons(static_cast<Cell *>(nullptr), &a); }, printed), 1);
+  EXPECT_EQ(printed.rfind("Program error - Mcons NULL, ", 0), 0u) << printed;
+  EXPECT_EQ(run_end_code([&] { Mappend(static_cast<Cell *>(nullptr), &a); }, printed), 1);
+  EXPECT_EQ(printed.rfind("Program error - Mappend NULL, ", 0), 0u) << printed;
+  EXPECT_EQ(run_end_code([&] { Mcons(reinterpret_cast<Cell *>(reinterpret_cast<char *>(&a) + 1), &a); },
+                         printed),
+            1);
+  EXPECT_EQ(printed.rfind("Program error - Mcons may have bad pointer ", 0), 0u) << printed;
+  EXPECT_EQ(run_end_code([] { Mcopyof(nullptr); }, printed), 1);
+  EXPECT_EQ(printed, "Program error - Mcopy_of (NULL)\n");
 }
 
 TEST(QxbldLists, CopyIsOwnedAndExact) {
@@ -36,7 +58,6 @@ TEST(QxbldLists, CopyIsOwnedAndExact) {
   char *copy = Mcopyof(text);
   EXPECT_NE(copy, text);
   EXPECT_STREQ(copy, text);
-  free(copy);
 }
 
 }  // namespace

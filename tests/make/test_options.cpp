@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "make/options.h"
+#include "make/path_lookup.h"
 #include "make/run_state.h"
 #include "tests/make/qxbld_run.h"
 
@@ -119,6 +119,7 @@ struct PathCase {
 };
 
 TEST(QxbldOptions, ResolvePath) {
+  reset_run();
   std::string long_sub(90, 'X');
   const PathCase cases[] = {
       {"SUB\\", "C:\\A\\", "C:\\A\\SUB\\", false},
@@ -129,18 +130,18 @@ TEST(QxbldOptions, ResolvePath) {
       {"D:\\X\\", "C:\\A\\", "D:\\X\\", false},
   };
   for (const PathCase &c : cases) {
-    abort_flag = false;
+    the_run.abort_flag = false;
     std::string path = c.path;
     resolve_path(path, c.reference);
     EXPECT_EQ(path, c.result) << c.path;
-    EXPECT_EQ(abort_flag, c.error) << c.path;
+    EXPECT_EQ(the_run.abort_flag, c.error) << c.path;
   }
-  abort_flag = false;
+  the_run.abort_flag = false;
   std::string path = long_sub + "\\";
   resolve_path(path, "C:\\A\\");
   EXPECT_EQ(path, ("C:\\A\\" + long_sub).substr(0, 92));
-  EXPECT_TRUE(abort_flag);
-  abort_flag = false;
+  EXPECT_TRUE(the_run.abort_flag);
+  the_run.abort_flag = false;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "make/dts.h"
+#include "make/run_state.h"
 #include "tests/make/qxbld_run.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST(QxbldDts, PackedDateAndTimeReadAsOneNumber) {
 }
 
 TEST(QxbldDts, FilesAreStampedByTheirModificationTime) {
+  reset_run();
   TempTree tree;
   struct Case {
     time_t mtime;
@@ -38,10 +40,10 @@ TEST(QxbldDts, FilesAreStampedByTheirModificationTime) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string name = "F" + std::to_string(i) + ".C";
     EXPECT_EQ(make_dts(dos(tree.path(name)).c_str(), true), cases[i].dts) << name;
-    EXPECT_EQ(dts_match_name, name);
+    EXPECT_EQ(the_run.dts.match_name, name);
   }
   EXPECT_EQ(make_dts(dos(tree.path("NONE.C")).c_str(), true), 0u);
-  EXPECT_EQ(dts_match_name, "");
+  EXPECT_EQ(the_run.dts.match_name, "");
 }
 
 struct IncludeCase {

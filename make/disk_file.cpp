@@ -1,0 +1,424 @@
+// Looking at a file once: its entry in the listing of its directory, one stat
+// for a file that is only dated, one open (with the status of the open file)
+// for a file that is read, and the include lines read from it.
+#include "make/disk_file.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "machine/dos_dir.h"
+#include "machine/dos_file.h"
+#include "machine/dos_path.h"
+#include "make/dts.h"
+#include "make/report.h"
+#include "make/run_state.h"
+#include "make/text_lines.h"
+
+namespace {
+
+// Lines are read at most 127 characters at a time; a longer line is read in
+// pieces, each taken as a line.
+constexpr size_t kLineBuffer = 128;
+
+// The Dts of a file's modification time.  A zone changes its offset, and a
+// leap second falls, only between two local minutes, so each thread keeps
+// the local time of the minute it met last and counts the seconds on:
+// converting every time would queue the threads on the C library's lock.
+uint32_t stamp_of(const struct stat &st) {
+  thread_local bool kept = false;
+  thread_local time_t minute;    // when the minute kept began
+  thread_local struct tm local;  // its local time, second 0
+  time_t t = st.st_mtime;
+  if (!kept || t < minute || t - minute >= 60) {
+    localtime_r(&t, &local);
+    minute = t - local.tm_sec;
+    local.tm_sec = 0;
+    kept = true;
+  }
+  struct tm now = local;
+  now.tm_sec = static_cast<int>(t - minute);
+  uint16_t date, time;
+  dos_pack_tm(now, date, time);
+  return dts_of(date, time);
+}
+
+// Where a file lies: the listing of its directory and its entry there (null
+// when missing), and its name.
+struct Place {
+  const DosListing *listing = nullptr;
+  const DosListedEntry *entry = nullptr;
+  std::string_view name;
+};
+
+Place place_of(DiskFiles &files, std::string_view full_name) {
+  size_t last = dos_last_component(full_name);
+  Place place;
+  place.name = full_name.substr(last);
+  place.listing = dos_listing(files.listings, full_name.substr(0, last));
+  if (place.listing) place.entry = dos_listed_entry(*place.listing, place.name);
+  return place;
+}
+
+// A directory search finds normal files whose names do not begin with '.'.
+bool searchable(const Place &place) { return place.entry && place.name[0] != '.'; }
+
+// Only dated: a normal file that a directory search finds has its Dts, by one
+// stat.
+void date_file(DiskFile &file, const Place &place) {
+  struct stat st;
+  if (searchable(place) && dos_listed_may_be_file(*place.entry) &&
+      dos_listed_stat(*place.listing, *place.entry, st) && S_ISREG(st.st_mode)) {
+    file.found = true;
+    file.dts = stamp_of(st);
+  }
+}
+
+// Records the include lines of an open file (and closes it): lines that
+// begin with "#include" and name a file in double quotes.  False when there
+// is no memory for them.
+bool read_lines(Arena &memory, DiskFile &file, int fd) {
+  TextLines text;
+  start_text_lines(text, fd);
+  IncludeLine **tail = &file.lines;
+  char line[kLineBuffer];
+  bool kept = true;
+  while (next_text_line(text, line, sizeof line) > 0) {
+    if (strncmp(line, "#include", 8) != 0) continue;
+    char *open = strchr(line + 8, '"');
+    if (!open) continue;
+    char *close = strchr(open + 1, '"');
+    if (!close) continue;
+    *close = '\0';
+    const char *name = open + 1;
+    const char *slash = strrchr(name, '\\');
+    const char *base = slash ? slash + 1 : name;
+    auto *include = static_cast<IncludeLine *>(arena_take(memory, sizeof(IncludeLine)));
+    if (include) include->name = arena_copy(memory, base, strlen(base));
+    if (include && slash) include->dir = arena_copy(memory, name, static_cast<size_t>(base - name));
+    kept = include && include->name && (!slash || include->dir);
+    if (!kept) break;
+    *tail = include;
+    tail = &include->next;
+  }
+  ::close(fd);
+  return kept;
+}
+
+// While threads read, the run queues its files for them this many at a
+// time: a thread woken for each would cost more than the reading.
+constexpr size_t kAheadBatch = 16;
+
+// Starts the reading threads, once the run has met enough files to read.
+void start_when_large(DiskFiles &files) {
+  if (files.pool_tried || files.reads_met < kSmallTree) return;
+  files.pool_tried = true;
+  int threads = reading_threads();
+  if (threads > 1) start_reading_pool(files.pool, files, threads - 1);
+}
+
+// Hands the files the run asked for to the threads (the run looks at them
+// itself when no threads read).
+void flush_ahead(DiskFiles &files) {
+  if (reading_pool_running(files.pool)) queue_reads(files.pool, files.ahead.data(), files.ahead.size());
+  files.ahead.clear();
+}
+
+// Opens a file to read it: a normal file is opened once and dated by the
+// status of the open file; a device, a directory or a FIFO is never opened.
+// The descriptor, or -1 when the file is not read (it is dated then if it
+// can be).
+int open_for_reading(DiskFile &file, const Place &place) {
+  if (dos_device(file.full_name) != DosDevice::none) {
+    date_file(file, place);
+    return -1;
+  }
+  if (!place.entry || !dos_listed_may_be_file(*place.entry)) return -1;
+  struct stat st;
+  // A link, or an entry whose type the host did not give, is looked at
+  // before it is opened.
+  if (place.entry->type != DT_REG &&
+      (!dos_listed_stat(*place.listing, *place.entry, st) || !S_ISREG(st.st_mode)))
+    return -1;
+  int fd = dos_listed_open(*place.listing, *place.entry, st);
+  if (fd < 0) {
+    // A file that cannot be opened still has its date.
+    date_file(file, place);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  file.found = searchable(place);
+  if (file.found) file.dts = stamp_of(st);
+  file.readable = true;
+  return fd;
+}
+
+uint64_t name_hash(std::string_view name) {
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ name.size();
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t word;
+    memcpy(&word, name.data() + i, 8);
+    h = (h ^ word) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  for (; i < name.size(); ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 0x100000001b3ull;
+  return h ^ (h >> 29);
+}
+
+// The slot of a name in a part: its file's, or the empty one where it goes.
+size_t slot_of(const DiskPart &part, std::string_view name, uint64_t hash) {
+  size_t mask = part.slots.size() - 1;
+  size_t slot = hash & mask;
+  for (const DiskFile *f; (f = part.slots[slot]); slot = (slot + 1) & mask)
+    if (f->hash == hash && std::string_view(f->full_name, f->name_length) == name) break;
+  return slot;
+}
+
+// Doubles a part's table, keeping every file.
+void grow(DiskPart &part) {
+  std::vector<DiskFile *> old(std::max<size_t>(16, 2 * part.slots.size()), nullptr);
+  old.swap(part.slots);
+  for (DiskFile *f : old)
+    if (f) part.slots[slot_of(part, {f->full_name, f->name_length}, f->hash)] = f;
+}
+
+// The file of that name, added with memory of the caller's when it is new.
+DiskFile *find_or_add(DiskFiles &files, std::string_view full_name, const char *guess_dir, Arena &memory,
+                      bool &added) {
+  uint64_t hash = name_hash(full_name);
+  DiskPart &part = files.parts[(hash >> 40) % kDiskParts];
+  std::lock_guard<std::mutex> lock(part.mutex);
+  added = false;
+  if (2 * (part.used + 1) > part.slots.size()) grow(part);
+  size_t slot = slot_of(part, full_name, hash);
+  if (part.slots[slot]) return part.slots[slot];
+  void *place = arena_take(memory, sizeof(DiskFile));
+  char *name = arena_copy(memory, full_name.data(), full_name.size());
+  if (!place || !name) return nullptr;
+  auto *file = new (place) DiskFile{};
+  file->full_name = name;
+  file->name_length = static_cast<uint32_t>(full_name.size());
+  file->hash = hash;
+  file->guess_dir = guess_dir;
+  part.slots[slot] = file;
+  ++part.used;
+  added = true;
+  return file;
+}
+
+// The files that the include lines name, found or added with the file's
+// guess; the new ones are queued for reading when threads read.  An include
+// name that the run would refuse is left for the run.  False when there is
+// no memory for them.
+bool name_includes(DiskFiles &files, DiskFile &file, Arena &memory) {
+  bool queue = reading_pool_running(files.pool);
+  bool refuse_hash = the_run.analysis_mode >= kModeDelay;
+  std::vector<ReadJob> ahead;
+  std::string full;
+  for (IncludeLine *line = file.lines; line; line = line->next) {
+    const char *dir = line->dir ? line->dir : file.guess_dir;
+    if (!dir) continue;
+    full.assign(dir).append(line->name);
+    if (refuse_hash && full.find('#') != std::string::npos) continue;
+    bool added;
+    line->file = find_or_add(files, full, dir, memory, added);
+    if (!line->file) return false;
+    if (added && queue) ahead.push_back({line->file, true});
+  }
+  queue_reads(files.pool, ahead.data(), ahead.size());
+  return true;
+}
+
+void clear(DiskFile &file, bool read) {
+  file.read = read;
+  file.found = file.readable = false;
+  file.dts = 0;
+  file.lines = nullptr;
+}
+
+void finish(DiskFile &file) {
+  file.state.store(kFileDone, std::memory_order_release);
+  file.state.notify_all();
+}
+
+// Leaves a file that could not be finished for memory to the run.
+void give_back(DiskFile &file) {
+  file.state.store(kFileNew, std::memory_order_release);
+  file.state.notify_all();
+}
+
+// A thread is done with a file within microseconds: the run looks again
+// this many times before it sleeps until the file is done.
+constexpr int kLooksBeforeSleep = 4000;
+
+// Waits while a thread is at the file.
+void await_file(DiskFile &file) {
+  for (int look = 0; look < kLooksBeforeSleep; ++look)
+    if (file.state.load(std::memory_order_acquire) != kFileTaken) return;
+  while (file.state.load(std::memory_order_acquire) == kFileTaken)
+    file.state.wait(kFileTaken, std::memory_order_acquire);
+}
+
+// The reading of an open file: its lines and the files they name.
+bool read_open_file(DiskFiles &files, DiskFile &file, int fd, Arena &memory) {
+  return read_lines(memory, file, fd) && name_includes(files, file, memory);
+}
+
+// The run looks at a file it has taken: dated, or read.  False when there is
+// no memory for it.
+bool look_here(DiskFiles &files, DiskFile &file, bool read) {
+  clear(file, read);
+  Place place = place_of(files, file.full_name);
+  if (!read) {
+    date_file(file, place);
+    finish(file);
+    return true;
+  }
+  ++files.reads_met;
+  start_when_large(files);
+  int fd = open_for_reading(file, place);
+  if (fd >= 0 && !read_open_file(files, file, fd, files.memory)) return false;
+  finish(file);
+  return true;
+}
+
+bool ends_with_exe(std::string_view name) {
+  return name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".exe", 4) == 0;
+}
+
+}  // namespace
+
+DiskFile *find_disk_file(DiskFiles &files, std::string_view full_name, const char *guess_dir) {
+  // Most files of a run share a few directories: the last one is kept.
+  if (guess_dir && (!files.last_guess || strcmp(files.last_guess, guess_dir) != 0)) {
+    files.last_guess = arena_copy(files.memory, guess_dir, strlen(guess_dir));
+    if (!files.last_guess) return nullptr;
+  }
+  bool added;
+  return find_or_add(files, full_name, guess_dir ? files.last_guess : nullptr, files.memory, added);
+}
+
+bool look_at(DiskFiles &files, DiskFile *file, bool read) {
+  for (;;) {
+    int state = file->state.load(std::memory_order_acquire);
+    if (state == kFileDone) {
+      if (!read || file->read) return true;
+      // Dated first and read now: no thread takes a file that is done.
+      file->state.store(kFileTaken, std::memory_order_relaxed);
+      return look_here(files, *file, true);
+    }
+    if (state == kFileNew) {
+      if (file->state.compare_exchange_strong(state, kFileTaken, std::memory_order_acq_rel))
+        return look_here(files, *file, read);
+      continue;
+    }
+    flush_ahead(files);
+    await_file(*file);
+  }
+}
+
+void ask_ahead(DiskFiles &files, DiskFile *file, bool read) {
+  if (file->asked || file->state.load(std::memory_order_relaxed) != kFileNew) return;
+  file->asked = true;
+  files.ahead.push_back({file, read});
+  if (read) ++files.reads_met;
+  if (reading_pool_running(files.pool) && files.ahead.size() >= kAheadBatch) flush_ahead(files);
+}
+
+void send_ahead(DiskFiles &files) {
+  start_when_large(files);
+  flush_ahead(files);
+}
+
+void take_read_job(DiskFiles &files, const ReadJob &job, Arena &memory) {
+  DiskFile &file = *job.file;
+  try {
+    int state = kFileNew;
+    if (!file.state.compare_exchange_strong(state, kFileTaken, std::memory_order_acq_rel)) return;
+    clear(file, job.read);
+    Place place = place_of(files, file.full_name);
+    if (!job.read) {
+      date_file(file, place);
+      finish(file);
+      return;
+    }
+    int fd = open_for_reading(file, place);
+    if (fd < 0 || read_open_file(files, file, fd, memory))
+      finish(file);
+    else
+      give_back(file);
+  } catch (const std::bad_alloc &) {
+    give_back(file);
+  }
+}
+
+bool listed_file_exists(DiskFiles &files, const char *name) {
+  std::string_view path(name);
+  size_t last = dos_last_component(path);
+  std::string_view file = path.substr(last);
+  if (file.empty() || file[0] == '.') return false;
+  const DosListing *listing = dos_listing(files.listings, path.substr(0, last));
+  if (!listing) return false;
+  const DosListedEntry *entry = dos_listed_entry(*listing, file);
+  if (!entry && ends_with_exe(file)) entry = dos_listed_entry(*listing, file.substr(0, file.size() - 4));
+  return entry && dos_listed_regular(*listing, *entry);
+}
+
+DosFile *open_run_file(const char *dos_name, const char *mode) {
+  if (dos_device(dos_name) != DosDevice::none) return dos_open(dos_name, mode);
+  std::string_view path(dos_name);
+  size_t last = dos_last_component(path);
+  const DosListing *listing = dos_listing(the_run.files.listings, path.substr(0, last));
+  if (!listing) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::string name = dos_listed_host_name(*listing, path.substr(last));
+  int flags = mode[0] == 'r' ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  int fd = openat(dos_listing_handle(*listing), name.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return dos_adopt(fd, mode);
+}
+
+int remove_run_file(const char *dos_name) {
+  if (dos_device(dos_name) != DosDevice::none) return -1;
+  std::string_view path(dos_name);
+  size_t last = dos_last_component(path);
+  const DosListing *listing = dos_listing(the_run.files.listings, path.substr(0, last));
+  if (!listing) return -1;
+  std::string name = dos_listed_host_name(*listing, path.substr(last));
+  return unlinkat(dos_listing_handle(*listing), name.c_str(), 0) == 0 ? 0 : -1;
+}
+
+DiskFile *find_run_file(const char *full_name, const char *guess_dir) {
+  DiskFile *file = find_disk_file(the_run.files, full_name, guess_dir);
+  if (!file) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  return file;
+}
+
+DiskFile *run_file(const char *full_name, bool read, const char *guess_dir) {
+  DiskFile *file = find_run_file(full_name, guess_dir);
+  if (!look_at(the_run.files, file, read)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  return file;
+}
+
+void stop_reading(DiskFiles &files) {
+  flush_ahead(files);
+  stop_reading_pool(files.pool);
+}

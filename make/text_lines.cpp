@@ -1,0 +1,53 @@
+// Reading a file's lines from its descriptor as a DOS text stream gives them.
+#include "make/text_lines.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Keeps the bytes not yet delivered and reads until the buffer is full or
+// the file ends.
+void refill(TextLines &lines) {
+  memmove(lines.buf, lines.buf + lines.pos, lines.len - lines.pos);
+  lines.len -= lines.pos;
+  lines.pos = 0;
+  while (!lines.end && lines.len < sizeof lines.buf) {
+    ssize_t got = read(lines.fd, lines.buf + lines.len, sizeof lines.buf - lines.len);
+    if (got > 0)
+      lines.len += static_cast<size_t>(got);
+    else if (got < 0 && errno == EINTR)
+      continue;
+    else
+      lines.end = true;
+  }
+}
+
+}  // namespace
+
+void start_text_lines(TextLines &lines, int fd) {
+  lines.fd = fd;
+  lines.pos = lines.len = 0;
+  lines.end = false;
+}
+
+size_t next_text_line(TextLines &lines, char *line, size_t size) {
+  if (size == 0) return 0;
+  // A line takes at most size bytes of the file: size - 1 characters, the
+  // last of which may be a CR LF.
+  if (lines.len - lines.pos < size) refill(lines);
+  size_t done = 0;
+  while (done + 1 < size && lines.pos < lines.len) {
+    char c = lines.buf[lines.pos++];
+    if (c == '\r' && lines.pos < lines.len && lines.buf[lines.pos] == '\n') {
+      c = '\n';
+      ++lines.pos;
+    }
+    line[done++] = c;
+    if (c == '\n') break;
+  }
+  line[done] = '\0';
+  return done;
+}
