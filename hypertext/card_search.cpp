@@ -71,19 +71,22 @@ struct RawChunk {
   bool at_end;    // nothing more in the file
 };
 
-// Keeps the bytes from keep on, moved to the front, and reads more after them.
+// Keeps the bytes from keep on, moved to the front, and reads more after them;
+// the file's text ends at a Ctrl-Z, as text-mode reads end there.
 void refill(RawChunk &c, size_t keep) {
   memmove(chunk, chunk + keep, c.length - keep);
   c.base += static_cast<long>(keep);
   c.length -= keep;
-  while (c.length < kChunkSize) {
+  while (c.length < kChunkSize && !c.at_end) {
     ssize_t got = pread(c.fd, chunk + c.length, kChunkSize - c.length, c.base + static_cast<long>(c.length));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       c.at_end = true;
       return;
     }
-    c.length += static_cast<size_t>(got);
+    size_t text = dos_text_length(chunk + c.length, static_cast<size_t>(got));
+    c.at_end = text < static_cast<size_t>(got);
+    c.length += text;
   }
 }
 
@@ -391,7 +394,7 @@ bool is_white(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 std::string header_line(const RawChunk &c, long at) {
   char raw[4 * kPiece];
   ssize_t got = pread(c.fd, raw, sizeof raw, at);
-  size_t n = got > 0 ? static_cast<size_t>(got) : 0;
+  size_t n = got > 0 ? dos_text_length(raw, static_cast<size_t>(got)) : 0;
   const char *end = static_cast<const char *>(memchr(raw, '\n', n));
   if (end) n = static_cast<size_t>(end - raw) - (end > raw && end[-1] == '\r');
   return delivered(c, raw, n).substr(0, kPiece);

@@ -28,6 +28,7 @@ struct DosFile {
   struct sigaction pipe_signal {};  // SIGPIPE's handling before the command ran
   bool eof = false;
   bool error = false;
+  bool text_ended = false;  // a text read met a Ctrl-Z; the bytes after it are not read
   // Read buffer over the host stream: raw bytes [pos, len) not yet delivered,
   // of which buf[0] lies at raw offset base.
   char buf[65536];
@@ -42,7 +43,8 @@ struct DosFile {
 
 namespace {
 
-// Refills the read buffer, keeping the undelivered bytes; false at end.
+// Refills the read buffer, keeping the undelivered bytes; false at end.  In
+// text mode the data ends before a Ctrl-Z.
 bool fill(DosFile *f) {
   if (f->pos > 0) {
     memmove(f->buf, f->buf + f->pos, f->len - f->pos);
@@ -50,9 +52,14 @@ bool fill(DosFile *f) {
     f->len -= f->pos;
     f->pos = 0;
   }
-  if (feof(f->host)) return false;  // until a seek clears it
+  if (feof(f->host) || f->text_ended) return false;  // until a seek clears it
   size_t got = fread(f->buf + f->len, 1, sizeof f->buf - f->len, f->host);
   if (got == 0 && ferror(f->host)) f->error = true;
+  if (f->text) {
+    size_t text = dos_text_length(f->buf + f->len, got);
+    f->text_ended = text < got;
+    got = text;
+  }
   f->len += got;
   return got > 0;
 }
@@ -83,7 +90,10 @@ bool read_as_utf8_text(int fd) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return got == 0 && kept == 0 && multibyte;
     at += got;
-    size_t n = kept + static_cast<size_t>(got), i = 0;
+    // The text ends at a Ctrl-Z, as line reads end there.
+    size_t text = dos_text_length(reinterpret_cast<const char *>(block + kept), static_cast<size_t>(got));
+    bool ended = text < static_cast<size_t>(got);
+    size_t n = kept + text, i = 0;
     while (i < n) {
       // ASCII goes by eight bytes at a time.
       uint64_t word;
@@ -103,6 +113,7 @@ bool read_as_utf8_text(int fd) {
     }
     kept = n - i;
     memmove(block, block + i, kept);
+    if (ended) return kept == 0 && multibyte;
   }
 }
 
@@ -297,6 +308,11 @@ int print_formatted(DosFile *f, const char *format, va_list ap) {
 
 }  // namespace
 
+size_t dos_text_length(const char *bytes, size_t n) {
+  const void *end = memchr(bytes, kDosTextEnd, n);
+  return end ? static_cast<size_t>(static_cast<const char *>(end) - bytes) : n;
+}
+
 DosFile *dos_open(const char *dos_name, const char *mode) {
   char host_mode[3] = {mode[0], 'b', '\0'};
   if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a') {
@@ -460,7 +476,8 @@ int dos_commit(DosFile *f) {
 }
 
 long dos_tell(DosFile *f) {
-  if (f->len > 0 || f->pos > 0) return f->base + static_cast<long>(f->pos);
+  // After a Ctrl-Z the host stands past the bytes not delivered.
+  if (f->len > 0 || f->pos > 0 || f->text_ended) return f->base + static_cast<long>(f->pos);
   long t = ftell(f->host);
   return t < 0 ? f->base : t;
 }
@@ -469,7 +486,7 @@ int dos_seek(DosFile *f, long offset) {
   if (fflush(f->host) != 0 || fseek(f->host, offset, SEEK_SET) != 0) return -1;
   f->pos = f->len = 0;
   f->base = offset;
-  f->eof = false;
+  f->eof = f->text_ended = false;
   return 0;
 }
 

@@ -1,8 +1,9 @@
 // DOS file streams on the host.  A stream is opened by DOS name (devices
 // included: NUL, CON, PRN/LPT1) in text or binary mode.  In text mode a '\n'
 // written leaves as CR LF, and on reading CR LF arrives as '\n' (a lone LF
-// ends a line too).  Positions are always true byte offsets into the file,
-// whichever line ends it has.
+// ends a line too) and a Ctrl-Z (1Ah) ends the file, as files saved by DOS
+// editors and "copy con" end so.  Positions are always true byte offsets
+// into the file, whichever line ends it has.
 //
 // A stream is used by one thread at a time.
 //
@@ -15,6 +16,15 @@
 #include <string>
 
 struct DosFile;
+
+// The character that ends a DOS text file on reading: what follows it is
+// not text.
+constexpr char kDosTextEnd = '\x1a';
+
+// The number of the bytes that are text, those before the first Ctrl-Z (n
+// when there is none); for readers of raw bytes that must stop where a text
+// stream stops.
+size_t dos_text_length(const char *bytes, size_t n);
 
 // Opens a stream; mode is "r", "w" or "a", with "b" added for binary mode.
 // Returns null (errno set) when the file cannot be opened; for writing, also

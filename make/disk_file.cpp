@@ -49,6 +49,13 @@ uint32_t stamp_of(const struct stat &st) {
   return dts_of(date, time);
 }
 
+// The time of a file whose Dts is dts (0 when the Dts counts it missing).
+FileTime time_of(const struct stat &st, uint32_t dts) {
+  if (dts == 0) return 0;
+  FileTime t = static_cast<FileTime>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return t > 0 ? t : 1;
+}
+
 // Where a file lies: the listing of its directory and its entry there (null
 // when missing), and its name.
 struct Place {
@@ -77,12 +84,35 @@ void date_file(DiskFile &file, const Place &place) {
       dos_listed_stat(*place.listing, *place.entry, st) && S_ISREG(st.st_mode)) {
     file.found = true;
     file.dts = stamp_of(st);
+    file.time = time_of(st, file.dts);
   }
 }
 
-// Records the include lines of an open file (and closes it): lines that
-// begin with "#include" and name a file in double quotes.  False when there
-// is no memory for them.
+char *after_blanks(char *p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+// The name of an include line as C writes it: '#' as its first character
+// after blanks or tabs, blanks or tabs, the word include, blanks or tabs,
+// and the name in double quotes, whose closing quote becomes its end; null
+// for any other line.  No conditional is looked at: an include the compiler
+// skips costs only a rebuild.
+char *include_name(char *line) {
+  char *p = after_blanks(line);
+  if (*p != '#') return nullptr;
+  p = after_blanks(p + 1);
+  if (strncmp(p, "include", 7) != 0) return nullptr;
+  p = after_blanks(p + 7);
+  if (*p != '"') return nullptr;
+  char *close = strchr(p + 1, '"');
+  if (!close) return nullptr;
+  *close = '\0';
+  return p + 1;
+}
+
+// Records the include lines of an open file (and closes it).  False when
+// there is no memory for them.
 bool read_lines(Arena &memory, DiskFile &file, int fd) {
   TextLines text;
   start_text_lines(text, fd);
@@ -90,13 +120,8 @@ bool read_lines(Arena &memory, DiskFile &file, int fd) {
   char line[kLineBuffer];
   bool kept = true;
   while (next_text_line(text, line, sizeof line) > 0) {
-    if (strncmp(line, "#include", 8) != 0) continue;
-    char *open = strchr(line + 8, '"');
-    if (!open) continue;
-    char *close = strchr(open + 1, '"');
-    if (!close) continue;
-    *close = '\0';
-    const char *name = open + 1;
+    const char *name = include_name(line);
+    if (!name) continue;
     const char *slash = strrchr(name, '\\');
     const char *base = slash ? slash + 1 : name;
     auto *include = static_cast<IncludeLine *>(arena_take(memory, sizeof(IncludeLine)));
@@ -157,7 +182,10 @@ int open_for_reading(DiskFile &file, const Place &place) {
     return -1;
   }
   file.found = searchable(place);
-  if (file.found) file.dts = stamp_of(st);
+  if (file.found) {
+    file.dts = stamp_of(st);
+    file.time = time_of(st, file.dts);
+  }
   file.readable = true;
   return fd;
 }
@@ -243,6 +271,7 @@ void clear(DiskFile &file, bool read) {
   file.read = read;
   file.found = file.readable = false;
   file.dts = 0;
+  file.time = 0;
   file.lines = nullptr;
 }
 

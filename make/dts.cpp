@@ -49,9 +49,10 @@ uint32_t make_dts(const char *name, bool first) {
   DtsState &state = the_run.dts;
   if (first && !strpbrk(name, "*?")) {
     DiskFile *file = find_run_file(name, nullptr);
-    uint32_t dts = date_dts(file);
+    dated_time(file);
     if (file->found) state.match_name = found_name(name);
-    return dts;
+    state.match_file = file->found ? file : nullptr;
+    return file->dts;
   }
   state.match_name.clear();
   state.match_file = nullptr;
@@ -66,14 +67,16 @@ uint32_t make_dts(const char *name, bool first) {
   return traced(name, dts);
 }
 
-uint32_t date_dts(DiskFile *file) {
+FileTime dated_time(DiskFile *file) {
   the_run.dts.match_name.clear();
   if (!look_at(the_run.files, file, false)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
-  return traced(file->full_name, file->dts);
+  traced(file->full_name, file->dts);
+  return file->time;
 }
 
-uint32_t read_dts(DiskFile *file) {
+FileTime read_time(DiskFile *file) {
   the_run.dts.match_name.clear();
   if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
-  return traced(file->full_name, file->dts);
+  traced(file->full_name, file->dts);
+  return file->time;
 }

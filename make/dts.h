@@ -1,6 +1,8 @@
 // Date-time stamps (Dts) of files: the packed DOS date and time of a
 // directory entry read as one number, date x 100000 + time, so that a later
-// file has a higher Dts.  0 means that no file was found.
+// file has a higher Dts.  0 means that no file was found.  The Dts is what a
+// run shows; its decisions compare the files' times at the host's
+// precision, which the Dts rounds to two seconds.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,11 @@
 #include <vector>
 
 struct DiskFile;
+
+// A file's modification time in nanoseconds since 1970, 0 when the file is
+// missing or counts as missing (its Dts is 0); a file found before 1970
+// has 1.
+using FileTime = int64_t;
 
 // What make_dts keeps during a run.
 struct DtsState {
@@ -19,7 +26,7 @@ struct DtsState {
   std::string search_dir;
   std::vector<std::string> matches;
   size_t next = 0;
-  // The run's file of the last match of a wildcard.
+  // The run's file of the last match, null when there was none.
   DiskFile *match_file = nullptr;
 };
 
@@ -29,19 +36,19 @@ uint32_t dts_of(uint16_t date, uint16_t time);
 
 // The Dts of the first match of the name (wildcards allowed) with `first`,
 // else of the next match of the last search; 0 when there is none.  The
-// match's name is left in the_run.dts.match_name.  A name without wildcards
+// match's name and file are left in the_run.dts.  A name without wildcards
 // is only dated (a target, a library, an object); the matches of a wildcard
 // are sources, dated as they are read.  With the detail flag the console
 // gets the "Dts for" trace line.
 uint32_t make_dts(const char *name, bool first);
 
-// The Dts of a file the run only dates (a target, a library, an object),
-// with the trace line of make_dts.
-uint32_t date_dts(DiskFile *file);
+// The time of a file the run only dates (a target, a library, an object),
+// with the trace line of its Dts as make_dts gives it.
+FileTime dated_time(DiskFile *file);
 
-// The Dts of a file the run reads for include lines (a source or an
+// The time of a file the run reads for include lines (a source or an
 // include), taken from the status of that reading, with the trace line.
-uint32_t read_dts(DiskFile *file);
+FileTime read_time(DiskFile *file);
 
 // The name a directory search reports for a file: the part after its
 // directory, in upper case.

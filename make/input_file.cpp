@@ -145,6 +145,9 @@ void take_options(std::string text) {
   the_run.option_text = text;
 }
 
+// The time of make_dts's last match, 0 when there was none.
+FileTime match_time() { return the_run.dts.match_file ? the_run.dts.match_file->time : 0; }
+
 bool has_wildcard(const std::string &name) { return name.find_first_of("*?") != std::string::npos; }
 
 std::string item_full_name() { return the_run.item_path + the_run.item_name + the_run.item_ext; }
@@ -174,9 +177,10 @@ ExeTarget *create_exe(const std::string &full) {
   exe->name = Mcopyof(the_run.item_name.c_str());
   exe->path = Mcopyof(the_run.item_path.c_str());
   exe->full_name = Mcopyof(full.c_str());
-  exe->dts = make_dts(exe->full_name, true);
-  exe->newest = exe->dts;
-  exe->needs_link = exe->dts == 0;
+  make_dts(exe->full_name, true);
+  exe->time = match_time();
+  exe->newest = exe->time;
+  exe->needs_link = exe->time == 0;
   add_exe(exe);
   return exe;
 }
@@ -190,9 +194,10 @@ LibTarget *find_or_create_lib(const std::string &full, bool defining) {
   lib->name = Mcopyof(the_run.item_name.c_str());
   lib->path = Mcopyof(the_run.item_path.c_str());
   lib->full_name = Mcopyof(full.c_str());
-  lib->dts = make_dts(lib->full_name, true);
-  lib->newest = lib->dts;
-  lib->needs_rebuild = lib->dts == 0;
+  make_dts(lib->full_name, true);
+  lib->time = match_time();
+  lib->newest = lib->time;
+  lib->needs_rebuild = lib->time == 0;
   lib->defined = defining;
   add_lib(lib);
   return lib;
@@ -223,9 +228,9 @@ bool split_found_name(const std::string &found, std::string &name, std::string &
 }
 
 // Adds a source of the current target (file name as the directory search
-// found it, null for the name of full; Dts); its files are those the disk
-// says of it and of its object, when known.
-void add_source(const std::string &full, const char *found_as, uint32_t dts, DiskFile *file,
+// found it, null for the name of full; its time); its files are those the
+// disk says of it and of its object, when known.
+void add_source(const std::string &full, const char *found_as, FileTime time, DiskFile *file,
                 DiskFile *object) {
   SourceFile *source = find_source(full.c_str());
   if (!source) {
@@ -243,7 +248,7 @@ void add_source(const std::string &full, const char *found_as, uint32_t dts, Dis
       field_error("Invalid EXT in source= ", found);
       printf("CHECK target definitions end with ;\n");
     }
-    source->dts = dts;
+    source->time = time;
     source->object = object ? object : find_run_file(object_file(source).c_str(), nullptr);
     ask_ahead(the_run.files, source->object, false);
     add_source_record(source);
@@ -278,9 +283,9 @@ void source_item() {
   if (refused(full)) return;
   if (!has_wildcard(full)) {
     SourceAhead ahead = source_ahead(full);
-    uint32_t dts = read_dts(ahead.file);
-    if (dts)
-      add_source(full, nullptr, dts, ahead.file, ahead.object);
+    FileTime time = read_time(ahead.file);
+    if (time)
+      add_source(full, nullptr, time, ahead.file, ahead.object);
     else
       field_error("Source file not found= ", full);
     return;
@@ -292,7 +297,7 @@ void source_item() {
     if (!dts) continue;
     std::string found_full = the_run.item_path + the_run.dts.match_name;
     if (refused(found_full)) continue;
-    add_source(found_full, the_run.dts.match_name.c_str(), dts, the_run.dts.match_file, nullptr);
+    add_source(found_full, the_run.dts.match_name.c_str(), match_time(), the_run.dts.match_file, nullptr);
     added = true;
   }
   if (!added) field_error("No Source file found for ", full);
@@ -348,15 +353,18 @@ void read_definition(bool exe) {
 // The sources are read ahead from at most this much of the input file.
 constexpr size_t kMostReadAhead = 16 << 20;
 
-// The input file's first bytes, read without moving its stream (none when it
-// cannot be read so, as from a device).
+// The input file's first bytes up to its Ctrl-Z, if any, read without moving
+// its stream.
 std::string input_bytes() {
   std::string text;
   int fd = dos_fileno(the_run.input_stream);
   char buf[65536];
   for (ssize_t got; text.size() < kMostReadAhead &&
-                    (got = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;)
-    text.append(buf, static_cast<size_t>(got));
+                    (got = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;) {
+    size_t kept = dos_text_length(buf, static_cast<size_t>(got));
+    text.append(buf, kept);
+    if (kept < static_cast<size_t>(got)) break;
+  }
   return text;
 }
 

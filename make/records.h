@@ -8,12 +8,17 @@
 //
 // Look-ups by full name go through side indexes kept in step with the
 // lists, so that a run stays linear in the number of files.
+//
+// The times that decide what is rebuilt are the files' modification times
+// at the host's precision (FileTime), not their Dts: a header saved within
+// the two seconds after its object is newer than it.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "make/dts.h"
 #include "make/make_list.h"
 
 struct SourceFile;
@@ -28,8 +33,8 @@ struct ExeTarget {
   char *path;                         // directory, ending in a backslash
   char *full_name;                    // path + name + extension
   bool needs_link;                    // the EXE is missing, or set by the decisions
-  uint32_t dts;                       // Dts of the EXE file, 0 when missing
-  uint32_t newest;                    // starts as the Dts, raised by the decisions
+  FileTime time;                      // of the EXE file, 0 when missing
+  FileTime newest;                    // starts as the time, raised by the decisions
   RefCell<SourceFile> *sources;       // its sources, newest mention first
   RefCell<LibTarget> *libraries;      // one cell per library word after USING
 };
@@ -42,8 +47,8 @@ struct LibTarget {
   char *full_name;
   bool needs_rebuild;                 // the library is missing, or set later
   bool defined;                       // a LIB definition names it
-  uint32_t dts;                       // Dts of the library file, 0 when missing
-  uint32_t newest;                    // starts as the Dts, raised by the source phase
+  FileTime time;                      // of the library file, 0 when missing
+  FileTime newest;                    // starts as the time, raised by the source phase
   RefCell<SourceFile> *sources;
 };
 
@@ -58,8 +63,8 @@ struct SourceFile {
   bool needs_compile;
   LibTarget *lib_owner;               // the LIB definition that mentioned it last
   ExeTarget *exe_owner;               // the EXE definition that mentioned it last
-  uint32_t dts;                       // Dts of the source when first added
-  uint32_t object_dts;                // Dts of its object (or its library)
+  FileTime time;                      // of the source when first added
+  FileTime object_time;               // of its object (or its library)
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
   DiskFile *file;                     // what the disk says of it
   DiskFile *object;                   // what the disk says of its object file
@@ -74,8 +79,8 @@ struct IncludeFile {
   const char *full_name;                    // path + name
   SourceFile *source_includer;        // the source that included it last
   IncludeFile *include_includer;      // the include that included it last
-  uint32_t dts;                       // Dts of the file, 0 when missing
-  uint32_t newest;                    // newest Dts of it and all it includes, at any depth
+  FileTime time;                      // of the file, 0 when missing
+  FileTime newest;                    // newest time of it and all it includes, at any depth
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
   DiskFile *file;                     // what the disk says of it
 };

@@ -68,8 +68,8 @@ void add_include(const char *name, const char *dir, DiskFile *file) {
     include->path = dir;
     include->full_name = full;
     include->file = file;
-    include->dts = read_dts(file);
-    include->newest = include->dts;
+    include->time = read_time(file);
+    include->newest = include->time;
     file->include = include;
     add_include_record(include);
   }
@@ -86,19 +86,19 @@ void source_phase() {
   the_run.in_source_phase = true;
   for (SourceFile *source = the_run.source_list; source; source = source->next) {
     the_run.current_source = source;
-    uint32_t object_dts = date_dts(source->object);
+    FileTime object_time = dated_time(source->object);
     if (LibTarget *lib = source->lib_owner) {
       // The library stands for the member's object.
-      source->object_dts = lib->dts;
-      if (source->dts > lib->dts) {
+      source->object_time = lib->time;
+      if (source->time > lib->time) {
         source->needs_compile = true;
-        if (source->dts > lib->newest) lib->newest = source->dts;
-      } else if (object_dts > lib->dts && object_dts > lib->newest) {
-        lib->newest = object_dts;
+        if (source->time > lib->newest) lib->newest = source->time;
+      } else if (object_time > lib->time && object_time > lib->newest) {
+        lib->newest = object_time;
       }
     } else {
-      source->object_dts = object_dts;
-      if (source->dts > object_dts) source->needs_compile = true;
+      source->object_time = object_time;
+      if (source->time > object_time) source->needs_compile = true;
     }
     if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
       scan_disk_file(source->file, source->path);
@@ -130,7 +130,7 @@ void propagate_newest() {
   constexpr size_t unseen = static_cast<size_t>(-1);
   size_t n = nodes.size();
   std::vector<size_t> order(n, unseen), low(n), part(n, unseen);
-  std::vector<uint32_t> part_newest;
+  std::vector<FileTime> part_newest;
   std::vector<size_t> stack;
   std::vector<bool> on_stack(n, false);
   struct Frame {
@@ -176,9 +176,9 @@ void propagate_newest() {
         part[member] = this_part;
         members.push_back(member);
       } while (member != node);
-      uint32_t newest = 0;
+      FileTime newest = 0;
       for (size_t m : members) {
-        if (nodes[m]->dts > newest) newest = nodes[m]->dts;
+        if (nodes[m]->time > newest) newest = nodes[m]->time;
         for (RefCell<IncludeFile> *cell = nodes[m]->includes; cell; cell = cell->next) {
           size_t below = part[id.at(cell->item)];
           if (below != this_part && part_newest[below] > newest) newest = part_newest[below];
@@ -195,8 +195,8 @@ void decide_rebuilds() {
   for (SourceFile *source = the_run.source_list; source; source = source->next) {
     if (!source->needs_compile)
       for (RefCell<IncludeFile> *cell = source->includes; cell; cell = cell->next)
-        if (cell->item->newest > source->object_dts) {
-          source->object_dts = cell->item->newest;
+        if (cell->item->newest > source->object_time) {
+          source->object_time = cell->item->newest;
           source->needs_compile = true;
           break;
         }
@@ -214,8 +214,8 @@ void decide_rebuilds() {
         SourceFile *source = cell->item;
         if (source->needs_compile) {
           exe->needs_link = true;
-        } else if (source->object_dts > exe->newest) {
-          exe->newest = source->object_dts;
+        } else if (source->object_time > exe->newest) {
+          exe->newest = source->object_time;
           exe->needs_link = true;
         }
       }

@@ -1,8 +1,10 @@
 // Include scanning and rebuild decisions.  Sources and every file they
-// include are read for lines that begin with "#include" and name a file in
-// double quotes; the include list grows in order of discovery, each file
-// read once, so cycles end.  The Dts of objects, libraries and headers then
-// decide what is compiled, put into libraries and linked.
+// include are read for include lines as C writes them ("#include" naming a
+// file in double quotes, with blanks or tabs before the '#' and around
+// "include" allowed); the include list grows in order of discovery, each
+// file read once, so cycles end.  The modification times of objects,
+// libraries and headers, at the host's precision, then decide what is
+// compiled, put into libraries and linked.
 #pragma once
 
 // Time-stamps every source's object and reads its includes; ends the run
@@ -10,7 +12,7 @@
 void source_phase();
 
 // Reads every include file found so far and those it adds, and stops the
-// reading threads; then gives each include the newest Dts of everything
+// reading threads; then gives each include the newest time of everything
 // below it.  Ends the run with
 // "Include Text parsing errors" when an error was counted.
 void include_phase();
@@ -29,7 +31,7 @@ void add_include(const char *name, const char *dir);
 // the name and directory are texts of the run that the record may keep.
 void add_include(const char *name, const char *dir, DiskFile *file);
 
-// Raises each include's newest to the highest Dts of every file reachable
+// Raises each include's newest to the highest time of every file reachable
 // from it, at any depth (each header once, cycles included).
 void propagate_newest();
 

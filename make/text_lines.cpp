@@ -1,4 +1,4 @@
-// Reading a file's lines from its descriptor as a DOS text stream gives them.
+// Reading a file's lines from its descriptor as the include scan takes them.
 #include "make/text_lines.h"
 
 #include <unistd.h>
@@ -6,22 +6,27 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine/dos_file.h"
+
 namespace {
 
 // Keeps the bytes not yet delivered and reads until the buffer is full or
-// the file ends.
+// the file (or its text, at a Ctrl-Z) ends.
 void refill(TextLines &lines) {
   memmove(lines.buf, lines.buf + lines.pos, lines.len - lines.pos);
   lines.len -= lines.pos;
   lines.pos = 0;
   while (!lines.end && lines.len < sizeof lines.buf) {
     ssize_t got = read(lines.fd, lines.buf + lines.len, sizeof lines.buf - lines.len);
-    if (got > 0)
-      lines.len += static_cast<size_t>(got);
-    else if (got < 0 && errno == EINTR)
+    if (got > 0) {
+      size_t text = dos_text_length(lines.buf + lines.len, static_cast<size_t>(got));
+      lines.len += text;
+      lines.end = text < static_cast<size_t>(got);
+    } else if (got < 0 && errno == EINTR) {
       continue;
-    else
+    } else {
       lines.end = true;
+    }
   }
 }
 
@@ -41,9 +46,10 @@ size_t next_text_line(TextLines &lines, char *line, size_t size) {
   size_t done = 0;
   while (done + 1 < size && lines.pos < lines.len) {
     char c = lines.buf[lines.pos++];
-    if (c == '\r' && lines.pos < lines.len && lines.buf[lines.pos] == '\n') {
+    if (c == '\r') {
+      // CR LF ends the line, and so does a CR alone.
+      if (lines.pos < lines.len && lines.buf[lines.pos] == '\n') ++lines.pos;
       c = '\n';
-      ++lines.pos;
     }
     line[done++] = c;
     if (c == '\n') break;

@@ -1,8 +1,8 @@
-// The lines of a file read from a descriptor as a DOS text stream gives them
-// (dos_gets of machine/dos_file): CR LF ends a line as LF alone does and
-// arrives as LF, a lone CR stays, and a line longer than the buffer comes in
-// pieces.  The make run reads every source and include this way, without a
-// stream of its own for each file.
+// The lines of a file read from a descriptor as the include scan takes them:
+// CR LF, LF and a lone CR each end a line and arrive as LF, a Ctrl-Z ends the
+// file as it ends a DOS text file (the text stream of machine/dos_file), and
+// a line longer than the buffer comes in pieces.  The make run reads every
+// source and include this way, without a stream of its own for each file.
 #pragma once
 #include <cstddef>
 
@@ -13,7 +13,7 @@ struct TextLines {
   int fd;
   size_t pos;   // the next byte of buf to deliver
   size_t len;   // the bytes read into buf
-  bool end;     // the file is read to its end (or a read failed)
+  bool end;     // the file is read to its end or its Ctrl-Z (or a read failed)
   char buf[kTextBuffer];
 };
 

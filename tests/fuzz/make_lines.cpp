@@ -1,6 +1,7 @@
 // The make run's line reader, checked against dos_gets, the text stream it
-// stands for: the same pieces of the same bytes for every line end (CR LF,
-// LF, a lone CR), zero bytes, lines longer than the buffer, and reads that
+// stands for (with a lone CR ending a line as LF does): the same pieces of
+// the same bytes for every line end (CR LF, LF, a lone CR), zero bytes, a
+// Ctrl-Z that ends the text, lines longer than the buffer, and reads that
 // fall across the reader's refills.  The input's first byte picks a buffer
 // size; the rest is the file, repeated (for inputs whose length is a multiple
 // of three) past the reader's first 64 KB.

@@ -241,6 +241,36 @@ TEST_F(CardFile, HeaderSearchAgreesWithReadingLineByLineAfterLongLines) {
   }
 }
 
+// A card file saved by a DOS editor ends at its Ctrl-Z: a card after it is
+// not there, for the search as for reading line by line, also where the
+// Ctrl-Z lies beyond the search's first read of the file.
+TEST_F(CardFile, CtrlZEndsTheCardFile) {
+  const std::string rows = "  row\r\n";
+  struct Case {
+    const char *what;
+    size_t before;  // rows before the Ctrl-Z
+  } cases[] = {{"at once", 0}, {"after a few rows", 3}, {"past the first read", 40000}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = "#Before# HT 1 1 5 5 1 1\r\n";
+    for (size_t i = 0; i < c.before; ++i) bytes += rows;
+    bytes += "\x1a#After# HT 1 1 5 5 1 1\r\n  not text\r\n";
+    tree.write("dos.ht", bytes);
+    for (const char *search : {"#Before#", "#After#"}) {
+      SCOPED_TRACE(search);
+      Search expected = find_by_reading_lines("dos.ht", search);
+      testing::internal::CaptureStdout();
+      Search found = find_in("dos.ht", search);
+      fflush(stdout);
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(found.lines, expected.lines);
+      EXPECT_EQ(found.remainder, expected.remainder);
+      EXPECT_EQ(found.next_line, expected.next_line);
+      EXPECT_EQ(found.lines == 0, strcmp(search, "#After#") == 0);
+    }
+  }
+}
+
 TEST_F(CardFile, HaveCardTellsTheHeaderStartAndRemembersIt) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");

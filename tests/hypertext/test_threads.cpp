@@ -134,6 +134,15 @@ TEST_F(Threads, RestartWithoutThreadsShowsTheGivenCard) {
   EXPECT_EQ(o.threads, (std::vector<std::string>{"chain.ht|B"}));
 }
 
+TEST_F(Threads, ACtrlZEndsTheThreadsFile) {
+  // Edited in DOS: the line after the Ctrl-Z, which would be a format
+  // error, is not part of the file.
+  tree.write("threads", "chain.ht A\r\nchain.ht B\r\n\x1alonely\r\n");
+  Outcome o = run("", [] { return shown(restart_ht("chain.ht", "A")); });
+  EXPECT_TRUE(o.shows("To C")) << o.output;
+  EXPECT_EQ(o.threads, (std::vector<std::string>{"chain.ht|A", "chain.ht|B"}));
+}
+
 TEST_F(Threads, LineOfOneWordIsAFormatError) {
   tree.write("threads", "chain.ht A\nlonely\n");
   // The key answers the warning about the threads file left open.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,20 +29,16 @@ std::vector<Line> read_lines(const std::string &path, size_t size = 150, bool ut
   return lines;
 }
 
-TEST(DosFile, TextModeReadsEveryLineEndWithTrueOffsets) {
+struct LinesCase {
+  const char *name;
+  std::string bytes;
+  std::vector<Line> lines;
+};
+
+// Each case's file read line by line gives its lines and positions.
+void expect_lines(std::span<const LinesCase> cases) {
   TempTree t;
-  struct Case {
-    const char *name;
-    std::string bytes;
-    std::vector<Line> lines;
-  } cases[] = {
-      {"crlf", "A\r\nBC\r\n", {{"A\n", 3}, {"BC\n", 7}}},
-      {"lf", "A\nBC\n", {{"A\n", 2}, {"BC\n", 5}}},
-      {"mixed", "A\r\nB\nC", {{"A\n", 3}, {"B\n", 5}, {"C", 6}}},
-      {"lone cr", "A\rB\r\n", {{"A\rB\n", 5}}},
-      {"empty lines", "\r\n\n", {{"\n", 2}, {"\n", 3}}},
-  };
-  for (const Case &c : cases) {
+  for (const LinesCase &c : cases) {
     t.write(c.name, c.bytes);
     std::vector<Line> got = read_lines(t.path(c.name));
     ASSERT_EQ(got.size(), c.lines.size()) << c.name;
@@ -50,6 +47,42 @@ TEST(DosFile, TextModeReadsEveryLineEndWithTrueOffsets) {
       EXPECT_EQ(got[i].next, c.lines[i].next) << c.name << " line " << i;
     }
   }
+}
+
+TEST(DosFile, TextModeReadsEveryLineEndWithTrueOffsets) {
+  const LinesCase cases[] = {
+      {"crlf", "A\r\nBC\r\n", {{"A\n", 3}, {"BC\n", 7}}},
+      {"lf", "A\nBC\n", {{"A\n", 2}, {"BC\n", 5}}},
+      {"mixed", "A\r\nB\nC", {{"A\n", 3}, {"B\n", 5}, {"C", 6}}},
+      {"lone cr", "A\rB\r\n", {{"A\rB\n", 5}}},
+      {"empty lines", "\r\n\n", {{"\n", 2}, {"\n", 3}}},
+  };
+  expect_lines(cases);
+}
+
+TEST(DosFile, CtrlZEndsATextFileAndNotABinaryOne) {
+  const LinesCase cases[] = {
+      {"after the last line", "A\r\nB\r\n\x1a", {{"A\n", 3}, {"B\n", 6}}},
+      {"inside a line", "AB\x1a" "C\r\nD\r\n", {{"AB", 2}}},
+      {"first", "\x1a#card# HT\r\n", {}},
+      {"between CR and LF", "A\r\x1a\n", {{"A\r", 2}}},
+  };
+  expect_lines(cases);
+  TempTree t;
+  t.write("z", "AB\x1a" "CD\r\n");
+  DosFile *f = dos_open(t.path("z").c_str(), "r");
+  char buf[16];
+  EXPECT_EQ(dos_read(f, buf, sizeof buf), 2u);
+  EXPECT_TRUE(dos_eof(f));
+  // The end stands where the Ctrl-Z does; a seek past it reads on.
+  EXPECT_EQ(dos_tell(f), 2);
+  ASSERT_EQ(dos_seek(f, 3), 0);
+  EXPECT_EQ(dos_gets(f, buf, sizeof buf), 3u);
+  EXPECT_EQ(std::string(buf), "CD\n");
+  dos_close(f);
+  f = dos_open(t.path("z").c_str(), "rb");
+  EXPECT_EQ(dos_read(f, buf, sizeof buf), 7u);
+  dos_close(f);
 }
 
 TEST(DosFile, LongLineComesInPiecesAndCrLfAcrossTheCut) {

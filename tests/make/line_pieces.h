@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,18 @@
 
 using LinePieces = std::vector<std::string>;
 
-// The file's pieces by dos_gets with a buffer of the size (a host path).
+// The file's pieces by dos_gets with a buffer of the size (a host path),
+// read from a copy whose lone CRs are LFs: the include scan ends a line at a
+// lone CR as at LF.  The copy is the path with ".lf" added.
 inline LinePieces pieces_by_dos_gets(const std::string &path, size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) bytes[i] = '\n';
+  std::string copy = path + ".lf";
+  std::ofstream(copy, std::ios::binary) << bytes;
   LinePieces pieces;
-  DosFile *f = dos_open(path.c_str(), "r");
+  DosFile *f = dos_open(copy.c_str(), "r");
   if (!f) return pieces;
   std::vector<char> line(size);
   for (size_t n; (n = dos_gets(f, line.data(), size)) > 0;) pieces.emplace_back(line.data(), n);

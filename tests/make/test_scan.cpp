@@ -1,5 +1,9 @@
 // Date-time stamps, include scanning and the rebuild decisions.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
 
 #include "make/dts.h"
 #include "make/run_state.h"
@@ -46,6 +50,17 @@ TEST(QxbldDts, FilesAreStampedByTheirModificationTime) {
   EXPECT_EQ(the_run.dts.match_name, "");
 }
 
+// The batch file of "P.EXE S.C ;" in the project: S compiled and P linked,
+// or nothing to do.
+std::string one_source_batch(const Project &p, bool compiled) {
+  const std::string &d = p.d;
+  return p.header() + (compiled ? crlf({"call " + p.kit + "qxcomp S .C NOTEST " + d + " " + d + " ",
+                                        "call " + p.kit + "qxlink " + d + "\\ P",
+                                        "echo Processing Complete: Here follows the LOG:", "",
+                                        "type " + d + "\\makeoutg"})
+                                 : crlf({"echo Nothing to Compile/Lib/Link"}));
+}
+
 struct IncludeCase {
   const char *what;
   std::vector<std::pair<std::string, std::string>> headers;  // name, content
@@ -69,7 +84,7 @@ TEST(QxbldIncludes, ChangedHeaderAtAnyDepthMakesTheSourceOutOfDate) {
        true},
       {"not included", {{"A.H", ""}, {"Z.H", ""}}, "Z.H", false},
       {"lines that are not include lines",
-       {{"A.H", " #include \"Z.H\"\r\n# include \"Z.H\"\r\n#include <Z.H>\r\n#include \"Z.H\r\n"}, {"Z.H", ""}},
+       {{"A.H", "#include <Z.H>\r\n#include \"Z.H\r\n"}, {"Z.H", ""}},
        "Z.H",
        false},
       {"directory as written", {{"A.H", "#include \"INC\\B.H\"\r\n"}, {"INC/B.H", ""}}, "INC/B.H", true},
@@ -86,13 +101,132 @@ TEST(QxbldIncludes, ChangedHeaderAtAnyDepthMakesTheSourceOutOfDate) {
       p.tree.write(name, text, name == c.newer ? new_time() : old_time());
     QxbldRun run = p.run();
     EXPECT_EQ(run.code, 0) << c.what << "\n" << run.out;
-    std::string expected =
-        c.compiled ? crlf({"call " + p.kit + "qxcomp S .C NOTEST " + d + " " + d + " ",
-                           "call " + p.kit + "qxlink " + d + "\\ P",
-                           "echo Processing Complete: Here follows the LOG:", "", "type " + d + "\\makeoutg"})
-                   : crlf({"echo Nothing to Compile/Lib/Link"});
-    EXPECT_EQ(p.batch(), p.header() + expected) << c.what;
+    EXPECT_EQ(p.batch(), one_source_batch(p, c.compiled)) << c.what;
   }
+}
+
+TEST(QxbldIncludes, IncludeLinesCountAsCWritesThem) {
+  // The source names Z.H only in the line of the case; Z.H is newer than
+  // the object.
+  struct Case {
+    const char *what;
+    std::string text;
+    bool compiled;
+  } cases[] = {
+      {"at the start of the line", "#include \"Z.H\"\r\n", true},
+      {"blanks after the '#'", "#  include \"Z.H\"\r\n", true},
+      {"indented", "  #include \"Z.H\"\r\n", true},
+      {"tabs everywhere", "\t#\tinclude\t\"Z.H\"\r\n", true},
+      {"no blank before the name", "#include\"Z.H\"\r\n", true},
+      {"behind #if 0: a rebuild too many", "#if 0\r\n#  include \"Z.H\"\r\n#endif\r\n", true},
+      {"LF line ends", "int a;\n  #include \"Z.H\"\nint b;\n", true},
+      {"lone CR line ends", "int a;\r  #include \"Z.H\"\rint b;\r", true},
+      {"the last line, without a line end", "int a;\r#include \"Z.H\"", true},
+      {"angle brackets", "#include <Z.H>\r\n", false},
+      {"a quoted name after angle brackets", "#include <stdio.h> /* \"Z.H\" */\r\n", false},
+      {"no closing quote", "#include \"Z.H\r\n", false},
+      {"another directive", "#define NAME \"Z.H\"\r\n", false},
+      {"a longer word", "#included \"Z.H\"\r\n", false},
+      {"in a comment", "// #include \"Z.H\"\r\n", false},
+      {"after the Ctrl-Z that ends the text", "int a;\r\n\x1a#include \"Z.H\"\r\n", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p;
+    const std::string &d = p.d;
+    p.tree.write("qxlibsin", "");
+    p.tree.write("qxbldin", "P.EXE S.C ;");
+    p.tree.write("S.C", c.text, old_time());
+    p.tree.write("Z.H", "", new_time());
+    p.tree.write("OBJ/S.OBJ", "o", mid_time());
+    p.tree.write("P.EXE", "e", new_time());
+    QxbldRun run = p.run_here();
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(p.batch(), one_source_batch(p, c.compiled));
+  }
+}
+
+// Sets a file's modification time to the second and nanosecond.
+void set_mtime_ns(const TempTree &tree, const std::string &rel, time_t seconds, long nanoseconds) {
+  struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+  ASSERT_EQ(utimensat(AT_FDCWD, tree.path(rel).c_str(), times, 0), 0) << rel;
+}
+
+TEST(QxbldDecisions, NewerIsJudgedAtTheHostsPrecision) {
+  // The Dts steps by two seconds: a file saved within them after another
+  // has the same Dts and must still count as newer.  P.EXE links S.C (which
+  // includes A.H) and the library L.LIB of M.C.
+  constexpr long ms = 1000000;
+  struct Case {
+    const char *what;
+    const char *file;  // the file whose time is moved from its place below
+    time_t seconds;    // its time: that of the object O (an even second) plus these
+    long nanoseconds;
+    std::vector<std::string> calls;  // "S", "M": compiled; "L": library; "P": linked
+  } cases[] = {
+      {"header 1 s newer than the object", "A.H", 1, 0, {"S", "P"}},
+      {"header 1 ms newer than the object", "A.H", 0, ms, {"S", "P"}},
+      {"header 1 ns newer than the object", "A.H", 0, 1, {"S", "P"}},
+      {"header as old as the object", "A.H", 0, 0, {}},
+      {"header 1 ms older than the object", "A.H", -1, 999 * ms, {}},
+      {"source 1 ms newer than its object", "S.C", 0, ms, {"S", "P"}},
+      {"object 1 ms newer than the EXE", "P.EXE", -1, 999 * ms, {"P"}},
+      {"member 1 ms newer than its library", "M.C", 30, ms, {"M", "L", "P"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p;
+    const std::string &d = p.d;
+    const std::string &k = p.kit;
+    p.tree.write("qxlibsin", "");
+    p.tree.write("qxbldin", "P.EXE S.C USING L.LIB ;\r\nL.LIB M.C ;\r\n");
+    p.tree.write("S.C", "#include \"A.H\"\r\n");
+    p.tree.write("A.H", "");
+    p.tree.write("M.C", "");
+    for (const char *object : {"OBJ/S.OBJ", "OBJ/M.OBJ", "L.LIB", "P.EXE"}) p.tree.write(object, "o");
+    const time_t o = local_time(1995, 1, 2, 8, 0, 0);
+    for (const auto &[name, seconds] : std::vector<std::pair<std::string, time_t>>{
+             {"S.C", -3600}, {"A.H", -3600}, {"M.C", -3600}, {"OBJ/S.OBJ", 0}, {"OBJ/M.OBJ", 0},
+             {"L.LIB", 30}, {"P.EXE", 60}})
+      set_mtime_ns(p.tree, name, o + seconds, 0);
+    set_mtime_ns(p.tree, c.file, o + c.seconds, c.nanoseconds);
+    std::map<std::string, std::string> call = {
+        {"S", "call " + k + "qxcomp S .C NOTEST " + d + " " + d + " "},
+        {"M", "call " + k + "qxcomp M .C NOTEST " + d + " " + d + " "},
+        {"L", "call " + k + "qxlib " + d + "\\ L " + d + "\\"},
+        {"P", "call " + k + "qxlink " + d + "\\ P"},
+    };
+    std::string expected;
+    for (const std::string &which : c.calls) expected += call[which] + "\r\n";
+    expected += c.calls.empty() ? crlf({"echo Nothing to Compile/Lib/Link"})
+                                : crlf({"echo Processing Complete: Here follows the LOG:", "",
+                                        "type " + d + "\\makeoutg"});
+    QxbldRun run = p.run_here();
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(p.batch(), p.header() + expected);
+  }
+}
+
+TEST(QxbldDecisions, DtsShownStayThoseOfTheDirectoryEntry) {
+  // A header 1 s newer than the object makes the source out of date, while
+  // the trace still shows the two the same Dts, as the directory entry has
+  // them.
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "P.EXE S.C ;");
+  p.tree.write("S.C", "#include \"A.H\"\r\n", old_time());
+  p.tree.write("A.H", "");
+  p.tree.write("OBJ/S.OBJ", "o");
+  p.tree.write("P.EXE", "e", new_time());
+  const time_t o = local_time(1995, 1, 2, 8, 0, 0);
+  set_mtime_ns(p.tree, "OBJ/S.OBJ", o, 0);
+  set_mtime_ns(p.tree, "A.H", o + 1, 500000000);
+  QxbldRun run = p.run_here("/D");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("      Dts for " + d + "\\OBJ\\S.OBJ=771416384\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("      Dts for " + d + "\\A.H=771416384\n"), std::string::npos) << run.out;
+  EXPECT_NE(p.batch().find("qxcomp S .C"), std::string::npos);
 }
 
 TEST(QxbldIncludes, EveryHeaderOfACycleIsReadOnce) {

@@ -1,5 +1,6 @@
-// The make run's line reader gives the lines dos_gets gives: the same pieces
-// of the same bytes, wherever the line ends and the reader's refills fall.
+// The make run's line reader gives the lines dos_gets gives, a lone CR
+// ending a line as LF does: the same pieces of the same bytes, wherever the
+// line ends, a Ctrl-Z and the reader's refills fall.
 #include "make/text_lines.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ TEST(QxbldTextLines, PiecesAreThoseOfTheDosTextStream) {
       line127 + "\r\nnext\r\n",            // the CR LF starts the next piece
       line127 + "\rx\r\n",
       std::string(300, 'b') + "\n" + std::string(128, 'c'),
+      "text\r\n\x1a#include \"AFTER.H\"\r\n",  // a Ctrl-Z ends the text
+      "cr at the end\r\x1a\n",
   };
   TempTree tree;
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -39,6 +42,24 @@ TEST(QxbldTextLines, PiecesAreThoseOfTheDosTextStream) {
             << "case " << i << ", lead " << lead << ", size " << size;
       }
     }
+  }
+}
+
+TEST(QxbldTextLines, EveryLineEndArrivesAsLfAndCtrlZEndsTheText) {
+  struct Case {
+    std::string bytes;
+    LinePieces pieces;
+  } cases[] = {
+      {"a\rb\r\nc\nd", {"a\n", "b\n", "c\n", "d"}},
+      {"\r\r\n\n\r", {"\n", "\n", "\n", "\n"}},
+      {"one\r\n\x1atwo\r\n", {"one\n"}},
+      {"cut\x1a", {"cut"}},
+      {"\x1a", {}},
+  };
+  TempTree tree;
+  for (const Case &c : cases) {
+    tree.write("f", c.bytes);
+    EXPECT_EQ(pieces_by_text_lines(tree.path("f"), 128), c.pieces) << c.bytes;
   }
 }
 

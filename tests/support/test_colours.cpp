@@ -102,6 +102,20 @@ TEST_F(Colours, TheFileFromTheProgramDirectoryOverridesDefaults) {
   EXPECT_EQ(open_file_table, nullptr);
 }
 
+TEST_F(Colours, ACtrlZEndsTheColourFile) {
+  // Saved by a DOS editor: what follows the Ctrl-Z is not a line of the file.
+  tree.write("prog/qxcolor.dat", line("SERI 14 4\r\n") + "\x1a" + line("Memo 3 3\r\n"));
+  InDirectory here(tree.root());
+  ORVprogram_directory = Mcopyof(dos_from_host(tree.path("prog")).c_str());
+  ColourPair memory = colour_table[kSlotMemory];
+  testing::internal::CaptureStdout();
+  ORVread_colors();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(colour_table[kSlotSerious].foreground, 14);
+  EXPECT_EQ(colour_table[kSlotMemory].foreground, memory.foreground);
+  EXPECT_EQ(colour_table[kSlotMemory].background, memory.background);
+}
+
 TEST_F(Colours, TheKitFileHoldsTheDefaults) {
   std::string kit = dos_from_host(std::string(QX_SOURCE_DIR) + "/kit");
   ORVprogram_directory = Mcopyof(kit.c_str());

@@ -134,6 +134,21 @@ TEST(WholeRun, MissingColourFileIsToldOnTheConsoleAndAgainOnTheScreen) {
   EXPECT_NE(h.screen.find("\n\n" + cleared_row + "\n"), std::string::npos) << h.screen;
 }
 
+TEST(WholeRun, ACardFileEndsAtItsCtrlZ) {
+  // Saved by a DOS editor: the card after the Ctrl-Z is not in the file,
+  // and the first card's text ends before it.
+  TempTree t;
+  t.write("card.ht",
+          "#QXBLD Documentation# HT 2 5 10 50 1 15\r\n  Saved by a DOS editor.\r\n  See #*After*#.\r\n"
+          "\x1a#After# HT 4 10 6 40 2 15\r\n  Not part of the file.\r\n");
+  HeadlessRun first = run_headless(t, {"card.ht", "1"}, "");
+  EXPECT_NE(first.screen.find("Saved by a DOS editor."), std::string::npos) << first.screen;
+  EXPECT_EQ(first.screen.find("HT 4 10"), std::string::npos) << first.screen;
+  HeadlessRun followed = run_headless(t, {"card.ht", "1"}, "Enter");
+  EXPECT_NE(followed.screen.find("cannot find card"), std::string::npos) << followed.screen;
+  EXPECT_EQ(followed.screen.find("Not part of the file."), std::string::npos) << followed.screen;
+}
+
 TEST(WholeRun, MissingCardFileIsShownThenTheRunCompletes) {
   TempTree t;
   HeadlessRun h = run_headless(t, {"nofile.ht", "2"}, "Enter");
