@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "machine/dos_path.h"
 
@@ -17,26 +19,31 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 char upper(char c) { return static_cast<char>(toupper(static_cast<unsigned char>(c))); }
 
-// Matches a name against a DOS wildcard pattern, ignoring case.
-bool wild_match(const char *pat, const char *name) {
-  const char *star = nullptr;
-  const char *resume = nullptr;
-  while (*name) {
-    if (*pat == '?' || (*pat && *pat != '*' && upper(*pat) == upper(*name))) {
-      ++pat;
-      ++name;
-    } else if (*pat == '*') {
-      star = pat++;
-      resume = name;
-    } else if (star) {
-      pat = star + 1;
-      name = ++resume;
-    } else {
-      return false;
+// One part of a name (the name before its first dot, or the extension
+// after it) against the same part of a pattern, as DOS matches a part padded
+// with blanks: '?' stands for one character or for the padding past the
+// part's end, '*' fills the rest of the part (what follows it in the pattern
+// counts for nothing), any other character matches itself in either case.
+bool part_matches(std::string_view pattern, std::string_view part) {
+  size_t at = 0;
+  for (char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (at < part.size()) ++at;
+      continue;
     }
+    if (at == part.size() || upper(p) != upper(part[at])) return false;
+    ++at;
   }
-  while (*pat == '*') ++pat;
-  return *pat == '\0';
+  return at == part.size();
+}
+
+// A name split at its first dot: the name and the extension (empty when
+// there is no dot).
+std::pair<std::string_view, std::string_view> parts_of(std::string_view name) {
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
 DosFind::Entry entry_for(const std::string &name, const struct stat &st) {
@@ -59,10 +66,9 @@ void fill_current(DosFind &f) {
 }  // namespace
 
 bool dos_name_matches(const std::string &pattern, const std::string &name) {
-  if (wild_match(pattern.c_str(), name.c_str())) return true;
-  size_t n = pattern.size();
-  return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
-         wild_match(pattern.substr(0, n - 2).c_str(), name.c_str());
+  auto [pattern_name, pattern_ext] = parts_of(pattern);
+  auto [name_name, name_ext] = parts_of(name);
+  return part_matches(pattern_name, name_name) && part_matches(pattern_ext, name_ext);
 }
 
 void dos_pack_time(time_t t, uint16_t &date, uint16_t &time) {

@@ -1,7 +1,10 @@
 // DOS directory search (find first / find next) over the host's directories.
-// The last component of the pattern may hold the wildcards '*' (any run) and
-// '?' (one character), matched without regard to case; "*.*" also matches
-// names without an extension, as on DOS.  Only regular files are found;
+// The last component of the pattern may hold the wildcards '*' and '?',
+// matched as DOS matches them, without regard to case: the name (before the
+// first dot) and the extension each on its own, '*' filling the rest of its
+// part, '?' standing for one character or for none past the part's end.  So
+// A?.C finds A.C and AB.C, A* finds A and AB but not A.C, * finds the names
+// without an extension and *.* every name.  Only regular files are found;
 // names beginning with '.' are hidden and never found.  Names are reported
 // in upper case, in the order of their names.
 #pragma once
@@ -25,8 +28,7 @@ struct DosFind {
   size_t next = 0;
 };
 
-// True when a name matches a DOS wildcard pattern, ignoring case; "NAME.*"
-// also matches NAME without an extension.
+// True when a name matches a DOS wildcard pattern as above, ignoring case.
 bool dos_name_matches(const std::string &pattern, const std::string &name);
 
 // Starts a search; true with the first match filled in, false when none.

@@ -123,7 +123,8 @@ int dos_listed_open(const DosListing &listing, const DosListedEntry &entry, stru
 // True when the entry is a regular file, by its type or else by one stat.
 bool dos_listed_regular(const DosListing &listing, const DosListedEntry &entry);
 
-// The regular files whose names match a DOS wildcard pattern (names
-// beginning with '.' are hidden), in upper case and in the order of their
-// names, as a directory search reports them.
+// The regular files whose names match a DOS wildcard pattern (as
+// dos_name_matches of machine/dos_dir matches; names beginning with '.' are
+// hidden), in upper case and in the order of their names, as a directory
+// search reports them.
 std::vector<std::string> dos_listed_matches(const DosListing &listing, const std::string &pattern);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -104,9 +105,12 @@ WordItem split_word(std::string word) {
     item.options = word.substr(options + 2);
     word.resize(options);
   }
-  size_t slash = word.rfind('\\');
+  // The host's '/' separates directories as '\\' does; the path keeps '\\'
+  // alone, so that a wildcard's matches and the calls name the directory.
+  size_t slash = word.find_last_of("\\/");
   item.path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
   item.name = slash == std::string::npos ? word : word.substr(slash + 1);
+  std::replace(item.path.begin(), item.path.end(), '/', '\\');
   size_t dot = item.name.find('.');
   if (dot != std::string::npos) {
     item.ext = item.name.substr(dot);

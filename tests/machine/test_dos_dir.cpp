@@ -31,7 +31,7 @@ TEST(DosDir, WildcardsMatchWithoutCaseAndSkipHiddenAndDirectories) {
       {"*.C", {"MAIN.C", "UTIL.C"}},
       {"UTIL.?", {"UTIL.C", "UTIL.H"}},
       {"*.*", {"A.CPP", "MAIN.C", "README", "UTIL.C", "UTIL.H"}},
-      {"*", {"A.CPP", "MAIN.C", "README", "UTIL.C", "UTIL.H"}},
+      {"*", {"README"}},
       {"?.cpp", {"A.CPP"}},
       {"main.c", {"MAIN.C"}},
       {"MAIN.C", {"MAIN.C"}},
@@ -44,6 +44,33 @@ TEST(DosDir, WildcardsMatchWithoutCaseAndSkipHiddenAndDirectories) {
   for (char &c : dos_dir)
     if (c == '/') c = '\\';
   EXPECT_EQ(find_all("C:" + dos_dir + "\\u*.h"), Names{"UTIL.H"});
+}
+
+TEST(DosDir, WildcardsMatchTheNameAndTheExtensionEachAsDosDoes) {
+  TempTree t;
+  for (const char *n : {"A.C", "AB.C", "ABC.C", "B.C", "A.CPP", "A", "AB", "A.H", "A.B.C"}) t.write(n, "x");
+  InDirectory here(t.root());
+  struct Case {
+    std::string pattern;
+    Names names;
+  } cases[] = {
+      // '?' also stands for the padding past the end of its part.
+      {"A?.C", {"A.C", "AB.C"}},
+      {"??.C", {"A.C", "AB.C", "B.C"}},
+      {"?B.C", {"AB.C"}},
+      {"*.C?", {"A.C", "AB.C", "ABC.C", "B.C"}},
+      // '*' fills the rest of its part only, and what follows it counts for nothing.
+      {"A*", {"A", "AB"}},
+      {"A*.C", {"A.C", "AB.C", "ABC.C"}},
+      {"A*B.C", {"A.C", "AB.C", "ABC.C"}},
+      {"*", {"A", "AB"}},
+      {"*.", {"A", "AB"}},
+      {"A.*", {"A", "A.B.C", "A.C", "A.CPP", "A.H"}},
+      {"*.*", {"A", "A.B.C", "A.C", "A.CPP", "A.H", "AB", "AB.C", "ABC.C", "B.C"}},
+      {"*.B.C", {"A.B.C"}},
+      {"a.c", {"A.C"}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(find_all(c.pattern), c.names) << c.pattern;
 }
 
 TEST(DosDir, PackedDateAndTime) {

@@ -53,6 +53,9 @@ TEST(QxbldReadItem, WordsBecomeItems) {
       {"A.C/C-O B.C/C", {in + "|A|.C", in + "|B|.C"}, "-O", 0},
       {"A.C/C01234567890123456789", {in + "|A|.C"}, "0123456789012345678", 1},
       {"SRC\\", {"SRC\\||"}, "", 1},
+      // The host's '/' separates directories too.
+      {"sub2/*.c", {in + "SUB2\\|*|.C"}, "", 0},
+      {"..\\lib/sub\\a.c", {"C:\\IN\\LIB\\SUB\\|A|.C"}, "", 0},
       {"..\\LIB\\X.LIB", {"C:\\IN\\LIB\\|X|.LIB"}, "", 0},
       {"\\TOOLS\\Y.LIB", {"C:\\TOOLS\\|Y|.LIB"}, "", 0},
       {"D:\\Z.LIB", {"D:\\|Z|.LIB"}, "", 0},
@@ -159,6 +162,40 @@ TEST(QxbldReadTargets, ErrorsAreReportedAndEndTheRunAfterReading) {
     for (const std::string &line : c.echoes) batch += line + "\r\n";
     EXPECT_EQ(p.batch(), batch) << c.what;
     for (const std::string &f : c.files) std::filesystem::remove(p.tree.path(f));
+  }
+}
+
+TEST(QxbldReadTargets, WildcardSourcesMatchAsDosMatches) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  for (const char *name : {"A.C", "AB.C", "ABC.C", "A.CPP", "A", "AB", "SUB/X.C", "SUB/Y.H"})
+    p.tree.write(name, "x\r\n", old_time());
+  struct Case {
+    const char *words;
+    std::vector<std::string> sources;  // of the EXE's card, last found first
+  } cases[] = {
+      {"A?.C", {"AB.C", "A.C"}},
+      {"A*", {"AB", "A"}},
+      {"*", {"QXLIBSIN", "QXBLDIN", "AB", "A"}},
+      {"A*.C", {"ABC.C", "AB.C", "A.C"}},
+      {"*.C??", {"ABC.C", "AB.C", "A.CPP", "A.C"}},
+      // A wildcard with a directory finds its files there, by either separator.
+      {"SUB\\*.C", {"SUB\\X.C"}},
+      {"sub/*.c", {"SUB\\X.C"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.words);
+    p.tree.write("qxbldin", std::string("P.EXE ") + c.words + " ;\r\n");
+    QxbldRun run = p.run_here("/RN /HD");
+    EXPECT_EQ(run.code, 0) << run.out;
+    std::string buttons;
+    for (const std::string &source : c.sources) buttons += "  #*" + d + "\\" + source + "*#\r\n";
+    std::string card = p.tree.read("qxbldg.ht");
+    EXPECT_NE(card.find("#" + d + "\\P.EXE# HT 3 1 22 80 2 15\r\n\r\n Contains Source:\r\n" + buttons +
+                        "\r\n Using"),
+              std::string::npos)
+        << card;
   }
 }
 
