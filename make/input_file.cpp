@@ -142,7 +142,7 @@ void take_options(std::string text) {
     text[i] = ' ';
   }
   // The option text reaches the compile lines of qxbldg.bat.
-  if (batch_special(text.c_str())) {
+  if (option_special(text.c_str())) {
     field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), text);
     return;
   }

@@ -9,14 +9,24 @@ const char kRefusedNameText[] = "Name refused (special character)= ";
 
 namespace {
 
+// What the command interpreter acts on.
 const char kBatchSpecials[] = "&|<>%^";
+// What splits the arguments of a batch line.
+const char kArgumentBreaks[] = " \t,;=";
+
+// The first character of the text that a batch line cannot carry, blanks
+// let pass when they may stand; 0 when there is none.
+char first_refused(const char *text, bool blanks_pass) {
+  for (const char *p = text; *p; ++p)
+    if (!(blanks_pass && *p == ' ') && (strchr(kBatchSpecials, *p) || strchr(kArgumentBreaks, *p))) return *p;
+  return '\0';
+}
 
 }  // namespace
 
-char batch_special(const char *text) {
-  const char *p = strpbrk(text, kBatchSpecials);
-  return p ? *p : '\0';
-}
+char batch_special(const char *text) { return first_refused(text, false); }
+
+char option_special(const char *text) { return first_refused(text, true); }
 
 char refused_char(const char *name) {
   if (char c = batch_special(name)) return c;

@@ -152,6 +152,27 @@ TEST(QxbldBatch, MasterBatchFilesFoundInDifferentPlaces) {
                                           "echo Aborting due to errors above"}));
 }
 
+TEST(QxbldBatch, ToolkitHomeThatWouldSplitTheCallsIsRefused) {
+  // The home stands in every call; one that cannot stand there is refused
+  // and the default home is looked in instead.
+  for (const char *name : {"my kit", "kit,2", "kit=2", "kit&2"}) {
+    SCOPED_TRACE(name);
+    Project p;
+    const std::string kit = dos(p.tree.path(name)) + "\\";
+    for (const char *master : {"qxcomp.bat", "qxlib.bat", "qxlink.bat"})
+      p.tree.write(std::string(name) + "/" + master, "rem\r\n");
+    p.tree.write("qxlibsin", "");
+    p.tree.write("A.C", "x\r\n", old_time());
+    p.tree.write("qxbldin", "P.EXE A.C ;");
+    QxbldRun run = run_qxbld(p.tree.root(), "", env_var("QXKIT", kit));
+    EXPECT_EQ(run.out, banner + lf({"QXBLD ERROR - QXKIT refused (too long or special character)= " + kit,
+                                    "ERROR: Cannot find Master Batch file c:\\qxkit\\qxcomp.bat",
+                                    "Did you run QXINIT? Check environment variable QXKIT",
+                                    "Aborting due to errors above"}));
+    EXPECT_EQ(run.code, 99);
+  }
+}
+
 TEST(QxbldBatch, RunModeNoWritesNoCalls) {
   Project p;
   const std::string &d = p.d;

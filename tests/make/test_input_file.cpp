@@ -64,6 +64,9 @@ TEST(QxbldReadItem, WordsBecomeItems) {
       {long_word, {in + "|AAAAAAAA|", in + "|A|"}, "", 1},
       // The option text must not reach a compile line with a redirection.
       {"A.C/C-a>b", {in + "|A|.C"}, "", 1},
+      // Nor one whose arguments it would split; the blanks between options stand.
+      {"A.C/C-DX=1", {in + "|A|.C"}, "", 1},
+      {"A.C/C-a,b", {in + "|A|.C"}, "", 1},
   };
   TempTree tree;
   reset_run();
@@ -138,6 +141,20 @@ TEST(QxbldReadTargets, ErrorsAreReportedAndEndTheRunAfterReading) {
        {"A.C"},
        {"USING invalid in LIB definition", "Skipping to next target", "Aborting due to errors above"},
        {"echo USING invalid in LIB definition", "echo Skipping to next target",
+        "echo Aborting due to errors above"}},
+      {"names that would split a batch line's arguments",
+       "P.EXE A,B.C A=B.C X*.C ;\r\n",
+       {"A,B.C", "A=B.C", "X Y.C", "X\tT.C", "XY.C", "X;Z.C"},
+       {"QXBLD ERROR - Name refused (special character)= " + d + "\\A,B.C",
+        "QXBLD ERROR - Name refused (special character)= " + d + "\\A=B.C",
+        "QXBLD ERROR - Name refused (special character)= " + d + "\\X\tT.C",
+        "QXBLD ERROR - Name refused (special character)= " + d + "\\X Y.C",
+        "QXBLD ERROR - Name refused (special character)= " + d + "\\X;Z.C", "Aborting due to errors above"},
+       {"echo QXBLD ERROR - Name refused (special character)= " + d + "\\A,B.C",
+        "echo QXBLD ERROR - Name refused (special character)= " + d + "\\A=B.C",
+        "echo QXBLD ERROR - Name refused (special character)= " + d + "\\X\tT.C",
+        "echo QXBLD ERROR - Name refused (special character)= " + d + "\\X Y.C",
+        "echo QXBLD ERROR - Name refused (special character)= " + d + "\\X;Z.C",
         "echo Aborting due to errors above"}},
       {"name with a batch special character",
        "P.EXE A&B.C X*.C ;\r\n",

@@ -66,6 +66,26 @@ TEST(QxbldOptions, HelpAndVersionFollowTheLinuxConventions) {
   EXPECT_EQ(run_qxbld(tree.root(), "--HELP").code, 100);
 }
 
+TEST(QxbldOptions, DirectoryThatWouldSplitTheCallsIsRefused) {
+  // The current directory reaches every call of qxbldg.bat and the line of
+  // qxviewg.bat: a blank in it gave qxcomp eight arguments instead of six.
+  for (const char *name : {"blank in_directory", "tab\tin", "comma,in", "semicolon;in", "equals=in", "a&b"}) {
+    SCOPED_TRACE(name);
+    TempTree tree;
+    std::filesystem::create_directories(tree.path(name));
+    QxbldRun run = run_qxbld(tree.path(name), "");
+    EXPECT_EQ(run.out, banner + "QXBLD ERROR - Name refused (special character)= " + dos(tree.path(name)) +
+                           "\\\nQXBLD ERROR - ABORT due to parameter errors\n" + usage);
+    EXPECT_EQ(run.code, 100);
+    EXPECT_FALSE(std::filesystem::exists(tree.path(std::string(name) + "/qxbldg.bat")));
+  }
+  TempTree tree;
+  QxbldRun run = run_qxbld(tree.root(), "/FA=B");
+  EXPECT_EQ(run.out, banner + "QXBLD ERROR - Name refused (special character)= A=B\n"
+                              "QXBLD ERROR - ABORT due to parameter errors\n" + usage);
+  EXPECT_EQ(run.code, 100);
+}
+
 TEST(QxbldOptions, ParentPathAtTheRootCannotBeInterpreted) {
   QxbldRun run = run_qxbld("/", "/P..\\\\SRC");
   EXPECT_EQ(run.out, banner +
