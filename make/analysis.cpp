@@ -15,6 +15,7 @@
 
 #include "machine/dos_file.h"
 #include "make/disk_file.h"
+#include "make/generated_file.h"
 #include "make/path_lookup.h"
 #include "make/reading_pool.h"
 #include "make/records.h"
@@ -212,7 +213,7 @@ void include_cards(CardText &card) {
 
 void write_view_batch(const std::string &card_name) {
   std::string name = the_run.output_dir + "qxviewg.bat";
-  DosFile *view = open_run_file(name.c_str(), "w");
+  DosFile *view = create_generated(name.c_str(), "w");
   if (!view) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
   std::string viewer;
   Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());
@@ -226,7 +227,7 @@ void write_view_batch(const std::string &card_name) {
     dos_puts(view, "echo Unable to find program qxview.exe");
   else
     dos_printf(view, "%s %s 2", viewer.c_str(), card_name.c_str());
-  if (dos_close(view) != 0) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
+  if (commit_generated(view) != 0) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
 }
 
 }  // namespace
@@ -239,7 +240,7 @@ void write_analysis() {
   target_cards(card);
   include_cards(card);
   card.flush();
-  int closed = dos_close(the_run.card_file);
+  int closed = commit_generated(the_run.card_file);
   the_run.card_file = nullptr;
   if (closed != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
   write_view_batch(card_name);

@@ -6,6 +6,7 @@
 
 #include "machine/dos_file.h"
 #include "make/disk_file.h"
+#include "make/generated_file.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -35,7 +36,7 @@ void write_compile_lines() {
 }
 
 void close_response(DosFile *file, const char *what, const char *path, const char *name) {
-  if (dos_close(file) != 0) cannot_write(what, path, name);
+  if (commit_generated(file) != 0) cannot_write(what, path, name);
 }
 
 void write_library_lines() {
@@ -43,7 +44,7 @@ void write_library_lines() {
   for (LibTarget *lib = the_run.lib_list; lib; lib = lib->next) {
     if (!lib->defined || !lib->needs_rebuild) continue;
     std::string name = std::string(lib->path) + lib->name + ".lbm";
-    DosFile *file = open_run_file(name.c_str(), "w");
+    DosFile *file = create_generated(name.c_str(), "w");
     if (!file) cannot_write(what, lib->path, lib->name);
     const char *separator = "";
     for (RefCell<SourceFile> *cell = lib->sources; cell; cell = cell->next) {
@@ -75,7 +76,7 @@ void write_link_lines() {
   for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) {
     if (!exe->needs_link) continue;
     std::string name = std::string(exe->path) + exe->name + ".exm";
-    DosFile *file = open_run_file(name.c_str(), "w");
+    DosFile *file = create_generated(name.c_str(), "w");
     if (!file) cannot_write(what, exe->path, exe->name);
     const char *separator = "";
     for (RefCell<SourceFile> *cell = exe->sources; cell; cell = cell->next) {

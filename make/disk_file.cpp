@@ -155,30 +155,40 @@ void flush_ahead(DiskFiles &files) {
   files.ahead.clear();
 }
 
-// Opens a file to read it: a normal file is opened once and dated by the
-// status of the open file; a device, a directory or a FIFO is never opened.
-// The descriptor, or -1 when the file is not read (it is dated then if it
-// can be).
-int open_for_reading(DiskFile &file, const Place &place) {
-  if (dos_device(file.full_name) != DosDevice::none) {
-    date_file(file, place);
-    return -1;
-  }
+// Opens a listed name for reading when it is a regular file: a device, a
+// directory or a FIFO is never opened.  The descriptor with the file's
+// status, or -1: `tried` tells whether an open was tried and failed.
+int open_regular(const Place &place, struct stat &st, bool &tried) {
+  tried = false;
   if (!place.entry || !dos_listed_may_be_file(*place.entry)) return -1;
-  struct stat st;
   // A link, or an entry whose type the host did not give, is looked at
   // before it is opened.
   if (place.entry->type != DT_REG &&
       (!dos_listed_stat(*place.listing, *place.entry, st) || !S_ISREG(st.st_mode)))
     return -1;
   int fd = dos_listed_open(*place.listing, *place.entry, st);
-  if (fd < 0) {
-    // A file that cannot be opened still has its date.
+  tried = fd < 0;
+  if (fd >= 0 && !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Opens a file to read it: a normal file is opened once and dated by the
+// status of the open file.  The descriptor, or -1 when the file is not read
+// (it is dated then if it can be).
+int open_for_reading(DiskFile &file, const Place &place) {
+  if (dos_device(file.full_name) != DosDevice::none) {
     date_file(file, place);
     return -1;
   }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
+  struct stat st;
+  bool tried;
+  int fd = open_regular(place, st, tried);
+  if (fd < 0) {
+    // A file that cannot be opened still has its date.
+    if (tried) date_file(file, place);
     return -1;
   }
   file.found = searchable(place);
@@ -404,22 +414,16 @@ bool listed_file_exists(DiskFiles &files, const char *name) {
 }
 
 DosFile *open_run_file(const char *dos_name, const char *mode) {
-  if (dos_device(dos_name) != DosDevice::none) return dos_open(dos_name, mode);
-  std::string_view path(dos_name);
-  size_t last = dos_last_component(path);
-  const DosListing *listing = dos_listing(the_run.files.listings, path.substr(0, last));
-  if (!listing) {
-    errno = ENOENT;
+  if (dos_device(dos_name) != DosDevice::none) {
+    errno = EPERM;
     return nullptr;
   }
-  std::string name = dos_listed_host_name(*listing, path.substr(last));
-  int flags = mode[0] == 'r' ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-  int fd = openat(dos_listing_handle(*listing), name.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  Place place = place_of(the_run.files, dos_name);
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EISDIR;
+  bool tried;
+  int fd = open_regular(place, st, tried);
+  if (fd < 0) {
+    if (!tried) errno = EPERM;
     return nullptr;
   }
   return dos_adopt(fd, mode);
@@ -430,9 +434,13 @@ int remove_run_file(const char *dos_name) {
   std::string_view path(dos_name);
   size_t last = dos_last_component(path);
   const DosListing *listing = dos_listing(the_run.files.listings, path.substr(0, last));
-  if (!listing) return -1;
+  int dir = listing ? dos_listing_handle(*listing) : -1;
+  if (dir < 0) return -1;
+  // Only a regular file is deleted (a link to one loses only the link).
   std::string name = dos_listed_host_name(*listing, path.substr(last));
-  return unlinkat(dos_listing_handle(*listing), name.c_str(), 0) == 0 ? 0 : -1;
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return unlinkat(dir, name.c_str(), 0) == 0 ? 0 : -1;
 }
 
 DiskFile *find_run_file(const char *full_name, const char *guess_dir) {

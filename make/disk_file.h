@@ -111,15 +111,17 @@ void take_read_job(DiskFiles &files, const ReadJob &job, Arena &memory);
 // missing NAME.EXE is found as the program NAME, as a DOS path is).
 bool listed_file_exists(DiskFiles &files, const char *name);
 
-// Opens a file of the run through the listing of its directory, in mode "r"
-// or "w" (with "b" for binary) as dos_open does: a listed name (exactly,
-// else caselessly) is opened as the host has it, a new one is created as
-// given; a device name goes to dos_open.  Null (errno set) when it cannot be
-// opened.
+// Opens a regular file of the run for reading through the listing of its
+// directory, in mode "r" or "rb" as dos_open takes them: a listed name
+// (exactly, else caselessly) is opened as the host has it, never waiting.
+// Null (errno set) when it cannot be opened or is no regular file: a
+// device, a FIFO or a directory.  (The files a run writes are generated
+// files, make/generated_file.)
 DosFile *open_run_file(const char *dos_name, const char *mode);
 
-// Deletes a file of the run through the listing of its directory; returns 0,
-// or -1 when it could not be deleted.
+// Deletes a regular file of the run through the listing of its directory
+// (a device, a FIFO or a directory of that name is left alone); returns 0,
+// or -1 when nothing was deleted.
 int remove_run_file(const char *dos_name);
 
 // The run's file of that full name (find_disk_file over the run's files);

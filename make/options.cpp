@@ -12,6 +12,7 @@
 #include "machine/dos_path.h"
 #include "make/batch_file.h"
 #include "make/disk_file.h"
+#include "make/generated_file.h"
 #include "make/input_file.h"
 #include "make/path_lookup.h"
 #include "make/report.h"
@@ -224,15 +225,17 @@ void open_run_files() {
     else
       the_run.toolkit_home = home;
   }
+  // A second run writing here waits for this one.
+  bool held = hold_output_directory(the_run.output_dir);
   DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str(), "r");
   if (!input) fail_to_open(the_run.input_dir, the_run.input_file_name.c_str(), 21);
   start_reading(input);
-  the_run.batch_file = open_run_file((the_run.output_dir + "qxbldg.bat").c_str(), "w");
+  if (held) the_run.batch_file = create_generated((the_run.output_dir + "qxbldg.bat").c_str(), "w");
   if (!the_run.batch_file) fail_to_open(the_run.output_dir, "qxbldg.bat", 22);
   write_batch_header();
   if (the_run.analysis_mode >= kModeDelay) {
     // Made as DOS text by the analysis itself.
-    the_run.card_file = open_run_file((the_run.output_dir + "qxbldg.ht").c_str(), "wb");
+    the_run.card_file = create_generated((the_run.output_dir + "qxbldg.ht").c_str(), "wb");
     if (!the_run.card_file) fail_to_open(the_run.output_dir, "qxbldg.ht", 23);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "machine/dos_file.h"
 #include "make/analysis.h"
+#include "make/generated_file.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
 
@@ -56,13 +57,13 @@ void parameter_error(const char *message, const char *data) {
 void finish_run() {
   if (the_run.abort_flag) report("Aborting due to errors above", "", kReportFinal);
   if (the_run.card_file) {
-    dos_close(the_run.card_file);
+    commit_generated(the_run.card_file);
     the_run.card_file = nullptr;
   }
   int code = the_run.abort_flag ? 99 : 0;
   if (the_run.batch_file) {
     if (!the_run.abort_flag) write_display_lines();
-    if (dos_close(the_run.batch_file) != 0) {
+    if (commit_generated(the_run.batch_file) != 0) {
       // A batch file that could not be written in full must not pass for a
       // finished run.
       printf("QXBLD -  ABORT - Can't write %sqxbldg.bat\n", the_run.output_dir.c_str());

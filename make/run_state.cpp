@@ -5,6 +5,7 @@
 
 #include "machine/dos_file.h"
 #include "machine/dos_listing.h"
+#include "make/generated_file.h"
 
 const char *const kQxbldNotice = "QX Toolkit make utility for C programs";
 
@@ -22,8 +23,8 @@ void close_stream(DosFile *&stream) {
 
 void close_run_files() {
   close_stream(the_run.input_stream);
-  close_stream(the_run.batch_file);
-  close_stream(the_run.card_file);
+  the_run.batch_file = the_run.card_file = nullptr;
+  discard_generated_files();
   stop_reading(the_run.files);
   dos_forget_listings(the_run.files.listings);
 }

@@ -17,6 +17,7 @@
 #include "make/records.h"
 
 struct DosFile;
+struct GeneratedFile;
 
 // Run and analysis modes: N, D, Y held as -1, 0, 1; "at least D" is >= 0.
 constexpr int kModeNo = -1;
@@ -54,6 +55,10 @@ struct MakeRun {
   DosFile *batch_file = nullptr;
   // The analysis card file qxbldg.ht, null unless it is open.
   DosFile *card_file = nullptr;
+  // The generated files being written (make/generated_file), and the
+  // handle by which the run holds its output directory (-1 before).
+  GeneratedFile *generated = nullptr;
+  int output_hold = -1;
 
   // The records, each list newest first except the includes (order of
   // discovery), and their indexes by full name.  Records, cells and names
@@ -110,8 +115,10 @@ struct MakeRun {
 // The run in progress.
 extern MakeRun &the_run;
 
-// Closes the files a run left open (a program error ends it with its files
-// open, as its output stands) and the handles of the directories it listed.
+// Closes the files a run left open (a program error or an opening failure
+// ends it with its files open): a generated file not yet complete is
+// dropped and the old one kept.  Lets go of the output directory and of the
+// handles of the directories the run listed.
 void close_run_files();
 
 // Makes the record fresh: files still open are closed and the memory of the

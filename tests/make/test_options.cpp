@@ -1,6 +1,9 @@
 // The command line of qxbld: option errors, usage, exit codes, directories.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "make/path_lookup.h"
@@ -104,6 +107,39 @@ TEST(QxbldOptions, ParentPathGivesSiblingInputDirectory) {
                                   "QXBLD -  ABORT - Can't open " + work + "\\SRC\\qxbldin",
                                   "CHECK for missing ; at end of target definitions"}));
   EXPECT_EQ(run.code, 21);
+}
+
+TEST(QxbldOptions, MakeInputFileThatIsNoRegularFileCannotBeOpened) {
+  // /dev/zero as the make input file ran on and filled the disk with echo
+  // lines; PRN read the printer.  Within ten seconds: a FIFO must not be
+  // waited on.
+  TempTree tree;
+  std::filesystem::create_directories(tree.path("dir"));
+  ASSERT_EQ(mkfifo(tree.path("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", tree.path("zero").c_str()), 0);
+  const std::string d = dos(tree.root());
+  struct Case {
+    const char *args;
+    std::string named;  // as the message names it
+  } cases[] = {
+      {"/Ffifo", d + "\\FIFO"},
+      {"/Fdir", d + "\\DIR"},
+      {"/Fzero", d + "\\ZERO"},
+      {"/P\\\\dev /Fzero", "C:\\DEV\\ZERO"},
+      {"/FPRN", d + "\\PRN"},
+      {"/FNUL", d + "\\NUL"},
+      {"/FCON", d + "\\CON"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args);
+    QxbldRun run = run_qxbld(tree.root(), c.args, "QXPRINTER=/dev/zero timeout 10");
+    EXPECT_EQ(run.code, 21) << run.out;
+    EXPECT_NE(run.out.find(lf({"QXBLD -  ABORT - Can't open " + c.named,
+                               "CHECK for missing ; at end of target definitions"})),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(tree.path("qxbldg.bat")));
+  }
 }
 
 TEST(QxbldOptions, DocumentationWithoutViewerFallsBackToUsage) {

@@ -91,7 +91,6 @@ TEST(QxbldIncludes, ChangedHeaderAtAnyDepthMakesTheSourceOutOfDate) {
   };
   for (const IncludeCase &c : cases) {
     Project p;
-    const std::string &d = p.d;
     p.tree.write("qxlibsin", "");
     p.tree.write("qxbldin", "P.EXE S.C ;");
     p.tree.write("S.C", "#include \"A.H\"\r\nint s;\r\n", old_time());
@@ -133,7 +132,6 @@ TEST(QxbldIncludes, IncludeLinesCountAsCWritesThem) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Project p;
-    const std::string &d = p.d;
     p.tree.write("qxlibsin", "");
     p.tree.write("qxbldin", "P.EXE S.C ;");
     p.tree.write("S.C", c.text, old_time());

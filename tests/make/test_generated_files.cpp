@@ -1,0 +1,341 @@
+// The files a run generates are complete or unchanged: a disk that fills up
+// at any byte, a run that ends before its files are done, or a second run in
+// the same directory never leaves one cut short or mixed.  A name that
+// stands for a device, a FIFO or a directory is never replaced or deleted.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/make/qxbld_run.h"
+
+namespace {
+
+// The built qxbld started in the directory with QXKIT set to kit, its
+// standard output and standard error on a pipe; with a limit, no file it
+// writes may grow past that many bytes (a write past it fails, as on a full
+// disk).
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+  std::string said;
+
+  Child(const std::string &dir, const std::string &args, const std::string &kit, rlim_t limit = RLIM_INFINITY) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      struct rlimit rl = {limit, limit};
+      setrlimit(RLIMIT_FSIZE, &rl);
+      signal(SIGXFSZ, SIG_IGN);
+      dup2(pipe_ends[1], STDOUT_FILENO);
+      dup2(pipe_ends[1], STDERR_FILENO);
+      close(pipe_ends[0]);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("QXKIT", kit.c_str(), 1);
+      alarm(60);
+      std::string program = QX_BIN_DIR "/qxbld";
+      std::vector<std::string> words{program};
+      std::istringstream in(args);
+      for (std::string word; in >> word;) words.push_back(word);
+      std::vector<char *> argv;
+      for (std::string &word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    out = pipe_ends[0];
+  }
+
+  // Reads what the program says until the text appears (true) or ten
+  // seconds pass.
+  bool says(const std::string &text) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (said.find(text) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      struct pollfd p = {out, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[4096];
+      ssize_t got = read(out, buf, sizeof buf);
+      if (got <= 0) return said.find(text) != std::string::npos;
+      said.append(buf, static_cast<size_t>(got));
+    }
+    return true;
+  }
+
+  // Waits for the end: what it said, and its exit status.
+  QxbldRun finish() {
+    char buf[4096];
+    for (ssize_t got; (got = read(out, buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(got));
+    close(out);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {said, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+};
+
+// A project of forty sources, each with its header, none compiled yet.
+void forty_sources(const Project &p) {
+  std::string input = "P.EXE";
+  for (int i = 1; i <= 40; ++i) {
+    std::string n = std::to_string(i);
+    p.tree.write("S" + n + ".C", "#include \"H" + n + ".H\"\r\n", old_time());
+    p.tree.write("H" + n + ".H", "\r\n", old_time());
+    input += " S" + n + ".C";
+  }
+  p.tree.write("qxbldin", input + " ;\r\n");
+  p.tree.write("qxlibsin", "");
+}
+
+const char *const kGenerated[] = {"qxbldg.bat", "qxbldg.ht", "qxviewg.bat", "P.exm"};
+
+// A generated file of the project as any project of the same files has it:
+// the project's directory as "<dir>", and without the card file's "Run on:"
+// line, which tells the time.
+std::string contents(const Project &p, const std::string &name) {
+  std::string text = p.tree.read(name);
+  size_t at = text.find("Run on: ");
+  if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+  for (at = 0; (at = text.find(p.d, at)) != std::string::npos;) text.replace(at, p.d.size(), "<dir>");
+  return text;
+}
+
+// The temporaries left in the directory.
+std::vector<std::string> temporaries(const std::string &dir) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind(".qxbld-", 0) == 0) names.push_back(entry.path().filename());
+  return names;
+}
+
+TEST(QxbldGeneratedFiles, ADiskFullAtAnyByteLeavesEachFileWholeOrAsItWas) {
+  // Without a limit the run writes P.exm, qxbldg.ht, qxviewg.bat and
+  // qxbldg.bat, in this order, each larger than the one before but
+  // qxviewg.bat.
+  std::map<std::string, std::string> whole;
+  rlim_t exm, ht;
+  {
+    Project p;
+    forty_sources(p);
+    Child child(p.tree.root(), "/HD", p.kit);
+    QxbldRun run = child.finish();
+    ASSERT_EQ(run.code, 0) << run.out;
+    for (const char *name : kGenerated) whole[name] = contents(p, name);
+    // Every project's directory has a name of the same length.
+    exm = p.tree.read("P.exm").size();
+    ht = p.tree.read("qxbldg.ht").size();
+    ASSERT_LT(exm, p.batch().size());
+    ASSERT_LT(p.batch().size() + 200, ht);
+  }
+  // What each file is after the run: "old", "whole", "empty", or "aborted"
+  // (the whole batch file of an aborted run).
+  const std::string exm_failed = "IO ERROR - Can't write .exm in <dir>\\ for P";
+  const std::string ht_failed = "IO ERROR - Can't write <dir>\\qxbldg.ht";
+  const std::string batch_failed = "QXBLD -  ABORT - Can't write <dir>\\qxbldg.bat";
+  const std::string aborting = "Aborting due to errors above";
+  struct Case {
+    rlim_t limit;
+    int code;
+    std::vector<std::string> console;  // after the banner, the directory as <dir>
+    std::map<std::string, std::string> files;
+  } cases[] = {
+      {0, 22, {exm_failed, aborting, batch_failed},
+       {{"P.exm", "old"}, {"qxbldg.ht", "empty"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
+      {exm - 1, 22, {exm_failed, aborting, batch_failed},
+       {{"P.exm", "old"}, {"qxbldg.ht", "empty"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
+      {exm, 22, {ht_failed, aborting, batch_failed},
+       {{"P.exm", "whole"}, {"qxbldg.ht", "old"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
+      {ht - 1, 99, {ht_failed, aborting},
+       {{"P.exm", "whole"}, {"qxbldg.ht", "old"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "aborted"}}},
+      {ht, 0, {"Use QXVIEWG.bat to Display Include Analysis (<dir>\\qxbldg.ht)", ""},
+       {{"P.exm", "whole"}, {"qxbldg.ht", "whole"}, {"qxviewg.bat", "whole"}, {"qxbldg.bat", "whole"}}},
+  };
+  const std::string aborted = crlf({"echo Aborting due to errors above"});
+  for (const Case &c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit));
+    Project p;
+    forty_sources(p);
+    for (const char *name : kGenerated) p.tree.write(name, std::string("old ") + name + "\r\n");
+    Child child(p.tree.root(), "/HD", p.kit, c.limit);
+    QxbldRun run = child.finish();
+    EXPECT_EQ(run.code, c.code) << run.out;
+    std::string console = banner;
+    for (const std::string &line : c.console) console += line + "\n";
+    for (size_t at; (at = console.find("<dir>")) != std::string::npos;) console.replace(at, 5, p.d);
+    EXPECT_EQ(run.out, console);
+    for (const auto &[name, state] : c.files) {
+      SCOPED_TRACE(name);
+      std::string now = contents(p, name);
+      if (state == "old") {
+        EXPECT_EQ(now, "old " + name + "\r\n");
+      } else if (state == "whole") {
+        EXPECT_EQ(now, whole[name]);
+      } else if (state == "empty") {
+        EXPECT_EQ(now, "");
+      } else {
+        EXPECT_EQ(p.batch().rfind(p.header(), 0), 0u) << now;
+        ASSERT_GT(now.size(), aborted.size());
+        EXPECT_EQ(now.substr(now.size() - aborted.size()), aborted);
+      }
+    }
+    EXPECT_EQ(temporaries(p.tree.root()), std::vector<std::string>{});
+  }
+}
+
+TEST(QxbldGeneratedFiles, ARunThatCannotMakeItsFilesKeepsTheOldOnes) {
+  // qxbldg.ht could not be made (status 23) and the old batch file was
+  // already emptied down to its header.
+  Project p;
+  const std::string &d = p.d;
+  forty_sources(p);
+  p.tree.write("qxbldg.bat", "old batch\r\n");
+  std::filesystem::create_directories(p.tree.path("qxbldg.ht"));
+  QxbldRun run = p.run("/HD");
+  EXPECT_EQ(run.out, banner + lf({"QXBLD -  ABORT - Can't open " + d + "\\qxbldg.ht",
+                                  "CHECK for missing ; at end of target definitions"}));
+  EXPECT_EQ(run.code, 23);
+  EXPECT_EQ(p.tree.read("qxbldg.bat"), "old batch\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(p.tree.path("qxbldg.ht")));
+  EXPECT_EQ(temporaries(p.tree.root()), std::vector<std::string>{});
+}
+
+TEST(QxbldGeneratedFiles, AFileReplacedKeepsItsPermissions) {
+  Project p;
+  forty_sources(p);
+  p.tree.write("qxbldg.bat", "old\r\n");
+  std::filesystem::permissions(p.tree.path("qxbldg.bat"), std::filesystem::perms(0751));
+  EXPECT_EQ(p.run().code, 0);
+  EXPECT_NE(p.batch(), "old\r\n");
+  EXPECT_EQ(std::filesystem::status(p.tree.path("qxbldg.bat")).permissions(), std::filesystem::perms(0751));
+}
+
+TEST(QxbldGeneratedFiles, ASecondRunInTheDirectoryWaitsForTheFirst) {
+  Project p;
+  forty_sources(p);
+  // The first run holds the directory, as a run does while it writes there.
+  int held = open(p.tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  p.tree.write("qxbldg.bat", "the first run's\r\n");
+  Child second(p.tree.root(), "", p.kit);
+  EXPECT_TRUE(second.says("Waiting for the QXBLD run writing in " + p.d + "\\\n")) << second.said;
+  usleep(100000);
+  EXPECT_EQ(p.batch(), "the first run's\r\n");
+  close(held);
+  QxbldRun run = second.finish();
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out, banner + "Waiting for the QXBLD run writing in " + p.d + "\\\n");
+  EXPECT_NE(p.batch().find("qxlink"), std::string::npos) << p.batch();
+}
+
+TEST(QxbldGeneratedFiles, RunsStartedTogetherNeverMixTheirLines) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    Project p;
+    forty_sources(p);
+    // Each deletes the objects of the sources it compiles, so both write
+    // the same batch file: mixed, it would hold lines twice.
+    Child first(p.tree.root(), "", p.kit), second(p.tree.root(), "", p.kit);
+    QxbldRun one = first.finish(), two = second.finish();
+    EXPECT_EQ(one.code, 0) << one.out;
+    EXPECT_EQ(two.code, 0) << two.out;
+    std::string batch = p.batch();
+    size_t calls = 0;
+    for (size_t at = 0; (at = batch.find("call ", at)) != std::string::npos; ++at) ++calls;
+    EXPECT_EQ(calls, 41u) << batch;
+    EXPECT_EQ(batch.rfind(p.header(), 0), 0u);
+  }
+}
+
+// What stands at a path, links not followed.
+std::string node_at(const std::string &path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return "nothing";
+  if (S_ISREG(st.st_mode)) return "file";
+  if (S_ISDIR(st.st_mode)) return "directory";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISCHR(st.st_mode)) return "device";
+  if (S_ISLNK(st.st_mode)) return "link";
+  return "other";
+}
+
+// Makes a node of the kind at the path: "fifo", "directory", "device" (the
+// null device's numbers; false where it may not be made), "link to file"
+// (to a file beside it, older than the sources), "link to device",
+// "dangling link".
+bool make_node(const Project &p, const std::string &rel, const std::string &kind) {
+  std::string path = p.tree.path(rel);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  if (kind == "fifo") return mkfifo(path.c_str(), 0600) == 0;
+  if (kind == "directory") return std::filesystem::create_directory(path);
+  if (kind == "device") return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  if (kind == "link to file") {
+    p.tree.write("target", "t", old_time() - 60);
+    return symlink(p.tree.path("target").c_str(), path.c_str()) == 0;
+  }
+  if (kind == "link to device") return symlink("/dev/null", path.c_str()) == 0;
+  return symlink(p.tree.path("nowhere").c_str(), path.c_str()) == 0;
+}
+
+TEST(QxbldGeneratedFiles, OnlyRegularFilesAreDeletedOrReplaced) {
+  // Run as root, as CI runs: nothing but the file system's own rules keeps
+  // the run from replacing a node.  A device is made only where that is
+  // allowed.
+  struct Case {
+    const char *name;   // where the node stands
+    const char *kind;
+    int code;
+    std::string after;  // what stands there after the run
+  } cases[] = {
+      // An object to delete before its source is compiled.
+      {"OBJ/A.OBJ", "fifo", 0, "fifo"},
+      {"OBJ/A.OBJ", "directory", 0, "directory"},
+      {"OBJ/A.OBJ", "device", 0, "device"},
+      {"OBJ/A.OBJ", "link to device", 0, "link"},
+      {"OBJ/A.OBJ", "link to file", 0, "nothing"},  // the link goes, not its file
+      // Generated files.
+      {"qxbldg.bat", "fifo", 22, "fifo"},
+      {"qxbldg.bat", "link to device", 22, "link"},
+      {"qxbldg.bat", "dangling link", 22, "link"},
+      {"qxbldg.ht", "device", 23, "device"},
+      {"P.exm", "device", 99, "device"},
+      {"P.exm", "directory", 99, "directory"},
+      {"qxviewg.bat", "fifo", 99, "fifo"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.kind);
+    Project p;
+    p.tree.write("qxlibsin", "");
+    p.tree.write("qxbldin", "P.EXE A.C ;\r\n");
+    p.tree.write("A.C", "int a;\r\n", old_time());
+    if (!make_node(p, c.name, c.kind)) {
+      EXPECT_STREQ(c.kind, "device") << strerror(errno);
+      continue;
+    }
+    QxbldRun run = p.run("/HD");
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_EQ(node_at(p.tree.path(c.name)), c.after);
+    if (std::string(c.kind) == "link to file") {
+      EXPECT_EQ(p.tree.read("target"), "t");
+    }
+    EXPECT_FALSE(std::filesystem::exists(p.tree.path("nowhere")));
+    EXPECT_EQ(temporaries(p.tree.root()), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
