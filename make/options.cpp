@@ -3,6 +3,7 @@
 #include "make/options.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,16 @@ void take_option(std::string arg) {
     parameter_error("Unknown Param ", arg.c_str());
 }
 
+// Ends the answer to --help or --version: status 0 once it is written out,
+// else 1 with the reason on standard error.
+[[noreturn]] void end_answer() {
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "qxbld: write error: %s\n", strerror(errno));
+    end_run(1);
+  }
+  end_run(0);
+}
+
 [[noreturn]] void fail_to_open(const std::string &dir, const char *name, int code) {
   printf("QXBLD -  ABORT - Can't open %s%s\n", dir.c_str(), name);
   printf("CHECK for missing ; at end of target definitions\n");
@@ -173,11 +184,11 @@ void start_run(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--help") == 0) {
       print_usage();
-      end_run(0);
+      end_answer();
     }
     if (strcmp(argv[i], "--version") == 0) {
       printf("qxbld (QX toolkit) 1.0\n");
-      end_run(0);
+      end_answer();
     }
   }
   std::string self = dos_program_path();

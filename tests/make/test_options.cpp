@@ -89,6 +89,21 @@ TEST(QxbldOptions, DirectoryThatWouldSplitTheCallsIsRefused) {
   EXPECT_EQ(run.code, 100);
 }
 
+TEST(QxbldOptions, HelpAndVersionThatCannotBeWrittenFail) {
+  for (const char *option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    std::string command = std::string("'") + QX_BIN_DIR + "/qxbld' " + option + " 2>&1 >/dev/full";
+    FILE *pipe = popen(command.c_str(), "r");
+    std::string said;
+    char buf[256];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) said.append(buf, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(said, "qxbld: write error: No space left on device\n");
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+  }
+}
+
 TEST(QxbldOptions, ParentPathAtTheRootCannotBeInterpreted) {
   QxbldRun run = run_qxbld("/", "/P..\\\\SRC");
   EXPECT_EQ(run.out, banner +
