@@ -85,7 +85,7 @@ void analysis_card(CardText &card) {
 // header, comment or section line.
 void input_file_card(CardText &card) {
   card << "\n\n#Input File# HT 3 1 22 80 7 11\n";
-  DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str(), "r");
+  DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str());
   if (!input) return;
   char line[250];
   while (dos_gets(input, line, sizeof line) > 0) card << " " << line;

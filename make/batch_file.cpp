@@ -62,7 +62,7 @@ void write_library_lines() {
 bool copy_library_list(DosFile *to) {
   std::string name = the_run.input_dir + "qxlibsin";
   if (!file_exists(name.c_str())) return false;
-  DosFile *from = open_run_file(name.c_str(), "r");
+  DosFile *from = open_run_file(name.c_str());
   if (!from) return false;
   dos_puts(to, " +\n");
   char line[256];

@@ -413,7 +413,7 @@ bool listed_file_exists(DiskFiles &files, const char *name) {
   return entry && dos_listed_regular(*listing, *entry);
 }
 
-DosFile *open_run_file(const char *dos_name, const char *mode) {
+DosFile *open_run_file(const char *dos_name) {
   if (dos_device(dos_name) != DosDevice::none) {
     errno = EPERM;
     return nullptr;
@@ -426,7 +426,7 @@ DosFile *open_run_file(const char *dos_name, const char *mode) {
     if (!tried) errno = EPERM;
     return nullptr;
   }
-  return dos_adopt(fd, mode);
+  return dos_adopt(fd, "r");
 }
 
 int remove_run_file(const char *dos_name) {

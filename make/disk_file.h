@@ -111,13 +111,12 @@ void take_read_job(DiskFiles &files, const ReadJob &job, Arena &memory);
 // missing NAME.EXE is found as the program NAME, as a DOS path is).
 bool listed_file_exists(DiskFiles &files, const char *name);
 
-// Opens a regular file of the run for reading through the listing of its
-// directory, in mode "r" or "rb" as dos_open takes them: a listed name
-// (exactly, else caselessly) is opened as the host has it, never waiting.
-// Null (errno set) when it cannot be opened or is no regular file: a
-// device, a FIFO or a directory.  (The files a run writes are generated
-// files, make/generated_file.)
-DosFile *open_run_file(const char *dos_name, const char *mode);
+// Opens a regular file of the run for reading as text through the listing
+// of its directory: a listed name (exactly, else caselessly) is opened as
+// the host has it, never waiting.  Null (errno set) when it cannot be
+// opened or is no regular file: a device, a FIFO or a directory.  (The
+// files a run writes are generated files, make/generated_file.)
+DosFile *open_run_file(const char *dos_name);
 
 // Deletes a regular file of the run through the listing of its directory
 // (a device, a FIFO or a directory of that name is left alone); returns 0,

@@ -238,7 +238,7 @@ void open_run_files() {
   }
   // A second run writing here waits for this one.
   bool held = hold_output_directory(the_run.output_dir);
-  DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str(), "r");
+  DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str());
   if (!input) fail_to_open(the_run.input_dir, the_run.input_file_name.c_str(), 21);
   start_reading(input);
   if (held) the_run.batch_file = create_generated((the_run.output_dir + "qxbldg.bat").c_str(), "w");

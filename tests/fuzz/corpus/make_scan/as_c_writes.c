@@ -1,0 +1,5 @@
+  #  include "a.h"int x;	#include	"b.h"
+#if 0
+#include "sub\c.h"
+#endif
+#include "a.h"
