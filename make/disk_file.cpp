@@ -88,6 +88,7 @@ void date_file(DiskFile &file, const Place &place) {
   }
 }
 
+// The first character at or after p that is neither a blank nor a tab.
 char *after_blanks(char *p) {
   while (*p == ' ' || *p == '\t') ++p;
   return p;
