@@ -90,10 +90,11 @@ struct Child {
   }
 };
 
-// A project of forty sources, each with its header, none compiled yet.
-void forty_sources(const Project &p) {
+// A project of forty sources (or as many as asked), each with its header,
+// none compiled yet.
+void forty_sources(const Project &p, int count = 40) {
   std::string input = "P.EXE";
-  for (int i = 1; i <= 40; ++i) {
+  for (int i = 1; i <= count; ++i) {
     std::string n = std::to_string(i);
     p.tree.write("S" + n + ".C", "#include \"H" + n + ".H\"\r\n", old_time());
     p.tree.write("H" + n + ".H", "\r\n", old_time());
@@ -247,18 +248,23 @@ TEST(QxbldGeneratedFiles, RunsStartedTogetherNeverMixTheirLines) {
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     Project p;
-    forty_sources(p);
-    // Each deletes the objects of the sources it compiles, so both write
-    // the same batch file: mixed, it would hold lines twice.
-    Child first(p.tree.root(), "", p.kit), second(p.tree.root(), "", p.kit);
+    // A batch file of many writes, so that two runs' writes could fall
+    // between each other; the runs' compile lines differ in their test word.
+    forty_sources(p, 1000);
+    Child first(p.tree.root(), "/CT", p.kit), second(p.tree.root(), "/CN", p.kit);
     QxbldRun one = first.finish(), two = second.finish();
     EXPECT_EQ(one.code, 0) << one.out;
     EXPECT_EQ(two.code, 0) << two.out;
+    // The batch file is one run's whole: every call of the same run.
     std::string batch = p.batch();
-    size_t calls = 0;
+    size_t calls = 0, test = 0, notest = 0;
     for (size_t at = 0; (at = batch.find("call ", at)) != std::string::npos; ++at) ++calls;
-    EXPECT_EQ(calls, 41u) << batch;
+    for (size_t at = 0; (at = batch.find(" .C TEST ", at)) != std::string::npos; ++at) ++test;
+    for (size_t at = 0; (at = batch.find(" .C NOTEST ", at)) != std::string::npos; ++at) ++notest;
+    EXPECT_EQ(calls, 1001u);
+    EXPECT_TRUE((test == 1000 && notest == 0) || (test == 0 && notest == 1000)) << test << " " << notest;
     EXPECT_EQ(batch.rfind(p.header(), 0), 0u);
+    EXPECT_TRUE(batch.ends_with("\\makeoutg\r\n"));
   }
 }
 
