@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/machine/processes.h"
 #include "tests/machine/temp_tree.h"
 #include "tests/viewer/run_qxview.h"
 
@@ -21,15 +22,6 @@ std::string card_file(const std::vector<std::string> &lines) {
   std::string text;
   for (const std::string &line : lines) text += line + "\r\n";
   return text;
-}
-
-// True while the process runs (a process that has ended but was not yet
-// reaped by its new parent counts as ended).
-bool running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string pid_field, name, state;
-  if (!(stat >> pid_field >> name >> state)) return false;
-  return state != "Z" && state != "X";
 }
 
 TEST(PrintRuns, APrinterThatNeverEndsIsCancelledWithEscOrCtrlC) {
@@ -49,7 +41,7 @@ TEST(PrintRuns, APrinterThatNeverEndsIsCancelledWithEscOrCtrlC) {
     pid_t printer = 0;
     std::ifstream(t.path("printer.pid")) >> printer;
     ASSERT_GT(printer, 0);
-    EXPECT_FALSE(running(printer));
+    EXPECT_TRUE(process_ended(printer));
     EXPECT_NE(t.read("print.tmp").find("A card to print."), std::string::npos);
 
     // After the message the card is used as before, up to the quit.
@@ -69,7 +61,7 @@ TEST(PrintRuns, ADeadPrinterCommandIsEndedWithTheViewer) {
   pid_t printer = 0;
   std::ifstream(t.path("printer.pid")) >> printer;
   ASSERT_GT(printer, 0);
-  EXPECT_FALSE(running(printer));
+  EXPECT_TRUE(process_ended(printer));
 }
 
 TEST(PrintRuns, TwoViewersPrintingInOneDirectoryEachPrintTheirOwnCard) {
