@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "make/arena.h"
@@ -105,6 +107,10 @@ struct MakeRun {
   bool compile_flag = false;
   bool rebuild_flag = false;
   bool link_flag = false;
+
+  // The short card names of full names too long to name their cards in
+  // qxbldg.ht (make/card_text).
+  std::unordered_map<std::string_view, std::string> short_card_names;
 };
 
 // The run in progress.
