@@ -2,6 +2,7 @@
 // usage text, the documentation display, and the opening of the run's files.
 #include "make/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@ const char *const usage_lines[] = {
     "                N = NO compile test (default)",
     "                T = Test for compile abort on first error",
     "   /L      = List QXBLDIN file in output",
+    "   /Ipath  = Include path(s) for quoted includes (path;path...)",
 };
 
 void print_usage() {
@@ -88,6 +90,18 @@ void file_option(const std::string &arg) {
   the_run.input_file_name = name;
 }
 
+// A directory of the command line made full against the current directory,
+// ending in a backslash, at most 92 characters.
+std::string full_directory(std::string path) {
+  if (path.back() != '\\') path += '\\';
+  resolve_path(path, the_run.output_dir);
+  if (path.size() > kMaxPath) {
+    path.resize(kMaxPath);
+    parameter_error("Path truncated ", path.c_str());
+  }
+  return path;
+}
+
 void path_option(const std::string &arg) {
   std::string path = arg.substr(2);
   path = path.substr(0, path.find(' '));
@@ -95,13 +109,25 @@ void path_option(const std::string &arg) {
     parameter_error("/P parameter with no value", "");
     return;
   }
-  if (path.back() != '\\') path += '\\';
-  resolve_path(path, the_run.output_dir);
-  if (path.size() > kMaxPath) {
-    path.resize(kMaxPath);
-    parameter_error("Path truncated ", path.c_str());
+  the_run.input_dir = full_directory(path);
+}
+
+// /Idir;dir...: include directories in the order given, after those of an
+// earlier /I.
+void include_option(const std::string &arg) {
+  if (arg.find_first_not_of(';', 2) == std::string::npos) {
+    parameter_error("/I parameter with no value", "");
+    return;
   }
-  the_run.input_dir = path;
+  for (size_t start = 2; start <= arg.size();) {
+    size_t end = std::min(arg.find(';', start), arg.size());
+    if (end > start) {
+      std::string dir = full_directory(arg.substr(start, end - start));
+      check_name(dir);
+      the_run.include_dirs.push_back(dir);
+    }
+    start = end + 1;
+  }
 }
 
 void test_option(const std::string &arg) {
@@ -133,6 +159,8 @@ void take_option(std::string arg) {
     mode_option(arg, the_run.analysis_mode);
   else if (begins_with(arg, "/L"))
     the_run.listing_flag = true;
+  else if (begins_with(arg, "/I"))
+    include_option(arg);
   else
     parameter_error("Unknown Param ", arg.c_str());
 }

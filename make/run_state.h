@@ -44,6 +44,9 @@ struct MakeRun {
   std::string base_dir;                // the output directory without its trailing backslash
   std::string program_dir;             // the program's own directory, no trailing backslash
   std::string toolkit_home = "c:\\qxkit\\";  // $QXKIT, ending in a backslash
+  // /I: directories searched, after the includer's own, for a quoted
+  // include not found there; full paths ending in a backslash.
+  std::vector<std::string> include_dirs;
 
   // Errors reported at level error so far.
   uint16_t error_count = 0;

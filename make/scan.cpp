@@ -46,32 +46,73 @@ void scan_disk_file(DiskFile *file, const char *dir) {
   // The files the reading found for the lines hold when it guessed this
   // directory for names without one.
   bool guessed = file->guess_dir && strcmp(file->guess_dir, dir) == 0;
-  for (IncludeLine *line = file->lines; line; line = line->next)
-    add_include(line->name, line->dir ? line->dir : dir, line->dir || guessed ? line->file : nullptr);
+  for (IncludeLine *line = file->lines; line; line = line->next) {
+    DiskFile *named = line->dir || guessed ? line->file : nullptr;
+    add_include(line->name, line->dir ? line->dir : dir, line->dir ? line->dir : "", named);
+  }
 }
 
-void add_include(const char *name, const char *dir) { add_include(Mcopyof(name), Mcopyof(dir), nullptr); }
+void add_include(const char *name, const char *dir) { add_include(Mcopyof(name), Mcopyof(dir), "", nullptr); }
 
-void add_include(const char *name, const char *dir, DiskFile *file) {
+namespace {
+
+// True when a directory as written in an include line is relative: it does
+// not begin at a root ("\...") or a drive ("X:").
+bool relative_dir(const char *written) {
+  return written[0] != '\\' && written[0] != '/' && !(written[0] && written[1] == ':');
+}
+
+// The file an include names where its directory says when a normal file is
+// there; else the first include directory that has it, below each the
+// directory as written (dir becomes the one it is found in); else that first
+// file, which then cannot be read.
+DiskFile *locate_include(DiskFile *file, const char *name, const char *&dir, const char *written) {
+  if (the_run.include_dirs.empty() || !relative_dir(written)) return file;
+  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  if (file->found) return file;
+  for (const std::string &include_dir : the_run.include_dirs) {
+    std::string there = include_dir + written;
+    DiskFile *found = run_file((there + name).c_str(), true, there.c_str());
+    if (found->found) {
+      dir = Mcopyof(there.c_str());
+      return found;
+    }
+  }
+  return file;
+}
+
+// A new record for the include file; null when its name is refused.
+IncludeFile *new_include(const char *name, const char *dir, DiskFile *file) {
+  const char *full = file->full_name;
+  // A '#' would end the include's card name in the analysis.
+  if (the_run.analysis_mode >= kModeDelay && strchr(full, '#')) {
+    report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
+    return nullptr;
+  }
+  report("   Adding Inc= ", full, kReportProgress);
+  IncludeFile *include = new_record<IncludeFile>();
+  include->name = name;
+  include->path = dir;
+  include->full_name = full;
+  include->file = file;
+  include->dts = read_dts(file);
+  include->newest = include->dts;
+  file->include = include;
+  add_include_record(include);
+  return include;
+}
+
+}  // namespace
+
+void add_include(const char *name, const char *dir, const char *written, DiskFile *file) {
   if (!file) file = find_run_file((std::string(dir) + name).c_str(), dir);
   IncludeFile *include = file->include;
   if (!include) {
-    const char *full = file->full_name;
-    // A '#' would end the include's card name in the analysis.
-    if (the_run.analysis_mode >= kModeDelay && strchr(full, '#')) {
-      report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
-      return;
-    }
-    report("   Adding Inc= ", full, kReportProgress);
-    include = new_record<IncludeFile>();
-    include->name = name;
-    include->path = dir;
-    include->full_name = full;
-    include->file = file;
-    include->dts = read_dts(file);
-    include->newest = include->dts;
+    DiskFile *found = locate_include(file, name, dir, written);
+    include = found->include ? found->include : new_include(name, dir, found);
+    if (!include) return;
+    // The name as written leads to that record from now on.
     file->include = include;
-    add_include_record(include);
   }
   if (the_run.in_source_phase) {
     the_run.current_source->includes = cons_ref(include, the_run.current_source->includes);

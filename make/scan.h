@@ -23,11 +23,16 @@ void scan_for_includes(const char *full_name, const char *dir);
 // the records may keep.
 void scan_disk_file(DiskFile *file, const char *dir);
 
-// Records one include of the file being scanned.
+// Records one include of the file being scanned, named without a directory
+// of its own and so looked for in dir, then in the include directories.
 void add_include(const char *name, const char *dir);
-// The same, with the file it names already known (null when it is not);
-// the name and directory are texts of the run that the record may keep.
-void add_include(const char *name, const char *dir, DiskFile *file);
+// The same for a name whose line wrote the directory `written` ("" for
+// none; dir is then the includer's), with the file dir + name already known
+// (null when it is not).  An include not found there is looked for in the
+// include directories (/I), below each the directory as written, unless
+// that begins at a root or a drive.  The name and directories are texts of
+// the run that the record may keep.
+void add_include(const char *name, const char *dir, const char *written, DiskFile *file);
 
 // Raises each include's newest to the highest Dts of every file reachable
 // from it, at any depth (each header once, cycles included).

@@ -51,3 +51,18 @@ inline std::vector<std::string> card_faults(const std::string &card_file, const 
   }
   return faults;
 }
+
+// The lines of the card whose header line begins with header_start: its
+// header line, then its text up to the next card; empty when there is none.
+inline std::vector<std::string> card_lines(const std::string &card_file, const std::string &header_start) {
+  std::vector<std::string> lines;
+  size_t at = card_file.find("\r\n" + header_start);
+  if (at == std::string::npos) return lines;
+  std::istringstream in(card_file.substr(at + 2));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!lines.empty() && !line.empty() && line[0] == '#') break;
+    lines.push_back(line);
+  }
+  return lines;
+}

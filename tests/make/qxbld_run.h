@@ -119,6 +119,7 @@ inline const std::string usage = lf({
     "                N = NO compile test (default)",
     "                T = Test for compile abort on first error",
     "   /L      = List QXBLDIN file in output",
+    "   /Ipath  = Include path(s) for quoted includes (path;path...)",
 });
 
 // File times used by the tests, in their order.

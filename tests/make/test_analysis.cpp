@@ -99,20 +99,6 @@ std::vector<std::string> screen_rows(const std::string &screen_file) {
   return rows;
 }
 
-// The lines of a card: its header line, then its text up to the next card.
-std::vector<std::string> card_lines(const std::string &card_file, const std::string &header_start) {
-  std::vector<std::string> lines;
-  size_t at = card_file.find("\r\n" + header_start);
-  if (at == std::string::npos) return lines;
-  std::istringstream in(card_file.substr(at + 2));
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!lines.empty() && !line.empty() && line[0] == '#') break;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 struct LongNameCase {
   const char *what;
   size_t dir_length;   // of the directory written in the source's include line
