@@ -16,6 +16,7 @@
 #include "machine/dos_file.h"
 #include "make/card_text.h"
 #include "make/disk_file.h"
+#include "make/explain.h"
 #include "make/path_lookup.h"
 #include "make/reading_pool.h"
 #include "make/records.h"
@@ -107,6 +108,7 @@ void target_cards(CardText &card) {
     if (!exe->libraries) none(text);
     for (RefCell<LibTarget> *cell = exe->libraries; cell; cell = cell->next)
       add_button(text, cell->item->full_name);
+    if (the_run.explain_flag) add_why(text, exe);
     card.piece_made();
   }
   for (LibTarget *lib = the_run.lib_list; lib; lib = lib->next) {
@@ -115,12 +117,14 @@ void target_cards(CardText &card) {
       source_buttons(text, lib->sources);
     else
       text.append("\r\n\r\n  NOT DEFINED\r\n");
+    if (the_run.explain_flag) add_why(text, lib);
     card.piece_made();
   }
 }
 
 // One card of a source or an include: its header and a button for each
-// file it includes.
+// file it includes; with /W, why a source is compiled and what includes an
+// include.
 template <typename Record>
 void include_card(std::string &text, const Record *record, const char *numbers) {
   add_card_header(text, record->full_name, numbers);
@@ -128,6 +132,11 @@ void include_card(std::string &text, const Record *record, const char *numbers) 
   if (!record->includes) none(text);
   for (RefCell<IncludeFile> *cell = record->includes; cell; cell = cell->next)
     add_button(text, cell->item->full_name);
+  if (!the_run.explain_flag) return;
+  if constexpr (std::is_same_v<Record, SourceFile>)
+    add_why(text, record);
+  else
+    add_included_by(text, record);
 }
 
 // A run of cards of one list, made into text of its own.
@@ -238,6 +247,7 @@ void write_view_batch(const std::string &card_name) {
 void write_analysis() {
   std::string card_name = the_run.output_dir + "qxbldg.ht";
   name_long_cards();
+  if (the_run.explain_flag) find_includers();
   CardText card;
   analysis_card(card.text);
   input_file_card(card);

@@ -45,6 +45,14 @@ uint32_t dts_of(uint16_t date, uint16_t time) {
   return static_cast<uint32_t>(date) * 100000u + time;
 }
 
+std::string dts_text(uint32_t dts) {
+  unsigned date = dts / 100000u, time = dts % 100000u;
+  char text[32];
+  snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980 + (date >> 9), (date >> 5) & 15, date & 31,
+           time >> 11, (time >> 5) & 63, (time & 31) * 2);
+  return text;
+}
+
 uint32_t make_dts(const char *name, bool first) {
   DtsState &state = the_run.dts;
   if (first && !strpbrk(name, "*?")) {

@@ -27,6 +27,10 @@ struct DtsState {
 // (the year 2044 on), which counts as missing.
 uint32_t dts_of(uint16_t date, uint16_t time);
 
+// The date and time a Dts stands for, "yyyy-mm-dd hh:mm:ss" (seconds in
+// the two-second steps of the Dts).
+std::string dts_text(uint32_t dts);
+
 // The Dts of the first match of the name (wildcards allowed) with `first`,
 // else of the next match of the last search; 0 when there is none.  The
 // match's name is left in the_run.dts.match_name.  A name without wildcards

@@ -177,6 +177,7 @@ ExeTarget *create_exe(const std::string &full) {
   exe->dts = make_dts(exe->full_name, true);
   exe->newest = exe->dts;
   exe->needs_link = exe->dts == 0;
+  if (exe->needs_link) exe->reason = Reason::missing;
   add_exe(exe);
   return exe;
 }
@@ -193,6 +194,7 @@ LibTarget *find_or_create_lib(const std::string &full, bool defining) {
   lib->dts = make_dts(lib->full_name, true);
   lib->newest = lib->dts;
   lib->needs_rebuild = lib->dts == 0;
+  if (lib->needs_rebuild) lib->reason = Reason::missing;
   lib->defined = defining;
   add_lib(lib);
   return lib;

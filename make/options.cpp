@@ -44,6 +44,7 @@ const char *const usage_lines[] = {
     "                T = Test for compile abort on first error",
     "   /L      = List QXBLDIN file in output",
     "   /Ipath  = Include path(s) for quoted includes (path;path...)",
+    "   /W      = explain Why each file is compiled, rebuilt or linked",
 };
 
 void print_usage() {
@@ -147,6 +148,8 @@ void take_option(std::string arg) {
   if (arg.find('?') != std::string::npos) show_usage();
   if (arg == "/D")
     the_run.detail_flag = true;
+  else if (arg == "/W")
+    the_run.explain_flag = true;
   else if (begins_with(arg, "/F"))
     file_option(arg);
   else if (begins_with(arg, "/P"))

@@ -38,6 +38,7 @@ struct MakeRun {
   std::string test_word = "NOTEST";    // /C: handed to every compile call
   bool listing_flag = false;           // /L: the batch file lists the input file into the log
   bool detail_flag = false;            // /D: progress messages and the Dts trace are shown
+  bool explain_flag = false;           // /W: why lines and included-by lists
   std::string input_file_name = "qxbldin";  // /F, at most 12 characters
   std::string input_dir;               // /P, a full path ending in a backslash
   std::string output_dir;              // the current directory at start, ending in a backslash

@@ -133,13 +133,17 @@ void source_phase() {
       source->object_dts = lib->dts;
       if (source->dts > lib->dts) {
         source->needs_compile = true;
+        source->reason = lib->dts == 0 ? Reason::missing : Reason::source_newer;
         if (source->dts > lib->newest) lib->newest = source->dts;
       } else if (object_dts > lib->dts && object_dts > lib->newest) {
         lib->newest = object_dts;
       }
     } else {
       source->object_dts = object_dts;
-      if (source->dts > object_dts) source->needs_compile = true;
+      if (source->dts > object_dts) {
+        source->needs_compile = true;
+        source->reason = object_dts == 0 ? Reason::missing : Reason::source_newer;
+      }
     }
     if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
       scan_disk_file(source->file, source->path);
@@ -162,12 +166,7 @@ void propagate_newest() {
   // Strongly connected parts of the include graph (Tarjan, without
   // recursion): every file of a cycle sees the same files below it, and a
   // part is finished only after every part below it.
-  std::vector<IncludeFile *> nodes;
-  std::unordered_map<const IncludeFile *, size_t> id;
-  for (IncludeFile *include = the_run.include_list; include; include = include->next) {
-    id.emplace(include, nodes.size());
-    nodes.push_back(include);
-  }
+  auto [nodes, id] = include_nodes();
   constexpr size_t unseen = static_cast<size_t>(-1);
   size_t n = nodes.size();
   std::vector<size_t> order(n, unseen), low(n), part(n, unseen);
@@ -239,11 +238,17 @@ void decide_rebuilds() {
         if (cell->item->newest > source->object_dts) {
           source->object_dts = cell->item->newest;
           source->needs_compile = true;
+          source->reason = Reason::header_newer;
+          source->reason_include = cell->item;
           break;
         }
     if (source->needs_compile) {
-      if (source->lib_owner) {
-        source->lib_owner->needs_rebuild = true;
+      if (LibTarget *lib = source->lib_owner) {
+        if (!lib->needs_rebuild) {
+          lib->reason = Reason::source_compiled;
+          lib->reason_source = source;
+        }
+        lib->needs_rebuild = true;
         the_run.rebuild_flag = true;
       }
       the_run.compile_flag = true;
@@ -255,13 +260,21 @@ void decide_rebuilds() {
         SourceFile *source = cell->item;
         if (source->needs_compile) {
           exe->needs_link = true;
+          exe->reason = Reason::source_compiled;
+          exe->reason_source = source;
         } else if (source->object_dts > exe->newest) {
           exe->newest = source->object_dts;
           exe->needs_link = true;
+          exe->reason = Reason::object_newer;
+          exe->reason_source = source;
         }
       }
       for (RefCell<LibTarget> *cell = exe->libraries; cell && !exe->needs_link; cell = cell->next)
-        if (cell->item->needs_rebuild || cell->item->newest > exe->newest) exe->needs_link = true;
+        if (cell->item->needs_rebuild || cell->item->newest > exe->newest) {
+          exe->needs_link = true;
+          exe->reason = cell->item->needs_rebuild ? Reason::library_rebuilt : Reason::library_newer;
+          exe->reason_library = cell->item;
+        }
     }
     if (exe->needs_link) the_run.link_flag = true;
   }

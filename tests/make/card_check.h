@@ -53,7 +53,8 @@ inline std::vector<std::string> card_faults(const std::string &card_file, const 
 }
 
 // The lines of the card whose header line begins with header_start: its
-// header line, then its text up to the next card; empty when there is none.
+// header line, then its text up to the next card (without the empty line
+// that every header follows); empty when there is none.
 inline std::vector<std::string> card_lines(const std::string &card_file, const std::string &header_start) {
   std::vector<std::string> lines;
   size_t at = card_file.find("\r\n" + header_start);
@@ -61,7 +62,10 @@ inline std::vector<std::string> card_lines(const std::string &card_file, const s
   std::istringstream in(card_file.substr(at + 2));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!lines.empty() && !line.empty() && line[0] == '#') break;
+    if (!lines.empty() && !line.empty() && line[0] == '#') {
+      lines.pop_back();
+      break;
+    }
     lines.push_back(line);
   }
   return lines;

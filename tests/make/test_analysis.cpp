@@ -91,14 +91,6 @@ TEST(QxbldAnalysis, EveryButtonLeadsToACard) {
   EXPECT_EQ(card_faults(p.tree.read("qxbldg.ht"), "QXBLD Analysis"), std::vector<std::string>{});
 }
 
-// The rows of a headless screen file, without their trailing blanks.
-std::vector<std::string> screen_rows(const std::string &screen_file) {
-  std::istringstream screen(screen_file);
-  std::vector<std::string> rows;
-  for (std::string row; std::getline(screen, row);) rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
-  return rows;
-}
-
 struct LongNameCase {
   const char *what;
   size_t dir_length;   // of the directory written in the source's include line
@@ -179,11 +171,7 @@ TEST(QxbldAnalysis, ViewerWalksToACardOfALongName) {
   ASSERT_EQ(p.run("/RN /HD").code, 0);
   // Down to the EXE's button, then the first button of each card down to
   // the header whose full name is too long for its card's name.
-  run_qxbld(p.tree.root(), "'" + p.d + "\\qxbldg.ht' 2",
-            "QX_HEADLESS=1 " + env_var("QX_KEYS", "Down Enter Enter Enter Enter") + " " +
-                env_var("QX_SCREEN", p.tree.path("screen.txt")),
-            QX_BIN_DIR "/qxview");
-  std::vector<std::string> rows = screen_rows(p.tree.read("screen.txt"));
+  std::vector<std::string> rows = view_analysis(p, "Down Enter Enter Enter Enter");
   ASSERT_GT(rows.size(), 8u);
   std::string full = dir + "\\" + name;
   std::string tail = full.substr(full.size() - (127 - 8));
@@ -206,11 +194,7 @@ TEST(QxbldAnalysis, ViewerWalksFromTheAnalysisCardDownTheIncludeTree) {
   ASSERT_EQ(p.run("/RN /HD").code, 0);
   // Down to the EXE's button, then the first button of each card: the
   // source, its include, and the include's include.
-  run_qxbld(p.tree.root(), "'" + d + "\\qxbldg.ht' 2",
-            "QX_HEADLESS=1 " + env_var("QX_KEYS", "Down Enter Enter Enter Enter") + " " +
-                env_var("QX_SCREEN", p.tree.path("screen.txt")),
-            QX_BIN_DIR "/qxview");
-  std::vector<std::string> rows = screen_rows(p.tree.read("screen.txt"));
+  std::vector<std::string> rows = view_analysis(p, "Down Enter Enter Enter Enter");
   ASSERT_GT(rows.size(), 6u);
   EXPECT_EQ(rows[2], d + "\\B.H");
   EXPECT_EQ(rows[4], " Includes:");
