@@ -23,6 +23,7 @@
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
+#include "make/shell_script.h"
 
 namespace {
 
@@ -223,22 +224,27 @@ void include_cards(CardText &card) {
   for (std::thread &thread : threads) thread.join();
 }
 
+// The viewer that qxviewg.bat starts, kept in the run; empty when it is
+// not found.
+void find_viewer() {
+  Mlook_for_path_to("qxview.exe", the_run.viewer, the_run.program_dir.c_str());
+  // The viewer's path becomes a command line of its own.
+  if (!the_run.viewer.empty() && batch_special(the_run.viewer.c_str())) {
+    printf("QXBLD ERROR - %s%s\n", kRefusedNameText, the_run.viewer.c_str());
+    the_run.viewer.clear();
+  }
+}
+
 void write_view_batch(const std::string &card_name) {
   std::string name = the_run.output_dir + "qxviewg.bat";
   DosFile *view = open_run_file(name.c_str(), "w");
   if (!view) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
-  std::string viewer;
-  Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());
-  // The viewer's path becomes a command line of its own.
-  if (!viewer.empty() && batch_special(viewer.c_str())) {
-    printf("QXBLD ERROR - %s%s\n", kRefusedNameText, viewer.c_str());
-    viewer.clear();
-  }
+  find_viewer();
   dos_puts(view, "@echo off\n");
-  if (viewer.empty())
+  if (the_run.viewer.empty())
     dos_puts(view, "echo Unable to find program qxview.exe");
   else
-    dos_printf(view, "%s %s 2", viewer.c_str(), card_name.c_str());
+    dos_printf(view, "%s %s 2", the_run.viewer.c_str(), card_name.c_str());
   if (dos_close(view) != 0) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
 }
 
@@ -258,7 +264,10 @@ void write_analysis() {
   the_run.card_file = nullptr;
   if (closed != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
   write_view_batch(card_name);
-  if (the_run.run_mode == kModeNo) batch_line("echo Use QXVIEW to display analysis in Hypertext");
+  if (the_run.run_mode == kModeNo) {
+    batch_line("echo Use QXVIEW to display analysis in Hypertext");
+    if (the_run.script_file) script_say("Use QXVIEW to display analysis in Hypertext");
+  }
 }
 
 void write_display_lines() {
@@ -269,5 +278,6 @@ void write_display_lines() {
     batch_line("pause");
     batch_line("call %sqxviewg", the_run.output_dir.c_str());
     batch_line("echo Use QXVIEWG.BAT to repeat view of analysis");
+    if (the_run.script_file) script_display(the_run.viewer);
   }
 }

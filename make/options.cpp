@@ -18,6 +18,7 @@
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
+#include "make/shell_script.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ const char *const usage_lines[] = {
     "   /L      = List QXBLDIN file in output",
     "   /Ipath  = Include path(s) for quoted includes (path;path...)",
     "   /W      = explain Why each file is compiled, rebuilt or linked",
+    "   /S      = also write QXBLDG.SH, the build as a Shell script",
 };
 
 void print_usage() {
@@ -150,6 +152,8 @@ void take_option(std::string arg) {
     the_run.detail_flag = true;
   else if (arg == "/W")
     the_run.explain_flag = true;
+  else if (arg == "/S")
+    the_run.script_flag = true;
   else if (begins_with(arg, "/F"))
     file_option(arg);
   else if (begins_with(arg, "/P"))
@@ -261,6 +265,12 @@ void open_run_files() {
   the_run.batch_file = open_run_file((the_run.output_dir + "qxbldg.bat").c_str(), "w");
   if (!the_run.batch_file) fail_to_open(the_run.output_dir, "qxbldg.bat", 22);
   write_batch_header();
+  if (the_run.script_flag) {
+    // A shell script, its lines ended by LF alone.
+    the_run.script_file = open_run_file((the_run.output_dir + "qxbldg.sh").c_str(), "wb");
+    if (!the_run.script_file) fail_to_open(the_run.output_dir, "qxbldg.sh", 24);
+    write_script_header();
+  }
   if (the_run.analysis_mode >= kModeDelay) {
     // Made as DOS text by the analysis itself.
     the_run.card_file = open_run_file((the_run.output_dir + "qxbldg.ht").c_str(), "wb");

@@ -24,6 +24,7 @@ void close_run_files() {
   close_stream(the_run.input_stream);
   close_stream(the_run.batch_file);
   close_stream(the_run.card_file);
+  close_stream(the_run.script_file);
   stop_reading(the_run.files);
   dos_forget_listings(the_run.files.listings);
 }

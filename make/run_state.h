@@ -39,6 +39,7 @@ struct MakeRun {
   bool listing_flag = false;           // /L: the batch file lists the input file into the log
   bool detail_flag = false;            // /D: progress messages and the Dts trace are shown
   bool explain_flag = false;           // /W: why lines and included-by lists
+  bool script_flag = false;            // /S: qxbldg.sh is written beside qxbldg.bat
   std::string input_file_name = "qxbldin";  // /F, at most 12 characters
   std::string input_dir;               // /P, a full path ending in a backslash
   std::string output_dir;              // the current directory at start, ending in a backslash
@@ -60,6 +61,11 @@ struct MakeRun {
   DosFile *batch_file = nullptr;
   // The analysis card file qxbldg.ht, null unless it is open.
   DosFile *card_file = nullptr;
+  // The shell script qxbldg.sh (/S), null unless it is open.
+  DosFile *script_file = nullptr;
+  // The viewer that qxviewg.bat starts, a DOS path; empty when it was not
+  // found.
+  std::string viewer;
 
   // The records, each list newest first except the includes (order of
   // discovery), and their indexes by full name.  Records, cells and names

@@ -121,6 +121,7 @@ inline const std::string usage = lf({
     "   /L      = List QXBLDIN file in output",
     "   /Ipath  = Include path(s) for quoted includes (path;path...)",
     "   /W      = explain Why each file is compiled, rebuilt or linked",
+    "   /S      = also write QXBLDG.SH, the build as a Shell script",
 });
 
 // File times used by the tests, in their order.
