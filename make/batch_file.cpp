@@ -15,9 +15,7 @@
 
 namespace {
 
-std::string find_master_batch(const char *name) {
-  return find_master(std::string(name) + ".bat", !the_run.script_file);
-}
+std::string find_master_batch(const char *name) { return find_master(std::string(name) + ".bat", false); }
 
 void write_compile_lines() {
   for (SourceFile *source = the_run.source_list; source; source = source->next) {
@@ -27,7 +25,7 @@ void write_compile_lines() {
     std::string master = find_master_batch("qxcomp");
     batch_line("call %sqxcomp %s %s %s %s %s %s", master.c_str(), source->name, source->extension,
                the_run.test_word.c_str(), dir.c_str(), the_run.base_dir.c_str(), source->options);
-    if (the_run.script_file) script_compile(find_master("qxcomp"), source);
+    if (the_run.script_file) script_compile(find_master("qxcomp", true), source);
     // Until the compile step makes it again, a later run finds no object.
     std::string object = std::string(source->path) + "OBJ\\" + source->name + ".obj";
     remove_run_file(object.c_str());
@@ -61,7 +59,7 @@ void write_library_lines() {
     close_response(file, what, lib->path, lib->name);
     std::string master = find_master_batch("qxlib");
     batch_line("call %sqxlib %s %s %s", master.c_str(), lib->path, lib->name, the_run.output_dir.c_str());
-    if (the_run.script_file) script_library(find_master("qxlib"), lib);
+    if (the_run.script_file) script_library(find_master("qxlib", true), lib);
   }
 }
 
@@ -100,7 +98,7 @@ void write_link_lines() {
     close_response(file, what, exe->path, exe->name);
     std::string master = find_master_batch("qxlink");
     batch_line("call %sqxlink %s %s", master.c_str(), exe->path, exe->name);
-    if (the_run.script_file) script_link(find_master("qxlink"), exe);
+    if (the_run.script_file) script_link(find_master("qxlink", true), exe);
   }
 }
 
@@ -121,17 +119,18 @@ void write_batch_header() {
   batch_line("type %s%s>>%smakeoutg", dir, file, the_run.output_dir.c_str());
 }
 
-std::string find_master(const std::string &file_name, bool needed) {
+std::string find_master(const std::string &file_name, bool script) {
   std::string here = the_run.input_dir + file_name;
   if (file_exists(here.c_str())) return the_run.input_dir;
   std::string home = the_run.toolkit_home + file_name;
-  if (!file_exists(home.c_str()) && needed) {
-    printf("ERROR: Cannot find Master Batch file %s\n", home.c_str());
-    printf("Did you run QXINIT? Check environment variable QXKIT\n");
-    the_run.abort_flag = true;
-    finish_run();
-  }
-  return the_run.toolkit_home;
+  if (file_exists(home.c_str())) return the_run.toolkit_home;
+  std::string beside = the_run.program_dir + "\\";
+  if (script && file_exists((beside + file_name).c_str())) return beside;
+  if (!script && the_run.script_file) return the_run.toolkit_home;
+  printf("ERROR: Cannot find Master Batch file %s\n", home.c_str());
+  printf("Did you run QXINIT? Check environment variable QXKIT\n");
+  the_run.abort_flag = true;
+  finish_run();
 }
 
 void write_calls() {

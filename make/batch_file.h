@@ -10,12 +10,13 @@
 // the log (with the listing of the input file under /L).
 void write_batch_header();
 
-// The directory (ending in a backslash) that holds a master file (NAME.bat,
-// or with /S the shell script NAME): the input directory, else the toolkit
-// home.  When neither holds it the console is told and the run ends (exit
-// code 99), unless the file is not needed: a master batch file beside the
+// The directory (ending in a backslash) that holds a master file, NAME.bat
+// or with /S the shell script NAME: the input directory, else the toolkit
+// home, and for a shell script else the program's own directory, where the
+// kit's scripts are installed.  When none holds it the console is told and
+// the run ends (exit code 99), unless it is a master batch file beside the
 // shell scripts of /S, whose call then names the toolkit home.
-std::string find_master(const std::string &file_name, bool needed = true);
+std::string find_master(const std::string &file_name, bool script);
 
 // The compile, library and link calls with their response files, and the
 // closing lines; or the report "Nothing to Compile/Lib/Link".

@@ -1,6 +1,6 @@
 // Building real C programs on this host: qxbld /S, then sh qxbldg.sh with
-// the kit's qxcomp, qxlib and qxlink and the host's C compiler, on our own
-// program qxcalc (tests/make/realcode).
+// the kit's qxcomp, qxlib and qxlink (beside qxbld, with no setting) and
+// the host's C compiler, on our own program qxcalc (tests/make/realcode).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +21,6 @@ QxbldRun shell(const std::string &dir, const std::string &command) {
   return run_qxbld(dir, "-c '" + command + "'", "", "/bin/sh");
 }
 
-// The kit beside the programs, as the toolkit home.
-std::string kit_home() { return env_var("QXKIT", dos(QX_BIN_DIR) + "\\"); }
-
 // A copy of the fixture with every file of one old time.
 struct RealCode {
   TempTree tree;
@@ -38,7 +35,7 @@ struct RealCode {
     utimes(file.c_str(), tv);
   }
   QxbldRun qxbld(const std::string &args, const std::string &where = "") const {
-    return run_qxbld(dir + where, args, kit_home());
+    return run_qxbld(dir + where, args);
   }
   QxbldRun build(const std::string &where = "") const {
     return run_qxbld(dir + where, "qxbldg.sh", "", "/bin/sh");
@@ -163,14 +160,14 @@ TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
   tree.write("lib/obj/.keep", "");
   tree.write("qxlibsin", "-lm\r\n");
   tree.write("qxbldin", "hello.exe hello.c using lib\\util.lib ;\r\nlib\\util.lib lib\\util.c ;\r\n");
-  QxbldRun run = run_qxbld(tree.root(), "/S", kit_home());
+  QxbldRun run = run_qxbld(tree.root(), "/S");
   ASSERT_EQ(run.code, 0) << run.out;
   QxbldRun built = run_qxbld(tree.root(), "qxbldg.sh", "", "/bin/sh");
   ASSERT_EQ(built.code, 0) << built.out;
   EXPECT_TRUE(fs::exists(tree.path("lib/obj/UTIL.OBJ")));
   EXPECT_FALSE(fs::exists(tree.path("lib/OBJ")));
   EXPECT_EQ(shell(tree.root(), "./HELLO.EXE").out, "8\n");
-  EXPECT_NE(run_qxbld(tree.root(), "/S", kit_home()).out.find("Nothing to Compile/Lib/Link"), std::string::npos);
+  EXPECT_NE(run_qxbld(tree.root(), "/S").out.find("Nothing to Compile/Lib/Link"), std::string::npos);
 }
 
 }  // namespace

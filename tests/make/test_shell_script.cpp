@@ -96,9 +96,12 @@ TEST(QxbldScript, SaysTheMessagesAsTheConsoleShowsThem) {
 TEST(QxbldScript, AbortedRunBuildsNothing) {
   ScriptProject p;
   write_one(p);
-  // The compile call is written, then the link's script is missing.
+  // The compile call is written, then the link's script is missing (the
+  // program runs where no kit lies beside it).
   std::filesystem::remove(p.tree.path("kit/qxlink"));
-  QxbldRun run = p.run("/S");
+  std::filesystem::create_directories(p.tree.path("bin"));
+  std::filesystem::copy_file(QX_BIN_DIR "/qxbld", p.tree.path("bin/qxbld"));
+  QxbldRun run = run_qxbld(p.tree.root(), "/S", env_var("QXKIT", p.kit), p.tree.path("bin/qxbld"));
   EXPECT_EQ(run.code, 99);
   EXPECT_EQ(run.out, banner + lf({"ERROR: Cannot find Master Batch file " + p.kit + "qxlink",
                                   "Did you run QXINIT? Check environment variable QXKIT",
@@ -116,7 +119,8 @@ TEST(QxbldScript, AbortedRunBuildsNothing) {
 }
 
 // The scripts are found as the master batch files are: the input directory
-// first, then the toolkit home; with /S a master batch file is not needed.
+// first, then the toolkit home; then the kit beside qxbld.  With /S a master
+// batch file is not needed.
 TEST(QxbldScript, ScriptsAreFoundBesideTheInputFileFirst) {
   ScriptProject p;
   write_one(p);
@@ -132,6 +136,9 @@ TEST(QxbldScript, ScriptsAreFoundBesideTheInputFileFirst) {
   EXPECT_NE(built.out.find("ran QXCOMP A\nbeside\n"), std::string::npos) << built.out;
   // Without /S the missing master batch file ends the run, as it did.
   EXPECT_EQ(p.run().code, 99);
+  std::filesystem::remove(p.tree.path("kit/qxlink"));
+  ASSERT_EQ(p.run("/S").code, 0);
+  EXPECT_NE(p.script_text().find("qx_step '" QX_BIN_DIR "/qxlink' "), std::string::npos);
 }
 
 TEST(QxbldScript, ScriptOfAnAnalysisShowsItOrSaysHow) {
