@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/make/card_check.h"
 #include "tests/make/qxbld_run.h"
 
 namespace {
@@ -106,6 +107,10 @@ TEST(QxbldNativeBuild, BuildsTheProgramAndRebuildsWhatAHeaderReaches) {
   built = code.build();
   ASSERT_EQ(built.code, 0) << built.out;
   EXPECT_EQ(code.output("./QXCALC.EXE sample.txt"), expected);
+  // The analysis of the whole program, with its reasons, reads as it should.
+  RealCode::set_time(code.dir + "/cdefs.h", time(nullptr) + 60);
+  ASSERT_EQ(code.qxbld("/S /W /HD").code, 0);
+  EXPECT_EQ(card_faults(code.tree.read("realcode/qxbldg.ht"), "QXBLD Analysis"), std::vector<std::string>{});
 }
 
 TEST(QxbldNativeBuild, SyntaxErrorStopsTheBuildWithTheCompilersMessage) {
