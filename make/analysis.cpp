@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "machine/dos_file.h"
+#include "make/card_text.h"
 #include "make/disk_file.h"
+#include "make/explain.h"
 #include "make/generated_file.h"
 #include "make/path_lookup.h"
 #include "make/reading_pool.h"
@@ -22,30 +24,19 @@
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
+#include "make/shell_script.h"
 
 namespace {
 
-// The card file is made in memory as the DOS text it is on disk (every line
-// ending in CR LF) and written a large piece at a time.
+// The card file is made in memory as the DOS text it is on disk
+// (make/card_text) and written a large piece at a time.
 constexpr size_t kCardPiece = 1 << 20;
-
-// Adds text to DOS text, each LF as CR LF.
-void put(std::string &text, const char *piece) {
-  for (const char *nl; (nl = strchr(piece, '\n')); piece = nl + 1) text.append(piece, nl).append("\r\n");
-  text.append(piece);
-}
 
 // The text of the card file as it is made.
 struct CardText {
   std::string text;
-  CardText &operator<<(const char *piece) {
-    put(text, piece);
-    if (text.size() >= kCardPiece) flush();
-    return *this;
-  }
-  // Text made elsewhere, DOS text already.
-  void add(const std::string &made) {
-    text += made;
+  // Writes the text made so far once it is large.
+  void piece_made() {
     if (text.size() >= kCardPiece) flush();
   }
   void flush() {
@@ -54,78 +45,100 @@ struct CardText {
   }
 };
 
-// Every button stands on a line of its own and names a card of this file:
-// "  #*%s*#\n".
-void button(CardText &card, const char *name) { card << "  #*" << name << "*#\n"; }
+void none(std::string &text) { text.append("\r\n     NONE\r\n"); }
 
-void none(CardText &card) { card << "\n     NONE\n"; }
-
-// "\n#%s# HT %s\n" with the card's name and header numbers.
-void header(CardText &card, const char *name, const char *numbers) {
-  card << "\n#" << name << "# HT " << numbers << "\n";
-}
-
-void analysis_card(CardText &card) {
+void analysis_card(std::string &text) {
   char when[40];
   time_t now = time(nullptr);
   strftime(when, sizeof when, "%a %b %d %H:%M:%S %Y", localtime(&now));
-  card << "#QXBLD Analysis# HT 1 1 24 80 3 15\n";
-  card << "Run on: " << when << "\n\n";
-  card << " From #*Input File*# = " << the_run.input_dir.c_str() << the_run.input_file_name.c_str() << "\n";
-  card << "\n Processed EXE Targets:\n";
-  if (!the_run.exe_list) none(card);
-  for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) button(card, exe->full_name);
-  card << "\n Processed LIB Targets:\n";
-  if (!the_run.lib_list) none(card);
+  text.append("#QXBLD Analysis# HT 1 1 24 80 3 15\r\n");
+  text.append("Run on: ").append(when).append("\r\n\r\n");
+  text.append(" From #*Input File*# = ").append(the_run.input_dir).append(the_run.input_file_name).append("\r\n");
+  text.append("\r\n Processed EXE Targets:\r\n");
+  if (!the_run.exe_list) none(text);
+  for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) add_button(text, exe->full_name);
+  text.append("\r\n Processed LIB Targets:\r\n");
+  if (!the_run.lib_list) none(text);
   for (LibTarget *lib = the_run.lib_list; lib; lib = lib->next)
-    if (lib->defined) button(card, lib->full_name);
+    if (lib->defined) add_button(text, lib->full_name);
+}
+
+// One line of the input file, however long, without its line end; false at
+// the end of the file.
+bool read_whole_line(DosFile *input, std::string &line, bool &ended) {
+  line.clear();
+  char piece[250];
+  for (size_t n; (n = dos_gets(input, piece, sizeof piece)) > 0;) {
+    line.append(piece, n);
+    if (line.back() == '\n') {
+      line.pop_back();
+      ended = true;
+      return true;
+    }
+  }
+  ended = false;
+  return !line.empty();
 }
 
 // The input file, every line behind one blank so that none reads as a
-// header, comment or section line.
+// header, comment or section line; a line too long for the viewer goes
+// over in pieces, each on a line of its own.
 void input_file_card(CardText &card) {
-  card << "\n\n#Input File# HT 3 1 22 80 7 11\n";
+  card.text.append("\r\n\r\n#Input File# HT 3 1 22 80 7 11\r\n");
   DosFile *input = open_run_file((the_run.input_dir + the_run.input_file_name).c_str());
   if (!input) return;
-  char line[250];
-  while (dos_gets(input, line, sizeof line) > 0) card << " " << line;
+  std::string line;
+  for (bool ended; read_whole_line(input, line, ended);) {
+    add_pieces(card.text, line, kCardLineLimit - 1, ended);
+    card.piece_made();
+  }
   dos_close(input);
 }
 
+void source_buttons(std::string &text, const RefCell<SourceFile> *cell) {
+  text.append("\r\n Contains Source:\r\n");
+  if (!cell) none(text);
+  for (; cell; cell = cell->next) add_button(text, cell->item->full_name);
+}
+
 void target_cards(CardText &card) {
+  std::string &text = card.text;
   for (ExeTarget *exe = the_run.exe_list; exe; exe = exe->next) {
-    header(card, exe->full_name, "3 1 22 80 2 15");
-    card << "\n Contains Source:\n";
-    if (!exe->sources) none(card);
-    for (RefCell<SourceFile> *cell = exe->sources; cell; cell = cell->next)
-      button(card, cell->item->full_name);
-    card << "\n Using Libraries:\n";
-    if (!exe->libraries) none(card);
+    add_card_header(text, exe->full_name, "3 1 22 80 2 15");
+    source_buttons(text, exe->sources);
+    text.append("\r\n Using Libraries:\r\n");
+    if (!exe->libraries) none(text);
     for (RefCell<LibTarget> *cell = exe->libraries; cell; cell = cell->next)
-      button(card, cell->item->full_name);
+      add_button(text, cell->item->full_name);
+    if (the_run.explain_flag) add_why(text, exe);
+    card.piece_made();
   }
   for (LibTarget *lib = the_run.lib_list; lib; lib = lib->next) {
-    header(card, lib->full_name, "3 1 22 80 6 14");
-    if (!lib->defined) {
-      card << "\n\n  NOT DEFINED\n";
-      continue;
-    }
-    card << "\n Contains Source:\n";
-    if (!lib->sources) none(card);
-    for (RefCell<SourceFile> *cell = lib->sources; cell; cell = cell->next)
-      button(card, cell->item->full_name);
+    add_card_header(text, lib->full_name, "3 1 22 80 6 14");
+    if (lib->defined)
+      source_buttons(text, lib->sources);
+    else
+      text.append("\r\n\r\n  NOT DEFINED\r\n");
+    if (the_run.explain_flag) add_why(text, lib);
+    card.piece_made();
   }
 }
 
-// One card of a source or an include, as DOS text: its header and a button
-// for each file it includes (the header and buttons of CardText).
+// One card of a source or an include: its header and a button for each
+// file it includes; with /W, why a source is compiled and what includes an
+// include.
 template <typename Record>
 void include_card(std::string &text, const Record *record, const char *numbers) {
-  text.append("\r\n#").append(record->full_name).append("# HT ").append(numbers).append("\r\n");
+  add_card_header(text, record->full_name, numbers);
   text.append("\r\n Includes:\r\n");
-  if (!record->includes) text.append("\r\n     NONE\r\n");
+  if (!record->includes) none(text);
   for (RefCell<IncludeFile> *cell = record->includes; cell; cell = cell->next)
-    text.append("  #*").append(cell->item->full_name).append("*#\r\n");
+    add_button(text, cell->item->full_name);
+  if (!the_run.explain_flag) return;
+  if constexpr (std::is_same_v<Record, SourceFile>)
+    add_why(text, record);
+  else
+    add_included_by(text, record);
 }
 
 // A run of cards of one list, made into text of its own.
@@ -203,7 +216,8 @@ void include_cards(CardText &card) {
       make_part(parts[i]);
     else
       parts[i].made.wait(false);
-    card.add(parts[i].text);
+    card.text += parts[i].text;
+    card.piece_made();
     std::string().swap(parts[i].text);
     ++written;
     written.notify_all();
@@ -211,22 +225,27 @@ void include_cards(CardText &card) {
   for (std::thread &thread : threads) thread.join();
 }
 
+// The viewer that qxviewg.bat starts, kept in the run; empty when it is
+// not found.
+void find_viewer() {
+  Mlook_for_path_to("qxview.exe", the_run.viewer, the_run.program_dir.c_str());
+  // The viewer's path becomes a command line of its own.
+  if (!the_run.viewer.empty() && batch_special(the_run.viewer.c_str())) {
+    printf("QXBLD ERROR - %s%s\n", kRefusedNameText, the_run.viewer.c_str());
+    the_run.viewer.clear();
+  }
+}
+
 void write_view_batch(const std::string &card_name) {
   std::string name = the_run.output_dir + "qxviewg.bat";
   DosFile *view = create_generated(name.c_str(), "w");
   if (!view) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
-  std::string viewer;
-  Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());
-  // The viewer's path becomes a command line of its own.
-  if (!viewer.empty() && batch_special(viewer.c_str())) {
-    printf("QXBLD ERROR - %s%s\n", kRefusedNameText, viewer.c_str());
-    viewer.clear();
-  }
+  find_viewer();
   dos_puts(view, "@echo off\n");
-  if (viewer.empty())
+  if (the_run.viewer.empty())
     dos_puts(view, "echo Unable to find program qxview.exe");
   else
-    dos_printf(view, "%s %s 2", viewer.c_str(), card_name.c_str());
+    dos_printf(view, "%s %s 2", the_run.viewer.c_str(), card_name.c_str());
   if (commit_generated(view) != 0) report("IO ERROR - Can't write ", name.c_str(), kReportFatal);
 }
 
@@ -234,8 +253,10 @@ void write_view_batch(const std::string &card_name) {
 
 void write_analysis() {
   std::string card_name = the_run.output_dir + "qxbldg.ht";
+  name_long_cards();
+  if (the_run.explain_flag) find_includers();
   CardText card;
-  analysis_card(card);
+  analysis_card(card.text);
   input_file_card(card);
   target_cards(card);
   include_cards(card);
@@ -244,7 +265,10 @@ void write_analysis() {
   the_run.card_file = nullptr;
   if (closed != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
   write_view_batch(card_name);
-  if (the_run.run_mode == kModeNo) batch_line("echo Use QXVIEW to display analysis in Hypertext");
+  if (the_run.run_mode == kModeNo) {
+    batch_line("echo Use QXVIEW to display analysis in Hypertext");
+    if (the_run.script_file) script_say("Use QXVIEW to display analysis in Hypertext");
+  }
 }
 
 void write_display_lines() {
@@ -255,5 +279,6 @@ void write_display_lines() {
     batch_line("pause");
     batch_line("call %sqxviewg", the_run.output_dir.c_str());
     batch_line("echo Use QXVIEWG.BAT to repeat view of analysis");
+    if (the_run.script_file) script_display(the_run.viewer);
   }
 }

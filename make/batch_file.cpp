@@ -12,8 +12,11 @@
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/scan.h"
+#include "make/shell_script.h"
 
 namespace {
+
+std::string find_master_batch(const char *name) { return find_master(std::string(name) + ".bat", false); }
 
 void write_compile_lines() {
   for (SourceFile *source = the_run.source_list; source; source = source->next) {
@@ -23,10 +26,12 @@ void write_compile_lines() {
     std::string master = find_master_batch("qxcomp");
     batch_line("call %sqxcomp %s %s %s %s %s %s", master.c_str(), source->name, source->extension,
                the_run.test_word.c_str(), dir.c_str(), the_run.base_dir.c_str(), source->options);
+    if (the_run.script_file) script_compile(find_master("qxcomp", true), source);
     // Until the compile step makes it again, a later run finds no object.
     std::string object = std::string(source->path) + "OBJ\\" + source->name + ".obj";
     remove_run_file(object.c_str());
   }
+  if (the_run.script_file) script_compiles_end();
 }
 
 [[noreturn]] void cannot_write(const char *what, const char *path, const char *name) {
@@ -55,6 +60,7 @@ void write_library_lines() {
     close_response(file, what, lib->path, lib->name);
     std::string master = find_master_batch("qxlib");
     batch_line("call %sqxlib %s %s %s", master.c_str(), lib->path, lib->name, the_run.output_dir.c_str());
+    if (the_run.script_file) script_library(find_master("qxlib", true), lib);
   }
 }
 
@@ -93,6 +99,7 @@ void write_link_lines() {
     close_response(file, what, exe->path, exe->name);
     std::string master = find_master_batch("qxlink");
     batch_line("call %sqxlink %s %s", master.c_str(), exe->path, exe->name);
+    if (the_run.script_file) script_link(find_master("qxlink", true), exe);
   }
 }
 
@@ -113,17 +120,18 @@ void write_batch_header() {
   batch_line("type %s%s>>%smakeoutg", dir, file, the_run.output_dir.c_str());
 }
 
-std::string find_master_batch(const char *name) {
-  std::string here = the_run.input_dir + name + ".bat";
+std::string find_master(const std::string &file_name, bool script) {
+  std::string here = the_run.input_dir + file_name;
   if (file_exists(here.c_str())) return the_run.input_dir;
-  std::string home = the_run.toolkit_home + name + ".bat";
-  if (!file_exists(home.c_str())) {
-    printf("ERROR: Cannot find Master Batch file %s\n", home.c_str());
-    printf("Did you run QXINIT? Check environment variable QXKIT\n");
-    the_run.abort_flag = true;
-    finish_run();
-  }
-  return the_run.toolkit_home;
+  std::string home = the_run.toolkit_home + file_name;
+  if (file_exists(home.c_str())) return the_run.toolkit_home;
+  std::string beside = the_run.program_dir + "\\";
+  if (script && file_exists((beside + file_name).c_str())) return beside;
+  if (!script && the_run.script_file) return the_run.toolkit_home;
+  printf("ERROR: Cannot find Master Batch file %s\n", home.c_str());
+  printf("Did you run QXINIT? Check environment variable QXKIT\n");
+  the_run.abort_flag = true;
+  finish_run();
 }
 
 void write_calls() {
@@ -137,4 +145,5 @@ void write_calls() {
   batch_line("echo Processing Complete: Here follows the LOG:");
   batch_line("%s", "");
   batch_line("type %smakeoutg", the_run.output_dir.c_str());
+  if (the_run.script_file) script_build_end();
 }

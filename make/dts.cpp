@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "machine/dos_listing.h"
 #include "make/disk_file.h"
@@ -43,6 +44,24 @@ uint32_t dts_of(uint16_t date, uint16_t time) {
   // as 0, any other is date * 100000 + time.
   if (date >= 32768) return 0;
   return static_cast<uint32_t>(date) * 100000u + time;
+}
+
+std::string file_time_text(FileTime time) {
+  time_t seconds = static_cast<time_t>(time / 1000000000);
+  long fraction = static_cast<long>(time % 1000000000);
+  struct tm local;
+  localtime_r(&seconds, &local);
+  char text[48];
+  size_t n = strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  if (fraction != 0) {
+    char digits[16];
+    snprintf(digits, sizeof digits, ".%09ld", fraction);
+    size_t end = strlen(digits);
+    while (digits[end - 1] == '0') --end;
+    digits[end] = '\0';
+    snprintf(text + n, sizeof text - n, "%s", digits);
+  }
+  return text;
 }
 
 uint32_t make_dts(const char *name, bool first) {

@@ -34,6 +34,11 @@ struct DtsState {
 // (the year 2044 on), which counts as missing.
 uint32_t dts_of(uint16_t date, uint16_t time);
 
+// The local date and time of a file time, "yyyy-mm-dd hh:mm:ss", with as
+// many digits of the fraction of a second as it has (".001"), so that two
+// times the decisions tell apart never read the same.
+std::string file_time_text(FileTime time);
+
 // The Dts of the first match of the name (wildcards allowed) with `first`,
 // else of the next match of the last search; 0 when there is none.  The
 // match's name and file are left in the_run.dts.  A name without wildcards

@@ -185,6 +185,7 @@ ExeTarget *create_exe(const std::string &full) {
   exe->time = match_time();
   exe->newest = exe->time;
   exe->needs_link = exe->time == 0;
+  if (exe->needs_link) exe->reason = Reason::missing;
   add_exe(exe);
   return exe;
 }
@@ -202,6 +203,7 @@ LibTarget *find_or_create_lib(const std::string &full, bool defining) {
   lib->time = match_time();
   lib->newest = lib->time;
   lib->needs_rebuild = lib->time == 0;
+  if (lib->needs_rebuild) lib->reason = Reason::missing;
   lib->defined = defining;
   add_lib(lib);
   return lib;

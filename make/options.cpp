@@ -2,6 +2,7 @@
 // usage text, the documentation display, and the opening of the run's files.
 #include "make/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
+#include "make/shell_script.h"
 
 namespace {
 
@@ -44,6 +46,9 @@ const char *const usage_lines[] = {
     "                N = NO compile test (default)",
     "                T = Test for compile abort on first error",
     "   /L      = List QXBLDIN file in output",
+    "   /Ipath  = Include path(s) for quoted includes (path;path...)",
+    "   /W      = explain Why each file is compiled, rebuilt or linked",
+    "   /S      = also write QXBLDG.SH, the build as a Shell script",
 };
 
 void print_usage() {
@@ -90,6 +95,18 @@ void file_option(const std::string &arg) {
   the_run.input_file_name = name;
 }
 
+// A directory of the command line made full against the current directory,
+// ending in a backslash, at most 92 characters.
+std::string full_directory(std::string path) {
+  if (path.back() != '\\') path += '\\';
+  resolve_path(path, the_run.output_dir);
+  if (path.size() > kMaxPath) {
+    path.resize(kMaxPath);
+    parameter_error("Path truncated ", path.c_str());
+  }
+  return path;
+}
+
 void path_option(const std::string &arg) {
   std::string path = arg.substr(2);
   path = path.substr(0, path.find(' '));
@@ -97,13 +114,25 @@ void path_option(const std::string &arg) {
     parameter_error("/P parameter with no value", "");
     return;
   }
-  if (path.back() != '\\') path += '\\';
-  resolve_path(path, the_run.output_dir);
-  if (path.size() > kMaxPath) {
-    path.resize(kMaxPath);
-    parameter_error("Path truncated ", path.c_str());
+  the_run.input_dir = full_directory(path);
+}
+
+// /Idir;dir...: include directories in the order given, after those of an
+// earlier /I.
+void include_option(const std::string &arg) {
+  if (arg.find_first_not_of(';', 2) == std::string::npos) {
+    parameter_error("/I parameter with no value", "");
+    return;
   }
-  the_run.input_dir = path;
+  for (size_t start = 2; start <= arg.size();) {
+    size_t end = std::min(arg.find(';', start), arg.size());
+    if (end > start) {
+      std::string dir = full_directory(arg.substr(start, end - start));
+      check_name(dir);
+      the_run.include_dirs.push_back(dir);
+    }
+    start = end + 1;
+  }
 }
 
 void test_option(const std::string &arg) {
@@ -123,6 +152,10 @@ void take_option(std::string arg) {
   if (arg.find('?') != std::string::npos) show_usage();
   if (arg == "/D")
     the_run.detail_flag = true;
+  else if (arg == "/W")
+    the_run.explain_flag = true;
+  else if (arg == "/S")
+    the_run.script_flag = true;
   else if (begins_with(arg, "/F"))
     file_option(arg);
   else if (begins_with(arg, "/P"))
@@ -135,6 +168,8 @@ void take_option(std::string arg) {
     mode_option(arg, the_run.analysis_mode);
   else if (begins_with(arg, "/L"))
     the_run.listing_flag = true;
+  else if (begins_with(arg, "/I"))
+    include_option(arg);
   else
     parameter_error("Unknown Param ", arg.c_str());
 }
@@ -244,6 +279,12 @@ void open_run_files() {
   if (held) the_run.batch_file = create_generated((the_run.output_dir + "qxbldg.bat").c_str(), "w");
   if (!the_run.batch_file) fail_to_open(the_run.output_dir, "qxbldg.bat", 22);
   write_batch_header();
+  if (the_run.script_flag) {
+    // A shell script, its lines ended by LF alone.
+    the_run.script_file = create_generated((the_run.output_dir + "qxbldg.sh").c_str(), "wb");
+    if (!the_run.script_file) fail_to_open(the_run.output_dir, "qxbldg.sh", 24);
+    write_script_header();
+  }
   if (the_run.analysis_mode >= kModeDelay) {
     // Made as DOS text by the analysis itself.
     the_run.card_file = create_generated((the_run.output_dir + "qxbldg.ht").c_str(), "wb");

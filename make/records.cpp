@@ -50,6 +50,15 @@ void add_include_record(IncludeFile *include) {
   indexes.include_tail = include;
 }
 
+IncludeNodes include_nodes() {
+  IncludeNodes graph;
+  for (IncludeFile *include = the_run.include_list; include; include = include->next) {
+    graph.id.emplace(include, graph.nodes.size());
+    graph.nodes.push_back(include);
+  }
+  return graph;
+}
+
 std::string object_file(const SourceFile *source) {
   return std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "make/dts.h"
 #include "make/make_list.h"
@@ -25,6 +26,18 @@ struct SourceFile;
 struct LibTarget;
 struct IncludeFile;
 struct DiskFile;
+
+// Why the decisions rebuild a file, as they found it (shown with /W).
+enum class Reason : uint8_t {
+  none,             // not rebuilt
+  missing,          // the target, or a source's object (a member's library), does not exist
+  source_newer,     // the source is newer than its object (a member's library)
+  header_newer,     // a file the source includes, at any depth, is newer than its object
+  source_compiled,  // a library: a member is compiled; an EXE: a source is compiled
+  object_newer,     // an EXE: a source's object (a member's library) is newer than it
+  library_rebuilt,  // an EXE: a library it uses is rebuilt
+  library_newer,    // an EXE: a library it uses, or a member's object, is newer than it
+};
 
 // One EXE target.
 struct ExeTarget {
@@ -37,6 +50,9 @@ struct ExeTarget {
   FileTime newest;                    // starts as the time, raised by the decisions
   RefCell<SourceFile> *sources;       // its sources, newest mention first
   RefCell<LibTarget> *libraries;      // one cell per library word after USING
+  Reason reason;                      // why it is linked
+  SourceFile *reason_source;          // the source compiled or newer that decided it
+  LibTarget *reason_library;          // the library rebuilt or newer that decided it
 };
 
 // One library, defined by a LIB target or only named after USING.
@@ -50,6 +66,8 @@ struct LibTarget {
   FileTime time;                      // of the library file, 0 when missing
   FileTime newest;                    // starts as the time, raised by the source phase
   RefCell<SourceFile> *sources;
+  Reason reason;                      // why it is rebuilt
+  SourceFile *reason_source;          // the first member compiled
 };
 
 // One source file.
@@ -69,6 +87,8 @@ struct SourceFile {
   DiskFile *file;                     // what the disk says of it
   DiskFile *object;                   // what the disk says of its object file
   RefCell<const void> *targets;       // the targets whose source lists refer to it
+  Reason reason;                      // why it is compiled
+  IncludeFile *reason_include;        // the include whose newest decided it
 };
 
 // One file named in an include line.
@@ -83,6 +103,13 @@ struct IncludeFile {
   FileTime newest;                    // newest time of it and all it includes, at any depth
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
   DiskFile *file;                     // what the disk says of it
+  // With /W: every source and every include that includes it, once each,
+  // in the order of their lists; and the include it includes on the
+  // shortest way down to a file whose time is its newest (null when its own
+  // is).
+  RefCell<SourceFile> *included_by_sources;
+  RefCell<IncludeFile> *included_by_includes;
+  IncludeFile *newest_step;
 };
 
 // The side indexes of a run's lists (the lists themselves are in the run
@@ -107,6 +134,13 @@ void add_lib(LibTarget *lib);
 void add_source_record(SourceFile *source);
 // Appends at the end of the include list.
 void add_include_record(IncludeFile *include);
+
+// The run's includes in list order, and each one's place there.
+struct IncludeNodes {
+  std::vector<IncludeFile *> nodes;
+  std::unordered_map<const IncludeFile *, size_t> id;
+};
+IncludeNodes include_nodes();
 
 // The object file a source compiles to, "%sOBJ\%s.OBJ" with its path and
 // name, as the source phase dates it.

@@ -10,6 +10,7 @@
 #include "make/generated_file.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
+#include "make/shell_script.h"
 
 void batch_line(const char *format, ...) {
   if (!the_run.batch_file) return;
@@ -31,17 +32,29 @@ void batch_line(const char *format, ...) {
   dos_puts(the_run.batch_file, "\n");
 }
 
+namespace {
+
+// Hands each line of a message to `line`.
+template <typename Line>
+void each_line(const std::string &message, Line line) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = message.find('\n', start);
+    line(message.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
 void report(const char *text, const char *data, int level) {
   if (level != kReportProgress || the_run.detail_flag) {
-    // Each line of the message is an echo line of its own.
-    std::string message = echo_safe((std::string(text) + data).c_str());
-    size_t start = 0;
-    for (;;) {
-      size_t end = message.find('\n', start);
-      batch_line("echo %s", message.substr(start, end - start).c_str());
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
+    // Each line of the message is an echo line of its own, said as it is
+    // in qxbldg.sh, where every line is quoted.
+    std::string message = std::string(text) + data;
+    each_line(echo_safe(message.c_str()), [](const std::string &line) { batch_line("echo %s", line.c_str()); });
+    if (the_run.script_file) each_line(message, script_say);
     printf("%s%s\n", text, data);
   }
   if (level == kReportError) ++the_run.error_count;
@@ -70,6 +83,10 @@ void finish_run() {
       code = 22;
     }
     the_run.batch_file = nullptr;
+  }
+  if (the_run.script_file && !finish_script()) {
+    printf("QXBLD -  ABORT - Can't write %sqxbldg.sh\n", the_run.output_dir.c_str());
+    if (code != 22) code = 24;
   }
   end_run(code);
 }

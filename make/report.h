@@ -19,6 +19,7 @@ constexpr int kReportProgress = 0;  // shown only with the detail flag
 constexpr int kReportError = 1;     // counted
 constexpr int kReportFatal = -1;    // sets the abort flag
 constexpr int kReportFinal = -2;    // the final notice
+constexpr int kReportNote = 2;      // always shown, no other effect (the /W lines)
 
 // Shows text and data (console "%s%s", batch "echo %s%s", one echo line per
 // line of the message); ends the run through finish_run once the abort flag

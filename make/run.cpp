@@ -4,6 +4,7 @@
 
 #include "make/analysis.h"
 #include "make/batch_file.h"
+#include "make/explain.h"
 #include "make/input_file.h"
 #include "make/options.h"
 #include "make/report.h"
@@ -20,6 +21,7 @@ namespace {
   include_phase();
   if (the_run.run_mode >= kModeDelay) {
     decide_rebuilds();
+    if (the_run.explain_flag) explain_rebuilds();
     write_calls();
   }
   if (the_run.analysis_mode >= kModeDelay) write_analysis();

@@ -23,7 +23,7 @@ void close_stream(DosFile *&stream) {
 
 void close_run_files() {
   close_stream(the_run.input_stream);
-  the_run.batch_file = the_run.card_file = nullptr;
+  the_run.batch_file = the_run.card_file = the_run.script_file = nullptr;
   discard_generated_files();
   stop_reading(the_run.files);
   dos_forget_listings(the_run.files.listings);

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "make/arena.h"
@@ -37,12 +39,17 @@ struct MakeRun {
   std::string test_word = "NOTEST";    // /C: handed to every compile call
   bool listing_flag = false;           // /L: the batch file lists the input file into the log
   bool detail_flag = false;            // /D: progress messages and the Dts trace are shown
+  bool explain_flag = false;           // /W: why lines and included-by lists
+  bool script_flag = false;            // /S: qxbldg.sh is written beside qxbldg.bat
   std::string input_file_name = "qxbldin";  // /F, at most 12 characters
   std::string input_dir;               // /P, a full path ending in a backslash
   std::string output_dir;              // the current directory at start, ending in a backslash
   std::string base_dir;                // the output directory without its trailing backslash
   std::string program_dir;             // the program's own directory, no trailing backslash
   std::string toolkit_home = "c:\\qxkit\\";  // $QXKIT, ending in a backslash
+  // /I: directories searched, after the includer's own, for a quoted
+  // include not found there; full paths ending in a backslash.
+  std::vector<std::string> include_dirs;
 
   // Errors reported at level error so far.
   uint16_t error_count = 0;
@@ -59,6 +66,11 @@ struct MakeRun {
   // handle by which the run holds its output directory (-1 before).
   GeneratedFile *generated = nullptr;
   int output_hold = -1;
+  // The shell script qxbldg.sh (/S), null unless it is open.
+  DosFile *script_file = nullptr;
+  // The viewer that qxviewg.bat starts, a DOS path; empty when it was not
+  // found.
+  std::string viewer;
 
   // The records, each list newest first except the includes (order of
   // discovery), and their indexes by full name.  Records, cells and names
@@ -110,6 +122,10 @@ struct MakeRun {
   bool compile_flag = false;
   bool rebuild_flag = false;
   bool link_flag = false;
+
+  // The short card names of full names too long to name their cards in
+  // qxbldg.ht (make/card_text).
+  std::unordered_map<std::string_view, std::string> short_card_names;
 };
 
 // The run in progress.

@@ -30,11 +30,7 @@ const char *needed_by() {
 
 }  // namespace
 
-void scan_for_includes(const char *full_name, const char *dir) {
-  scan_disk_file(find_run_file(full_name, dir), Mcopyof(dir));
-}
-
-void scan_disk_file(DiskFile *file, const char *dir) {
+void scan_for_includes(DiskFile *file, const char *dir) {
   const char *full_name = file->full_name;
   report("  Scanning ", full_name, kReportProgress);
   if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
@@ -46,32 +42,71 @@ void scan_disk_file(DiskFile *file, const char *dir) {
   // The files the reading found for the lines hold when it guessed this
   // directory for names without one.
   bool guessed = file->guess_dir && strcmp(file->guess_dir, dir) == 0;
-  for (IncludeLine *line = file->lines; line; line = line->next)
-    add_include(line->name, line->dir ? line->dir : dir, line->dir || guessed ? line->file : nullptr);
+  for (IncludeLine *line = file->lines; line; line = line->next) {
+    DiskFile *named = line->dir || guessed ? line->file : nullptr;
+    add_include(line->name, line->dir ? line->dir : dir, line->dir ? line->dir : "", named);
+  }
 }
 
-void add_include(const char *name, const char *dir) { add_include(Mcopyof(name), Mcopyof(dir), nullptr); }
+namespace {
 
-void add_include(const char *name, const char *dir, DiskFile *file) {
+// True when a directory as written in an include line is relative: it does
+// not begin at a root ("\...") or a drive ("X:").
+bool relative_dir(const char *written) {
+  return written[0] != '\\' && written[0] != '/' && !(written[0] && written[1] == ':');
+}
+
+// The file an include names where its directory says when a normal file is
+// there; else the first include directory that has it, below each the
+// directory as written (dir becomes the one it is found in); else that first
+// file, which then cannot be read.
+DiskFile *locate_include(DiskFile *file, const char *name, const char *&dir, const char *written) {
+  if (the_run.include_dirs.empty() || !relative_dir(written)) return file;
+  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  if (file->found) return file;
+  for (const std::string &include_dir : the_run.include_dirs) {
+    std::string there = include_dir + written;
+    DiskFile *found = run_file((there + name).c_str(), true, there.c_str());
+    if (found->found) {
+      dir = Mcopyof(there.c_str());
+      return found;
+    }
+  }
+  return file;
+}
+
+// A new record for the include file; null when its name is refused.
+IncludeFile *new_include(const char *name, const char *dir, DiskFile *file) {
+  const char *full = file->full_name;
+  // A '#' would end the include's card name in the analysis.
+  if (the_run.analysis_mode >= kModeDelay && strchr(full, '#')) {
+    report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
+    return nullptr;
+  }
+  report("   Adding Inc= ", full, kReportProgress);
+  IncludeFile *include = new_record<IncludeFile>();
+  include->name = name;
+  include->path = dir;
+  include->full_name = full;
+  include->file = file;
+  include->time = read_time(file);
+  include->newest = include->time;
+  file->include = include;
+  add_include_record(include);
+  return include;
+}
+
+}  // namespace
+
+void add_include(const char *name, const char *dir, const char *written, DiskFile *file) {
   if (!file) file = find_run_file((std::string(dir) + name).c_str(), dir);
   IncludeFile *include = file->include;
   if (!include) {
-    const char *full = file->full_name;
-    // A '#' would end the include's card name in the analysis.
-    if (the_run.analysis_mode >= kModeDelay && strchr(full, '#')) {
-      report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
-      return;
-    }
-    report("   Adding Inc= ", full, kReportProgress);
-    include = new_record<IncludeFile>();
-    include->name = name;
-    include->path = dir;
-    include->full_name = full;
-    include->file = file;
-    include->time = read_time(file);
-    include->newest = include->time;
+    DiskFile *found = locate_include(file, name, dir, written);
+    include = found->include ? found->include : new_include(name, dir, found);
+    if (!include) return;
+    // The name as written leads to that record from now on.
     file->include = include;
-    add_include_record(include);
   }
   if (the_run.in_source_phase) {
     the_run.current_source->includes = cons_ref(include, the_run.current_source->includes);
@@ -92,16 +127,20 @@ void source_phase() {
       source->object_time = lib->time;
       if (source->time > lib->time) {
         source->needs_compile = true;
+        source->reason = lib->time == 0 ? Reason::missing : Reason::source_newer;
         if (source->time > lib->newest) lib->newest = source->time;
       } else if (object_time > lib->time && object_time > lib->newest) {
         lib->newest = object_time;
       }
     } else {
       source->object_time = object_time;
-      if (source->time > object_time) source->needs_compile = true;
+      if (source->time > object_time) {
+        source->needs_compile = true;
+        source->reason = object_time == 0 ? Reason::missing : Reason::source_newer;
+      }
     }
     if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
-      scan_disk_file(source->file, source->path);
+      scan_for_includes(source->file, source->path);
   }
   if (the_run.error_count != 0) report("Source Text parsing errors", "", kReportFatal);
 }
@@ -110,7 +149,7 @@ void include_phase() {
   the_run.in_source_phase = false;
   for (IncludeFile *include = the_run.include_list; include; include = include->next) {
     the_run.current_include = include;
-    scan_disk_file(include->file, include->path);
+    scan_for_includes(include->file, include->path);
   }
   stop_reading(the_run.files);
   propagate_newest();
@@ -121,12 +160,7 @@ void propagate_newest() {
   // Strongly connected parts of the include graph (Tarjan, without
   // recursion): every file of a cycle sees the same files below it, and a
   // part is finished only after every part below it.
-  std::vector<IncludeFile *> nodes;
-  std::unordered_map<const IncludeFile *, size_t> id;
-  for (IncludeFile *include = the_run.include_list; include; include = include->next) {
-    id.emplace(include, nodes.size());
-    nodes.push_back(include);
-  }
+  auto [nodes, id] = include_nodes();
   constexpr size_t unseen = static_cast<size_t>(-1);
   size_t n = nodes.size();
   std::vector<size_t> order(n, unseen), low(n), part(n, unseen);
@@ -198,11 +232,17 @@ void decide_rebuilds() {
         if (cell->item->newest > source->object_time) {
           source->object_time = cell->item->newest;
           source->needs_compile = true;
+          source->reason = Reason::header_newer;
+          source->reason_include = cell->item;
           break;
         }
     if (source->needs_compile) {
-      if (source->lib_owner) {
-        source->lib_owner->needs_rebuild = true;
+      if (LibTarget *lib = source->lib_owner) {
+        if (!lib->needs_rebuild) {
+          lib->reason = Reason::source_compiled;
+          lib->reason_source = source;
+        }
+        lib->needs_rebuild = true;
         the_run.rebuild_flag = true;
       }
       the_run.compile_flag = true;
@@ -214,13 +254,21 @@ void decide_rebuilds() {
         SourceFile *source = cell->item;
         if (source->needs_compile) {
           exe->needs_link = true;
+          exe->reason = Reason::source_compiled;
+          exe->reason_source = source;
         } else if (source->object_time > exe->newest) {
           exe->newest = source->object_time;
           exe->needs_link = true;
+          exe->reason = Reason::object_newer;
+          exe->reason_source = source;
         }
       }
       for (RefCell<LibTarget> *cell = exe->libraries; cell && !exe->needs_link; cell = cell->next)
-        if (cell->item->needs_rebuild || cell->item->newest > exe->newest) exe->needs_link = true;
+        if (cell->item->needs_rebuild || cell->item->newest > exe->newest) {
+          exe->needs_link = true;
+          exe->reason = cell->item->needs_rebuild ? Reason::library_rebuilt : Reason::library_newer;
+          exe->reason_library = cell->item;
+        }
     }
     if (exe->needs_link) the_run.link_flag = true;
   }

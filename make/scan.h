@@ -19,17 +19,17 @@ void include_phase();
 
 struct DiskFile;
 
-// Reads a file for include lines; names without a backslash lie in dir.
-void scan_for_includes(const char *full_name, const char *dir);
-// The same for the run's file, known already; dir is a text of the run that
-// the records may keep.
-void scan_disk_file(DiskFile *file, const char *dir);
+// Reads the run's file for include lines; names without a backslash lie in
+// dir, a text of the run that the records may keep.
+void scan_for_includes(DiskFile *file, const char *dir);
 
-// Records one include of the file being scanned.
-void add_include(const char *name, const char *dir);
-// The same, with the file it names already known (null when it is not);
-// the name and directory are texts of the run that the record may keep.
-void add_include(const char *name, const char *dir, DiskFile *file);
+// Records one include of the file being scanned, named with the directory
+// `written` in its line ("" for none; dir is then the includer's), with the
+// file dir + name already known (null when it is not).  An include not
+// found there is looked for in the include directories (/I), below each the
+// directory as written, unless that begins at a root or a drive.  The name
+// and directories are texts of the run that the record may keep.
+void add_include(const char *name, const char *dir, const char *written, DiskFile *file);
 
 // Raises each include's newest to the highest time of every file reachable
 // from it, at any depth (each header once, cycles included).

@@ -1,7 +1,9 @@
 // An install into an empty prefix works from any directory with no setting:
 // the programs in bin/ find the kit, qxbld ?? opens the documentation in
-// qxview, and F1 there finds the help file.
+// qxview, and F1 there finds the help file; the kit's scripts can run.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -33,6 +35,10 @@ TEST(Install, FreshPrefixFindsTheKitFromAnyDirectory) {
   EXPECT_EQ(shown.rfind("QXBLD Documentation", 0), 0u) << shown;
   EXPECT_NE(shown.find("HT Help"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("is missing"), std::string::npos) << shown;
+
+  // The kit's shell scripts for qxbldg.sh are installed as programs.
+  for (const char *script : {"qxcomp", "qxlib", "qxlink"})
+    EXPECT_EQ(access((prefix + "/lib/qx/" + script).c_str(), X_OK), 0) << script;
 }
 
 }  // namespace

@@ -11,12 +11,16 @@ int make_run() {
   if (!started) {
     started = true;
     fuzz_work_directory();
-    // The master batch files the calls are written with.
-    for (const char *name : {"qxcomp.bat", "qxlib.bat", "qxlink.bat"}) write_input(name, "rem\r\n");
+    // The master batch files and the shell scripts the calls are written
+    // with.
+    for (const char *name : {"qxcomp.bat", "qxlib.bat", "qxlink.bat", "qxcomp", "qxlib", "qxlink"})
+      write_input(name, "rem\r\n");
   }
   fflush(stdout);
   char program[] = "qxbld";
   char analysis[] = "/HY";
-  char *argv[] = {program, analysis, nullptr};
-  return run_qxbld(2, argv);
+  char explain[] = "/W";
+  char script[] = "/S";
+  char *argv[] = {program, analysis, explain, script, nullptr};
+  return run_qxbld(4, argv);
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 // Makes a whole qxbld run in the work directory, on the make input file
-// "qxbldin" there, with the analysis written (/HY).  Returns its exit code.
+// "qxbldin" there, with the analysis written (/HY), the reasons (/W) and
+// the shell script (/S).  Returns its exit code.
 int make_run();

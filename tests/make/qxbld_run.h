@@ -119,6 +119,9 @@ inline const std::string usage = lf({
     "                N = NO compile test (default)",
     "                T = Test for compile abort on first error",
     "   /L      = List QXBLDIN file in output",
+    "   /Ipath  = Include path(s) for quoted includes (path;path...)",
+    "   /W      = explain Why each file is compiled, rebuilt or linked",
+    "   /S      = also write QXBLDG.SH, the build as a Shell script",
 });
 
 // File times used by the tests, in their order.
@@ -146,3 +149,15 @@ struct Project {
                  "set QXERR=NO", "if exist " + d + "\\makeoutg del " + d + "\\makeoutg"});
   }
 };
+
+// The last screen of the viewer run headless on the project's qxbldg.ht
+// (its analysis card) with the keys, as rows without their trailing blanks.
+inline std::vector<std::string> view_analysis(const Project &p, const std::string &keys) {
+  run_qxbld(p.tree.root(), "'" + p.d + "\\qxbldg.ht' 2",
+            "QX_HEADLESS=1 " + env_var("QX_KEYS", keys) + " " + env_var("QX_SCREEN", p.tree.path("screen.txt")),
+            QX_BIN_DIR "/qxview");
+  std::istringstream screen(p.tree.read("screen.txt"));
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(screen, row);) rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+  return rows;
+}

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/make/card_check.h"
 #include "tests/make/qxbld_run.h"
 
 namespace {
@@ -60,30 +61,18 @@ TEST(QxbldAnalysis, InputLinesAreCopiedBehindABlank) {
   Project p;
   p.tree.write("qxlibsin", "");
   p.tree.write("A.C", "a\r\n", old_time());
-  // A line longer than the copy's 249 characters goes over in two pieces.
-  std::string long_line = "P.EXE" + std::string(300, ' ') + "A.C ;";
-  p.tree.write("qxbldin", long_line + "\r\n");
+  // A line longer than the viewer's line goes over in pieces of 146
+  // characters, each behind its blank on a line of its own; a last line
+  // without its line end stays without one.
+  std::string long_line = "P.EXE" + std::string(300, ' ') + "A.C";
+  p.tree.write("qxbldin", long_line + "\r\n;");
   EXPECT_EQ(p.run("/RN /HD").code, 0);
   std::string card = p.tree.read("qxbldg.ht");
-  EXPECT_NE(card.find("#Input File# HT 3 1 22 80 7 11\r\n " + long_line.substr(0, 249) + " " +
-                      long_line.substr(249) + "\r\n\r\n#"),
+  EXPECT_NE(card.find(crlf({"#Input File# HT 3 1 22 80 7 11", " " + long_line.substr(0, 146),
+                            " " + long_line.substr(146, 146), " " + long_line.substr(292)}) +
+                      " ;\r\n#"),
             std::string::npos);
-}
-
-// The card file has the first card, and every button names a card of it.
-void expect_buttons_lead_to_cards(const std::string &card_file, const std::string &first) {
-  std::set<std::string> cards;
-  std::vector<std::string> buttons;
-  std::istringstream in(card_file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '#') cards.insert(line.substr(1, line.find('#', 1) - 1));
-    for (size_t at = line.find("#*"); at != std::string::npos; at = line.find("#*", at + 2))
-      buttons.push_back(line.substr(at + 2, line.find("*#", at) - at - 2));
-  }
-  EXPECT_TRUE(cards.count(first));
-  for (const std::string &b : buttons) EXPECT_TRUE(cards.count(b)) << "button " << b;
+  EXPECT_EQ(card_faults(card, "QXBLD Analysis"), std::vector<std::string>{});
 }
 
 TEST(QxbldAnalysis, EveryButtonLeadsToACard) {
@@ -99,7 +88,99 @@ TEST(QxbldAnalysis, EveryButtonLeadsToACard) {
   p.tree.write("LIB/Y.C", "", old_time());
   QxbldRun run = p.run("/HD");
   EXPECT_EQ(run.code, 0) << run.out;
-  expect_buttons_lead_to_cards(p.tree.read("qxbldg.ht"), "QXBLD Analysis");
+  EXPECT_EQ(card_faults(p.tree.read("qxbldg.ht"), "QXBLD Analysis"), std::vector<std::string>{});
+}
+
+struct LongNameCase {
+  const char *what;
+  size_t dir_length;   // of the directory written in the source's include line
+  size_t name_length;  // of the name the header includes it by, which takes that directory
+  std::string card;    // the card name of the two, when it is not their full name
+};
+
+// A header named without a directory takes its includer's, so full names
+// grow past what a card header line holds; those cards get short names that
+// fit, and show the full name in lines of the card's width.
+TEST(QxbldAnalysis, LongIncludeNamesGetCardsThatFit) {
+  const LongNameCase cases[] = {
+      {"as long as a card name may be", 25, 102, ""},
+      {"one longer", 26, 102, "[1] ...\\" + std::string(100, 'Y') + ".H"},
+      {"far longer", 113, 107, "[1] ...\\" + std::string(105, 'Y') + ".H"},
+  };
+  for (const LongNameCase &c : cases) {
+    Project p;
+    p.tree.write("qxlibsin", "");
+    p.tree.write("qxbldin", "PROG.EXE MAIN.C ;\r\n");
+    // The directory as written, and the name of the header it leads to.
+    std::string dir = "D" + std::string(c.dir_length - 2, 'd') + "\\";
+    std::string name = std::string(c.name_length - 2, 'Y') + ".H";
+    p.tree.write("MAIN.C", "#include \"" + dir + "X.H\"\r\n", old_time());
+    p.tree.write(dir.substr(0, dir.size() - 1) + "/X.H", "#include \"" + name + "\"\r\n", old_time());
+    p.tree.write(dir.substr(0, dir.size() - 1) + "/" + name, "", old_time());
+    QxbldRun run = p.run("/RN /HD");
+    ASSERT_EQ(run.code, 0) << c.what << run.out;
+    std::string ht = p.tree.read("qxbldg.ht");
+    EXPECT_EQ(card_faults(ht, "QXBLD Analysis"), std::vector<std::string>{}) << c.what;
+    std::string full = dir + name;
+    std::string card = c.card.empty() ? full : c.card;
+    EXPECT_NE(ht.find("  #*" + card + "*#\r\n"), std::string::npos) << c.what;
+    std::vector<std::string> lines = card_lines(ht, "#" + card + "# HT 3 1 22 80 8 11");
+    std::vector<std::string> expected{"#" + card + "# HT 3 1 22 80 8 11"};
+    for (size_t at = 0; !c.card.empty() && at < full.size(); at += 78) expected.push_back(" " + full.substr(at, 78));
+    for (const char *line : {"", " Includes:", "", "     NONE"}) expected.push_back(line);
+    EXPECT_EQ(lines, expected) << c.what;
+  }
+}
+
+TEST(QxbldAnalysis, LongNamesWithTheSameEndGetCardsOfTheirOwn) {
+  Project p;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "PROG.EXE MAIN.C ;\r\n");
+  std::string name = std::string(100, 'Y') + ".H";
+  std::string main_c;
+  for (const char *top : {"A", "B"}) {
+    std::string dir = std::string(top) + std::string(60, 'd');
+    main_c += "#include \"" + dir + "\\X.H\"\r\n";
+    p.tree.write(dir + "/X.H", "#include \"" + name + "\"\r\n", old_time());
+    p.tree.write(dir + "/" + name, "", old_time());
+  }
+  p.tree.write("MAIN.C", main_c, old_time());
+  ASSERT_EQ(p.run("/RN /HD").code, 0);
+  std::string ht = p.tree.read("qxbldg.ht");
+  EXPECT_EQ(card_faults(ht, "QXBLD Analysis"), std::vector<std::string>{});
+  // Numbered in the order of discovery: A's header first.
+  for (const char *n : {"[1]", "[2]"}) {
+    std::vector<std::string> lines = card_lines(ht, std::string("#") + n + " ...\\" + name + "#");
+    ASSERT_GT(lines.size(), 4u) << n;
+    std::string full = (n[1] == '1' ? "A" : "B") + std::string(60, 'd') + "\\" + name;
+    EXPECT_EQ(lines[1], " " + full.substr(0, 78)) << n;
+    EXPECT_EQ(lines[2], " " + full.substr(78, 78)) << n;
+    EXPECT_EQ(lines[3], " " + full.substr(156)) << n;
+  }
+}
+
+TEST(QxbldAnalysis, ViewerWalksToACardOfALongName) {
+  Project p;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "PROG.EXE MAIN.C ;\r\n");
+  std::string dir = "D" + std::string(99, 'd');
+  std::string name = std::string(40, 'Y') + ".H";
+  p.tree.write("MAIN.C", "#include \"" + dir + "\\X.H\"\r\n", old_time());
+  p.tree.write(dir + "/X.H", "#include \"" + name + "\"\r\n", old_time());
+  p.tree.write(dir + "/" + name, "", old_time());
+  ASSERT_EQ(p.run("/RN /HD").code, 0);
+  // Down to the EXE's button, then the first button of each card down to
+  // the header whose full name is too long for its card's name.
+  std::vector<std::string> rows = view_analysis(p, "Down Enter Enter Enter Enter");
+  ASSERT_GT(rows.size(), 8u);
+  std::string full = dir + "\\" + name;
+  std::string tail = full.substr(full.size() - (127 - 8));
+  tail = tail.substr(tail.find('\\'));
+  EXPECT_EQ(rows[2].substr(0, 50), ("[1] ..." + tail).substr(0, 50));
+  EXPECT_EQ(rows[3], " " + full.substr(0, 78));
+  EXPECT_EQ(rows[4], " " + full.substr(78));
+  EXPECT_EQ(rows[6], " Includes:");
+  EXPECT_EQ(rows[8], "     NONE");
 }
 
 TEST(QxbldAnalysis, ViewerWalksFromTheAnalysisCardDownTheIncludeTree) {
@@ -113,13 +194,7 @@ TEST(QxbldAnalysis, ViewerWalksFromTheAnalysisCardDownTheIncludeTree) {
   ASSERT_EQ(p.run("/RN /HD").code, 0);
   // Down to the EXE's button, then the first button of each card: the
   // source, its include, and the include's include.
-  run_qxbld(p.tree.root(), "'" + d + "\\qxbldg.ht' 2",
-            "QX_HEADLESS=1 " + env_var("QX_KEYS", "Down Enter Enter Enter Enter") + " " +
-                env_var("QX_SCREEN", p.tree.path("screen.txt")),
-            QX_BIN_DIR "/qxview");
-  std::istringstream screen(p.tree.read("screen.txt"));
-  std::vector<std::string> rows;
-  for (std::string row; std::getline(screen, row);) rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+  std::vector<std::string> rows = view_analysis(p, "Down Enter Enter Enter Enter");
   ASSERT_GT(rows.size(), 6u);
   EXPECT_EQ(rows[2], d + "\\B.H");
   EXPECT_EQ(rows[4], " Includes:");
@@ -130,7 +205,7 @@ TEST(QxbldAnalysis, DocumentationCardsAreAllReachable) {
   TempTree tree;
   std::ifstream in(QX_SOURCE_DIR "/kit/qxbld.doc", std::ios::binary);
   std::string doc((std::istreambuf_iterator<char>(in)), {});
-  expect_buttons_lead_to_cards(doc, "QXBLD Documentation");
+  EXPECT_EQ(card_faults(doc, "QXBLD Documentation"), std::vector<std::string>{});
   EXPECT_EQ(doc.find('\n'), doc.find("\r\n") + 1);
 }
 

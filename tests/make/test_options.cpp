@@ -19,6 +19,7 @@ struct OptionCase {
 };
 
 TEST(QxbldOptions, ErrorsAndUsageEndWithTheirCodes) {
+  TempTree tree;
   const OptionCase cases[] = {
       {"/RN /HN", "QXBLD ERROR - ABORT - NO run AND NO ht\n" + usage, 110},
       {"/FVERYLONGNAME.TXT",
@@ -38,6 +39,16 @@ TEST(QxbldOptions, ErrorsAndUsageEndWithTheirCodes) {
            "QXBLD ERROR - ABORT due to parameter errors"}) +
            usage,
        100},
+      {"'/I' '/I;'",
+       "QXBLD ERROR - /I parameter with no value\nQXBLD ERROR - /I parameter with no value\n"
+       "QXBLD ERROR - ABORT due to parameter errors\n" +
+           usage,
+       100},
+      {"'/I..\\INC;A&B'",
+       "QXBLD ERROR - Name refused (special character)= " + dos(tree.root()) + "\\A&B\\\n"
+           "QXBLD ERROR - ABORT due to parameter errors\n" +
+           usage,
+       100},
       // The question mark wins over the rest of the argument.
       {"/F?", usage, 101},
       {"/X ?", "QXBLD ERROR - Unknown Param /X\n" + usage, 101},
@@ -48,7 +59,6 @@ TEST(QxbldOptions, ErrorsAndUsageEndWithTheirCodes) {
            usage,
        100},
   };
-  TempTree tree;
   for (const OptionCase &c : cases) {
     QxbldRun run = run_qxbld(tree.root(), c.args);
     EXPECT_EQ(run.out, banner + c.after_banner) << c.args;

@@ -1,0 +1,217 @@
+// qxbldg.sh: its fixed part, which runs the steps, and the lines of one run.
+#include "make/shell_script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "machine/command.h"
+#include "machine/dos_file.h"
+#include "machine/dos_path.h"
+#include "make/generated_file.h"
+#include "make/records.h"
+#include "make/report.h"
+#include "make/run_state.h"
+
+namespace {
+
+// What every qxbldg.sh holds after its settings: the routines that run the
+// steps.  The compiles' ends come back through a FIFO, so the script waits
+// for any of them without polling; each step's output goes to a file of its
+// own and is shown as one piece when the step has ended.
+const char kRunner[] = R"(qx_aborted=
+qx_tmp=
+qx_running=0
+qx_started=0
+qx_failed=0
+case ${QX_JOBS:-} in
+'' | 0* | *[!0-9]*) qx_jobs=$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 1) ;;
+*) qx_jobs=$QX_JOBS ;;
+esac
+trap 'if [ -n "$qx_tmp" ]; then rm -rf "$qx_tmp"; fi' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Says a line of a message.
+qx_say() {
+  printf '%s\n' "$1"
+}
+
+# Shows a step's output and adds it to the log.
+qx_show() {
+  cat "$1"
+  cat "$1" >>"$qx_log"
+  rm -f "$1"
+}
+
+# The directory of the steps' outputs and of the FIFO of the compiles' ends.
+qx_start() {
+  qx_tmp=$(mktemp -d "${TMPDIR:-/tmp}/qxbldg.XXXXXX") || exit 1
+  mkfifo "$qx_tmp/ends" || exit 1
+  exec 3<>"$qx_tmp/ends"
+}
+
+# One compile, in the background: its output in a file of its own, then its
+# number and status to the script.
+qx_job() {
+  qx_n=$1
+  shift
+  "$@" >"$qx_tmp/out.$qx_n" 2>&1
+  qx_status=$?
+  if [ "$qx_status" -ne 0 ]; then : >"$qx_tmp/failed"; fi
+  echo "$qx_n $qx_status" >&3
+}
+
+# Waits for a compile to end: shows its output, keeps the first failure.
+qx_take() {
+  read -r qx_n qx_status <&3 || exit 1
+  qx_running=$((qx_running - 1))
+  qx_show "$qx_tmp/out.$qx_n"
+  if [ "$qx_status" -ne 0 ] && [ "$qx_failed" -eq 0 ]; then qx_failed=$qx_status; fi
+}
+
+# A compile, started once fewer than QX_JOBS run; with the test word TEST,
+# none starts after one has failed.
+qx_compile() {
+  if [ -n "$qx_aborted" ]; then return; fi
+  if [ -z "$qx_tmp" ]; then qx_start; fi
+  while [ "$qx_running" -ge "$qx_jobs" ]; do qx_take; done
+  if [ "$qx_test" = TEST ] && [ -e "$qx_tmp/failed" ]; then return; fi
+  qx_started=$((qx_started + 1))
+  qx_running=$((qx_running + 1))
+  qx_job "$qx_started" "$@" &
+}
+
+# The end of the compiles: every one has ended, and none failed.
+qx_compiled() {
+  while [ "$qx_running" -gt 0 ]; do qx_take; done
+  wait
+  if [ "$qx_failed" -ne 0 ]; then exit "$qx_failed"; fi
+}
+
+# A library or link step, which must succeed.
+qx_step() {
+  if [ -n "$qx_aborted" ]; then return; fi
+  if [ -z "$qx_tmp" ]; then qx_start; fi
+  "$@" >"$qx_tmp/out" 2>&1
+  qx_status=$?
+  qx_show "$qx_tmp/out"
+  if [ "$qx_status" -ne 0 ]; then exit "$qx_status"; fi
+}
+
+qx_main() {
+)";
+
+// Writes one line (a line break added) into qxbldg.sh when it is open.
+void script_line(const std::string &line) {
+  if (!the_run.script_file) return;
+  dos_puts(the_run.script_file, line.c_str());
+  dos_puts(the_run.script_file, "\n");
+}
+
+std::string quoted(const std::string &text) { return dos_quote_word(text.c_str()); }
+
+// The host path of a DOS path; a directory ending in a backslash gives its
+// host path without the slash ("/" for the root).
+std::string host(const std::string &dos) {
+  std::string path;
+  if (!dos_host_path(dos.c_str(), path)) report("QXBLD ERROR - No host path for ", dos.c_str(), kReportFatal);
+  return path;
+}
+
+// A directory's host path ending in a slash.
+std::string host_dir(const std::string &dos) {
+  std::string path = host(dos);
+  return path == "/" ? path : path + "/";
+}
+
+// A call line: the routine, the script and its arguments, each quoted.
+void call_line(const char *routine, const std::string &master_dir, const char *name,
+               const std::vector<std::string> &arguments) {
+  std::string line = std::string(routine) + " " + quoted(host(master_dir + name));
+  for (const std::string &argument : arguments) line += " " + quoted(argument);
+  script_line(line);
+}
+
+}  // namespace
+
+void write_script_header() {
+  script_line("#!/bin/sh");
+  script_line("# The build steps of qxbldg.bat for this host, written by qxbld: run it with");
+  script_line("# sh.  Compiles run up to QX_JOBS at once (default: the cores), each step's");
+  script_line("# output kept together, shown and added to the log; the libraries, then the");
+  script_line("# links follow once every compile has succeeded.  The first failing step");
+  script_line("# ends the script with its status.");
+  std::string log = host_dir(the_run.output_dir) + "makeoutg";
+  script_line("qx_log=" + quoted(log));
+  script_line("qx_test=" + quoted(the_run.test_word));
+  if (!the_run.include_dirs.empty()) {
+    std::string dirs;
+    for (const std::string &dir : the_run.include_dirs) dirs += (dirs.empty() ? "" : ";") + host(dir);
+    script_line("QXINCLUDE=" + quoted(dirs));
+    script_line("export QXINCLUDE");
+  }
+  dos_puts(the_run.script_file, kRunner);
+  script_say(host_dir(the_run.output_dir) + "qxbldg.sh:" + kQxbldNotice);
+  if (the_run.run_mode < kModeDelay) return;
+  script_line("QXERR=NO");
+  script_line("export QXERR");
+  script_line("rm -f " + quoted(log));
+  if (!the_run.listing_flag) return;
+  std::string input_file = host(the_run.input_dir + the_run.input_file_name);
+  std::string input = quoted(input_file);
+  std::string listing = quoted("LISTING of " + input_file);
+  script_line("qx_say " + listing);
+  script_line("qx_say " + listing + " >" + quoted(log));
+  script_line("cat " + input);
+  script_line("cat " + input + " >>" + quoted(log));
+}
+
+void script_say(const std::string &text) { script_line("qx_say " + quoted(text)); }
+
+void script_compile(const std::string &master_dir, const SourceFile *source) {
+  std::vector<std::string> arguments{source->name, source->extension, the_run.test_word, host(source->path),
+                                     host(the_run.output_dir)};
+  // The options, up to four, as words of their own.
+  std::string options = source->options;
+  for (size_t start = 0; start < options.size();) {
+    size_t end = std::min(options.find(' ', start), options.size());
+    if (end > start) arguments.push_back(options.substr(start, end - start));
+    start = end + 1;
+  }
+  call_line("qx_compile", master_dir, "qxcomp", arguments);
+}
+
+void script_compiles_end() { script_line("qx_compiled"); }
+
+void script_library(const std::string &master_dir, const LibTarget *lib) {
+  call_line("qx_step", master_dir, "qxlib", {host_dir(lib->path), lib->name, host_dir(the_run.output_dir)});
+}
+
+void script_link(const std::string &master_dir, const ExeTarget *exe) {
+  call_line("qx_step", master_dir, "qxlink", {host_dir(exe->path), exe->name});
+}
+
+void script_build_end() { script_say("Processing Complete: log in " + host_dir(the_run.output_dir) + "makeoutg"); }
+
+void script_display(const std::string &viewer) {
+  script_say("Hit enter to display analysis");
+  script_line("read -r qx_answer || :");
+  if (viewer.empty()) {
+    script_say("Unable to find program qxview.exe");
+    return;
+  }
+  std::string card_file = host_dir(the_run.output_dir) + "qxbldg.ht";
+  script_line(quoted(host(viewer)) + " " + quoted(card_file) + " 2");
+  script_say("Use qxview " + card_file + " 2 to repeat view of analysis");
+}
+
+bool finish_script() {
+  script_line("}");
+  if (the_run.abort_flag) script_line("qx_aborted=1");
+  script_line("qx_main");
+  if (the_run.abort_flag) script_line("exit 99");
+  int closed = commit_generated(the_run.script_file);
+  the_run.script_file = nullptr;
+  return closed == 0;
+}

@@ -1,0 +1,178 @@
+// Building real C programs on this host: qxbld /S, then sh qxbldg.sh with
+// the kit's qxcomp, qxlib and qxlink (beside qxbld, with no setting) and
+// the host's C compiler, on our own program qxcalc (tests/make/realcode).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "tests/make/card_check.h"
+#include "tests/make/qxbld_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have_compiler() { return system("command -v cc >/dev/null 2>&1") == 0; }
+
+// Runs a command line (without single quotes) with sh in the directory.
+QxbldRun shell(const std::string &dir, const std::string &command) {
+  return run_qxbld(dir, "-c '" + command + "'", "", "/bin/sh");
+}
+
+// A copy of the fixture with every file of one old time.
+struct RealCode {
+  TempTree tree;
+  std::string dir = tree.path("realcode");
+  RealCode() {
+    fs::copy(QX_SOURCE_DIR "/tests/make/realcode", dir, fs::copy_options::recursive);
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir))
+      if (e.is_regular_file()) set_time(e.path(), local_time(2024, 3, 4, 9, 0, 0));
+  }
+  static void set_time(const fs::path &file, time_t t) {
+    struct timeval tv[2] = {{t, 0}, {t, 0}};
+    utimes(file.c_str(), tv);
+  }
+  QxbldRun qxbld(const std::string &args, const std::string &where = "") const {
+    return run_qxbld(dir + where, args);
+  }
+  QxbldRun build(const std::string &where = "") const {
+    return run_qxbld(dir + where, "qxbldg.sh", "", "/bin/sh");
+  }
+  // What a command line prints, run in the fixture's directory.
+  std::string output(const std::string &command) const { return shell(dir, command).out; }
+};
+
+// The sources whose quoted includes, at any depth, hold the header, as
+// gcc -MM finds them (reference.sh).
+std::set<std::string> sources_including(const RealCode &code, const std::string &header) {
+  QxbldRun closure = shell(code.dir, "sh reference.sh closure .");
+  EXPECT_EQ(closure.code, 0) << closure.out;
+  std::set<std::string> sources;
+  std::istringstream in(closure.out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(line.find(':') + 1));
+    for (std::string word; words >> word;)
+      if (word == header) sources.insert(line.substr(0, line.find(':')));
+  }
+  return sources;
+}
+
+// The sources the generated script compiles, as NAME.EXT.
+std::set<std::string> compiled(const RealCode &code) {
+  std::ifstream in(code.dir + "/qxbldg.sh");
+  std::set<std::string> sources;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("qx_compile '", 0) != 0) continue;
+    std::istringstream words(line);
+    std::string call, script, name, ext;
+    words >> call >> script >> name >> ext;
+    sources.insert(name.substr(1, name.size() - 2) + ext.substr(1, ext.size() - 2));
+  }
+  return sources;
+}
+
+TEST(QxbldNativeBuild, BuildsTheProgramAndRebuildsWhatAHeaderReaches) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  RealCode code;
+  QxbldRun run = code.qxbld("/S");
+  ASSERT_EQ(run.code, 0) << run.out;
+  QxbldRun built = code.build();
+  ASSERT_EQ(built.code, 0) << built.out;
+  std::string expected = code.tree.read("realcode/sample.out");
+  EXPECT_EQ(code.output("./QXCALC.EXE sample.txt"), expected);
+  // Everything is up to date.
+  run = code.qxbld("/S");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("Nothing to Compile/Lib/Link\n"), std::string::npos) << run.out;
+  EXPECT_EQ(compiled(code), std::set<std::string>{});
+  // The build products at fixed times, then a header four includes deep
+  // from main.c made newer.
+  for (const fs::directory_entry &e : fs::directory_iterator(code.dir + "/OBJ"))
+    RealCode::set_time(e.path(), local_time(2024, 3, 4, 10, 0, 0));
+  RealCode::set_time(code.dir + "/CALC.LIB", local_time(2024, 3, 4, 10, 1, 0));
+  RealCode::set_time(code.dir + "/QXCALC.EXE", local_time(2024, 3, 4, 10, 2, 0));
+  RealCode::set_time(code.dir + "/vlimits.h", local_time(2024, 3, 4, 10, 10, 0));
+  run = code.qxbld("/S");
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::set<std::string> reached = sources_including(code, "VLIMITS.H");
+  EXPECT_TRUE(reached.count("MAIN.C"));
+  EXPECT_LT(reached.size(), 16u);
+  EXPECT_EQ(compiled(code), reached);
+  std::string script = code.tree.read("realcode/qxbldg.sh");
+  EXPECT_NE(script.find("qx_step '" QX_BIN_DIR "/qxlib' '" + code.dir + "/' 'CALC'"), std::string::npos);
+  EXPECT_NE(script.find("qx_step '" QX_BIN_DIR "/qxlink' '" + code.dir + "/' 'QXCALC'"), std::string::npos);
+  built = code.build();
+  ASSERT_EQ(built.code, 0) << built.out;
+  EXPECT_EQ(code.output("./QXCALC.EXE sample.txt"), expected);
+  // The analysis of the whole program, with its reasons, reads as it should.
+  RealCode::set_time(code.dir + "/cdefs.h", time(nullptr) + 60);
+  ASSERT_EQ(code.qxbld("/S /W /HD").code, 0);
+  EXPECT_EQ(card_faults(code.tree.read("realcode/qxbldg.ht"), "QXBLD Analysis"), std::vector<std::string>{});
+}
+
+TEST(QxbldNativeBuild, SyntaxErrorStopsTheBuildWithTheCompilersMessage) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  RealCode code;
+  std::ofstream(code.dir + "/report.c", std::ios::app) << "int broken = ;\n";
+  ASSERT_EQ(code.qxbld("/S").code, 0);
+  QxbldRun built = code.build();
+  EXPECT_NE(built.code, 0);
+  EXPECT_NE(built.out.find("report.c:"), std::string::npos) << built.out;
+  EXPECT_NE(built.out.find("error"), std::string::npos) << built.out;
+  // Nothing was linked.
+  EXPECT_FALSE(fs::exists(code.dir + "/QXCALC.EXE"));
+}
+
+// tools/ holds a program whose sources include the library's headers from
+// the directory above by plain name: /I.. finds them, for the decisions and
+// for the compiler.
+TEST(QxbldNativeBuild, ProgramInASubdirectoryFindsTheLibraryHeadersThroughAnIncludeDirectory) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  RealCode code;
+  ASSERT_EQ(code.qxbld("/S").code, 0);
+  ASSERT_EQ(code.build().code, 0);
+  // Without the directory the headers are not found.
+  QxbldRun run = code.qxbld("/RN /HD", "/tools");
+  EXPECT_EQ(run.code, 99);
+  EXPECT_NE(run.out.find("Can't read"), std::string::npos);
+  run = code.qxbld("/S '/I..'", "/tools");
+  ASSERT_EQ(run.code, 0) << run.out;
+  QxbldRun built = code.build("/tools");
+  ASSERT_EQ(built.code, 0) << built.out;
+  EXPECT_EQ(code.output("tools/CALCSUM.EXE <tools/sample.txt"), code.tree.read("realcode/tools/sample.out"));
+  // A header of the directory above made newer rebuilds both sources.
+  RealCode::set_time(code.dir + "/value.h", time(nullptr) + 60);
+  ASSERT_EQ(code.qxbld("/S '/I..'", "/tools").code, 0);
+  std::ifstream in(code.dir + "/tools/qxbldg.sh");
+  std::string script((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(script.find("'CALCSUM' '.C'"), std::string::npos);
+  EXPECT_NE(script.find("'TOTAL' '.C'"), std::string::npos);
+}
+
+// The kit's scripts find the names that the response files spell as DOS
+// does without regard to case, and hand a qxlibsin line that begins with
+// '-' to the linker.
+TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  TempTree tree;
+  tree.write("hello.c", "#include <math.h>\n#include <stdio.h>\n#include \"util.h\"\n"
+                        "int main(void) { printf(\"%d\\n\", twice((int) sqrt(16.0))); return 0; }\n");
+  tree.write("util.h", "int twice(int);\n");
+  tree.write("lib/util.c", "int twice(int n) { return 2 * n; }\n");
+  tree.write("lib/obj/.keep", "");
+  tree.write("qxlibsin", "-lm\r\n");
+  tree.write("qxbldin", "hello.exe hello.c using lib\\util.lib ;\r\nlib\\util.lib lib\\util.c ;\r\n");
+  QxbldRun run = run_qxbld(tree.root(), "/S");
+  ASSERT_EQ(run.code, 0) << run.out;
+  QxbldRun built = run_qxbld(tree.root(), "qxbldg.sh", "", "/bin/sh");
+  ASSERT_EQ(built.code, 0) << built.out;
+  EXPECT_TRUE(fs::exists(tree.path("lib/obj/UTIL.OBJ")));
+  EXPECT_FALSE(fs::exists(tree.path("lib/OBJ")));
+  EXPECT_EQ(shell(tree.root(), "./HELLO.EXE").out, "8\n");
+  EXPECT_NE(run_qxbld(tree.root(), "/S").out.find("Nothing to Compile/Lib/Link"), std::string::npos);
+}
+
+}  // namespace
