@@ -1,7 +1,9 @@
 // /W: why each source is compiled, each library rebuilt and each EXE
 // linked, on the console, as echo lines and on the cards; and the cards'
 // included-by lists.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/make/card_check.h"
 #include "tests/make/qxbld_run.h"
@@ -126,6 +128,25 @@ TEST(QxbldExplain, EachRebuildSaysWhy) {
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.code, 0);
   }
+}
+
+// A header saved a millisecond after its object shares the object's
+// second: the why line shows the fraction that makes it newer.
+TEST(QxbldExplain, FractionsOfASecondShowInTheWhyLine) {
+  Project p;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "P.EXE S.C ;");
+  p.tree.write("S.C", "#include \"A.H\"\r\n", old_time());
+  p.tree.write("A.H", "", mid_time());
+  p.tree.write("OBJ/S.OBJ", "o", mid_time());
+  p.tree.write("P.EXE", "e", new_time());
+  struct timespec later[2] = {{mid_time(), 1000000}, {mid_time(), 1000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, p.tree.path("A.H").c_str(), later, 0), 0);
+  QxbldRun run = p.run("/W");
+  EXPECT_EQ(run.out, banner + lf({"Compile " + p.d + "\\S.C: header " + p.d +
+                                      "\\A.H (1995-01-02 08:00:00.001) is newer than object " + kMid + ": S.C > A.H",
+                                  "Link " + p.d + "\\P.EXE: source " + p.d + "\\S.C is compiled"}));
+  EXPECT_EQ(run.code, 0);
 }
 
 // The same lines are echo lines of qxbldg.bat, where '>' shows as '_'; the
