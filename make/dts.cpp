@@ -49,6 +49,10 @@ uint32_t dts_of(uint16_t date, uint16_t time) {
 std::string file_time_text(FileTime time) {
   time_t seconds = static_cast<time_t>(time / 1000000000);
   long fraction = static_cast<long>(time % 1000000000);
+  if (fraction < 0) {  // before 1970: the fraction counts up from the second before
+    fraction += 1000000000;
+    --seconds;
+  }
   struct tm local;
   localtime_r(&seconds, &local);
   char text[48];

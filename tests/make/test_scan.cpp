@@ -50,6 +50,24 @@ TEST(QxbldDts, FilesAreStampedByTheirModificationTime) {
   EXPECT_EQ(the_run.dts.match_name, "");
 }
 
+// A file time as the why lines show it: local time, and the fraction of a
+// second only when there is one, counted up from the second before.
+TEST(QxbldDts, FileTimesReadWithTheirFraction) {
+  constexpr FileTime s = 1000000000;
+  struct Case {
+    FileTime time;
+    const char *text;
+  };
+  const Case cases[] = {
+      {local_time(1995, 1, 2, 8, 0, 0) * s, "1995-01-02 08:00:00"},
+      {local_time(1995, 1, 2, 8, 0, 0) * s + 1000000, "1995-01-02 08:00:00.001"},
+      {local_time(1995, 1, 2, 8, 0, 0) * s + 1, "1995-01-02 08:00:00.000000001"},
+      {local_time(1995, 1, 2, 8, 0, 0) * s + 500000000, "1995-01-02 08:00:00.5"},
+      {local_time(1969, 12, 31, 12, 0, 0) * s + 250000000, "1969-12-31 12:00:00.25"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(file_time_text(c.time), c.text);
+}
+
 // The batch file of "P.EXE S.C ;" in the project: S compiled and P linked,
 // or nothing to do.
 std::string one_source_batch(const Project &p, bool compiled) {
