@@ -241,4 +241,22 @@ TEST(QxbldNativeBuild, KitScriptsTakeDosPathsAsTheHostDoes) {
   EXPECT_EQ(link.out, "qxlink: no drive e: for e:\\X.OBJ\n");
 }
 
+// Each kit script wants the arguments its usage names, as the batch file
+// passes them.
+TEST(QxbldNativeBuild, KitScriptsWantEveryArgumentOfTheirUsage) {
+  TempTree tree;
+  const struct {
+    const char *script, *arguments, *usage;
+  } cases[] = {
+      {"qxcomp", "A .C NOTEST .", "usage: qxcomp NAME EXT TEST SOURCE-DIR CURRENT-DIR [OPTION...]\n"},
+      {"qxlib", "./ L", "usage: qxlib LIBRARY-DIR NAME CURRENT-DIR\n"},
+      {"qxlink", "./", "usage: qxlink EXE-DIR NAME\n"},
+  };
+  for (const auto &c : cases) {
+    QxbldRun run = run_qxbld(tree.root(), c.arguments, "", std::string(QX_BIN_DIR "/") + c.script);
+    EXPECT_EQ(run.code, 2) << c.script;
+    EXPECT_EQ(run.out, c.usage) << c.script;
+  }
+}
+
 }  // namespace
