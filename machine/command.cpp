@@ -79,6 +79,13 @@ int wait_for(pid_t pid, bool resume_stopped) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Every signal but those of the processor's faults, which cannot wait: the
+// signals held while a command starts.
+void holdable_signals(sigset_t *held) {
+  sigfillset(held);
+  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS}) sigdelset(held, fault);
+}
+
 // The interpreter's file actions: with the output hidden, no input and the
 // output to the null device; shown, the terminal's foreground for the
 // command's group where this process holds it.
@@ -101,7 +108,8 @@ int run_in_own_group(const char *interp, char *const argv[], bool hide_output) {
   set_file_actions(&actions, hide_output, terminal);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attributes, 0);
   sigset_t defaults;
   sigemptyset(&defaults);
@@ -114,12 +122,22 @@ int run_in_own_group(const char *interp, char *const argv[], bool hide_output) {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &saved_interrupt);
   sigaction(SIGQUIT, &ignore, &saved_quit);
+  // A signal that ends the program waits until the command's group is
+  // known, so that the handler can end it; the command gets the mask as it
+  // was.
+  sigset_t held, saved_mask;
+  holdable_signals(&held);
+  sigprocmask(SIG_BLOCK, &held, &saved_mask);
+  posix_spawnattr_setsigmask(&attributes, &saved_mask);
   pid_t pid;
   int rc = posix_spawnp(&pid, interp, &actions, &attributes, argv, environ);
-  int status = -1;
   if (rc == 0) {
     foreground_terminal = terminal;
     running_group = pid;
+  }
+  sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  int status = -1;
+  if (rc == 0) {
     status = wait_for(pid, terminal >= 0);
     running_group = 0;
     take_foreground_back();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 const char32_t cp437_unicode[256] = {
     // 00h-1Fh: the symbols the PC shows for the control codes (NUL: a blank)
@@ -80,18 +81,25 @@ const std::array<Reverse, 255> kReverse = make_reverse();
 
 }  // namespace
 
-std::string cp437_text_to_utf8(const char *text) {
+bool cp437_is_symbol_in_utf8(uint8_t character) {
+  return character >= 0x7F || (character >= 0x01 && character <= 0x08) ||
+         (character >= 0x0E && character <= 0x1F);
+}
+
+std::string cp437_text_to_utf8(const char *text, size_t n) {
   std::string utf8;
-  for (const char *p = text; *p; ++p) {
+  for (size_t i = 0; i < n; ++i) {
     char out[4];
-    uint8_t c = static_cast<uint8_t>(*p);
-    if (c < 0x80)
-      utf8 += *p;
-    else
+    uint8_t c = static_cast<uint8_t>(text[i]);
+    if (cp437_is_symbol_in_utf8(c))
       utf8.append(out, static_cast<size_t>(cp437_to_utf8(c, out)));
+    else
+      utf8 += text[i];
   }
   return utf8;
 }
+
+std::string cp437_text_to_utf8(const char *text) { return cp437_text_to_utf8(text, strlen(text)); }
 
 int cp437_from_unicode(char32_t u) {
   // Character 0 also shows as a blank; a typed blank is 20h.

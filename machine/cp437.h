@@ -11,9 +11,14 @@ extern const char32_t cp437_unicode[256];
 // Writes the UTF-8 form of the character into out (room for 4 bytes).
 // Returns the number of bytes written.
 int cp437_to_utf8(uint8_t character, char *out);
+// True for a character a UTF-8 text holds as a multi-byte character and
+// reading takes back to it (cp437_for_text): 80h..FFh, and the symbols
+// 01h..08h, 0Eh..1Fh and 7Fh.  Zero, tabs, line ends and ASCII are false.
+bool cp437_is_symbol_in_utf8(uint8_t character);
 // A text of code page 437 characters read from a UTF-8 text file, made UTF-8
-// again for the host: characters 80h..FFh become their UTF-8 forms, the
-// others stay as they are.
+// again for the host: each character cp437_is_symbol_in_utf8 tells of becomes
+// its UTF-8 form, the others stay as they are.
+std::string cp437_text_to_utf8(const char *text, size_t n);
 std::string cp437_text_to_utf8(const char *text);
 // The code page 437 character for a Unicode character; -1 when there is none.
 int cp437_from_unicode(char32_t u);

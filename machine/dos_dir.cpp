@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -14,10 +13,6 @@
 #include "machine/dos_path.h"
 
 namespace {
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-char upper(char c) { return static_cast<char>(toupper(static_cast<unsigned char>(c))); }
 
 // One part of a name (the name before its first dot, or the extension
 // after it) against the same part of a pattern, as DOS matches a part padded
@@ -32,7 +27,7 @@ bool part_matches(std::string_view pattern, std::string_view part) {
       if (at < part.size()) ++at;
       continue;
     }
-    if (at == part.size() || upper(p) != upper(part[at])) return false;
+    if (at == part.size() || dos_upper(p) != dos_upper(part[at])) return false;
     ++at;
   }
   return at == part.size();
@@ -49,7 +44,7 @@ std::pair<std::string_view, std::string_view> parts_of(std::string_view name) {
 DosFind::Entry entry_for(const std::string &name, const struct stat &st) {
   DosFind::Entry m;
   m.name = name;
-  for (char &c : m.name) c = upper(c);
+  for (char &c : m.name) c = dos_upper(c);
   dos_pack_time(st.st_mtime, m.date, m.time);
   m.size = st.st_size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(st.st_size);
   return m;
@@ -97,9 +92,7 @@ bool dos_find_first(const char *dos_pattern, DosFind &find) {
   find.matches.clear();
   find.next = 0;
   find.name.clear();
-  const char *last = dos_pattern;
-  for (const char *p = dos_pattern; *p; ++p)
-    if (is_separator(*p) || (*p == ':' && p == dos_pattern + 1)) last = p + 1;
+  const char *last = dos_pattern + dos_last_component(dos_pattern);
   std::string dir_part(dos_pattern, last);
   std::string pattern(last);
   std::string host_dir;

@@ -426,24 +426,19 @@ size_t dos_gets(DosFile *f, char *line, size_t size) {
 }
 
 size_t dos_write(DosFile *f, const void *src, size_t n) {
-  if (f->writes_utf8 && has_high_byte(static_cast<const char *>(src), n)) {
-    std::string utf8;
-    for (size_t i = 0; i < n; ++i) {
-      char out[4];
-      uint8_t c = static_cast<const uint8_t *>(src)[i];
-      if (c < 0x80)
-        utf8 += static_cast<char>(c);
-      else
-        utf8.append(out, static_cast<size_t>(cp437_to_utf8(c, out)));
-    }
+  const char *bytes = static_cast<const char *>(src);
+  if (f->writes_utf8 && std::any_of(bytes, bytes + n, [](char c) {
+        return cp437_is_symbol_in_utf8(static_cast<uint8_t>(c));
+      })) {
+    std::string utf8 = cp437_text_to_utf8(bytes, n);
     f->writes_utf8 = false;
     size_t written = dos_write(f, utf8.data(), utf8.size());
     f->writes_utf8 = true;
     return written == utf8.size() ? n : 0;
   }
   drop_input(f);
-  const char *p = static_cast<const char *>(src);
-  bool written = f->text ? write_text(f->host, p, n) : fwrite_unlocked(p, 1, n, f->host) == n;
+  bool written =
+      f->text ? write_text(f->host, bytes, n) : fwrite_unlocked(bytes, 1, n, f->host) == n;
   if (!written || ferror_unlocked(f->host)) {
     f->error = true;
     return 0;

@@ -80,8 +80,10 @@ void dos_read_utf8_text(DosFile *f);
 // True when the stream's line reads take its file as UTF-8 text; decides it
 // now if no read has.
 bool dos_utf8_text(DosFile *f);
-// From now on the characters 80h..FFh written to the stream leave as the
-// UTF-8 forms of the code page 437 characters they are.
+// From now on the characters 80h..FFh and the symbols below 80h that a UTF-8
+// read makes (cp437_is_symbol_in_utf8) written to the stream leave as the
+// UTF-8 forms of the code page 437 characters they are, so that the file
+// reads back as written; tabs, line ends and ASCII stay as they are.
 void dos_write_utf8_text(DosFile *f);
 
 // Creates a new empty file of a name no other file has, in the host's

@@ -18,10 +18,6 @@ namespace {
 
 int host_open_at(int dir, const char *name, int flags) { return openat(dir, name, flags); }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
 // The host path of a DOS directory part, without a trailing "/.".
 bool host_directory(std::string_view dos_dir, std::string &host) {
   std::string dos(dos_dir.empty() ? std::string_view(".") : dos_dir);
@@ -32,14 +28,14 @@ bool host_directory(std::string_view dos_dir, std::string &host) {
 
 uint32_t caseless_hash(std::string_view name) {
   uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(upper(c))) * 16777619u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(dos_upper(c))) * 16777619u;
   return h;
 }
 
 bool caseless_equal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (dos_upper(a[i]) != dos_upper(b[i])) return false;
   return true;
 }
 
@@ -163,13 +159,6 @@ void dos_forget_listings(DosListings &listings) {
   thread_handles.close_all();
 }
 
-size_t dos_last_component(std::string_view dos_path) {
-  size_t last = 0;
-  for (size_t i = 0; i < dos_path.size(); ++i)
-    if (is_separator(dos_path[i]) || (dos_path[i] == ':' && i == 1)) last = i + 1;
-  return last;
-}
-
 const DosListing *dos_listing(DosListings &listings, std::string_view dos_dir) {
   // Each thread remembers the directories it asked for last: the files of a
   // run come from a few directories at a time (a source's and its object's).
@@ -249,7 +238,7 @@ std::vector<std::string> dos_listed_matches(const DosListing &listing, const std
     if (entry.name[0] == '.' || !dos_name_matches(pattern, entry.name) || !dos_listed_regular(listing, entry))
       continue;
     std::string name(entry.name, entry.length);
-    for (char &c : name) c = upper(c);
+    for (char &c : name) c = dos_upper(c);
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());

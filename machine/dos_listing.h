@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "machine/dos_path.h"
+
 // One name of a listed directory.
 struct DosListedEntry {
   const char *name;    // as the host has it, terminated (kept in the listing)
@@ -87,9 +89,6 @@ extern DosListingCalls dos_listing_calls;
 // Gives back every listing, and the calling thread's handles; a directory
 // asked for again is read again.
 void dos_forget_listings(DosListings &listings);
-
-// The position in a DOS path where its last component begins.
-size_t dos_last_component(std::string_view dos_path);
 
 // The listing of the directory the DOS directory part names, read from the
 // host on first use; null when that directory does not exist or cannot be

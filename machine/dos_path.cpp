@@ -17,8 +17,6 @@
 
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
 std::string lowered(const std::string &name) {
   std::string low = name;
   for (char &c : low) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -92,7 +90,7 @@ bool is_directory(const std::string &p) {
 
 // The host directory a drive letter stands for; false when there is none.
 bool drive_root(char letter, std::string &root) {
-  letter = static_cast<char>(toupper(static_cast<unsigned char>(letter)));
+  letter = dos_upper(letter);
   if (letter == 'C') {
     root = "/";
     return true;
@@ -116,9 +114,9 @@ std::string host_cwd() {
 std::string resolve_components(const char *p, const char *end, std::string host, bool &found) {
   found = true;
   while (p < end) {
-    while (p < end && is_separator(*p)) ++p;
+    while (p < end && dos_is_separator(*p)) ++p;
     const char *start = p;
-    while (p < end && !is_separator(*p)) ++p;
+    while (p < end && !dos_is_separator(*p)) ++p;
     if (p > start) host = match_component(host, std::string(start, p), found);
   }
   return host;
@@ -127,7 +125,7 @@ std::string resolve_components(const char *p, const char *end, std::string host,
 std::string resolve(const char *dos_path, const std::string &base) {
   const char *end = dos_path + strlen(dos_path);
   const char *last = end;
-  while (last > dos_path && !is_separator(last[-1])) --last;
+  while (last > dos_path && !dos_is_separator(last[-1])) --last;
   std::string key = base + '\0' + std::string(dos_path, last);
   auto &cache = resolved_directories();
   bool found;
@@ -147,10 +145,15 @@ bool ends_with_exe(const std::string &s) {
 
 }  // namespace
 
+size_t dos_last_component(std::string_view dos_path) {
+  size_t last = 0;
+  for (size_t i = 0; i < dos_path.size(); ++i)
+    if (dos_is_separator(dos_path[i]) || (dos_path[i] == ':' && i == 1)) last = i + 1;
+  return last;
+}
+
 DosDevice dos_device(const char *dos_path) {
-  const char *base = dos_path;
-  for (const char *p = dos_path; *p; ++p)
-    if (is_separator(*p) || (*p == ':' && p == dos_path + 1)) base = p + 1;
+  const char *base = dos_path + dos_last_component(dos_path);
   size_t n = strcspn(base, ".:");
   if (base[n] == ':' && base[n + 1] != '\0') return DosDevice::none;
   std::string stem(base, n);
@@ -168,10 +171,10 @@ bool dos_host_path(const char *dos_path, std::string &host) {
   if (has_drive) {
     if (!drive_root(dos_path[0], base)) return false;
     rest = dos_path + 2;
-    bool on_c = toupper(static_cast<unsigned char>(dos_path[0])) == 'C';
-    if (!is_separator(*rest) && on_c) base = host_cwd();
+    bool on_c = dos_upper(dos_path[0]) == 'C';
+    if (!dos_is_separator(*rest) && on_c) base = host_cwd();
   } else {
-    base = is_separator(*rest) ? "/" : host_cwd();
+    base = dos_is_separator(*rest) ? "/" : host_cwd();
   }
   host = resolve(rest, base);
   if (ends_with_exe(host) && !exists(host)) {

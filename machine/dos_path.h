@@ -9,7 +9,17 @@
 // component matches exactly first, then without regard to case.  A program
 // file NAME.EXE that does not exist is found as the host executable NAME.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+// True for a separator of DOS path components, '\\' or '/'.
+inline bool dos_is_separator(char c) { return c == '\\' || c == '/'; }
+// A letter in upper case, as DOS compares names; any other byte as it is.
+inline char dos_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// The position in a DOS path where its last component begins: after its
+// last separator, or after the colon of "X:"; 0 when it has neither.
+size_t dos_last_component(std::string_view dos_path);
 
 // The devices DOS knows by name in any directory.
 enum class DosDevice { none, null_device, console, printer };

@@ -50,12 +50,21 @@ Node node_of(int fd) {
   return Node::other;
 }
 
-}  // namespace
-
+// True when nothing stands at the path or it resolves to a regular file:
+// what may be created, emptied or replaced there is a regular file.
 bool may_replace_host_file(const std::string &path) {
   Node node = node_at(path);
   return node == Node::none || node == Node::regular;
 }
+
+// Renames a regular file to the new path when that may be replaced;
+// returns 0, or -1 when nothing was renamed.
+int rename_regular(const std::string &from, const std::string &to) {
+  if (node_at(from) != Node::regular || !may_replace_host_file(to)) return -1;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+}  // namespace
 
 FILE *open_for_writing(const std::string &path, const char *mode) {
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
@@ -92,11 +101,6 @@ FILE *open_for_writing(const std::string &path, const char *mode) {
 int remove_regular(const std::string &path) {
   if (node_at(path) != Node::regular) return -1;
   return unlink(path.c_str()) == 0 ? 0 : -1;
-}
-
-int rename_regular(const std::string &from, const std::string &to) {
-  if (node_at(from) != Node::regular || !may_replace_host_file(to)) return -1;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
 }
 
 bool dos_may_replace(const char *dos_name) {

@@ -10,9 +10,6 @@
 #include <cstdio>
 #include <string>
 
-// True when nothing stands at the path or it resolves to a regular file:
-// what may be created, emptied or replaced there is a regular file.
-bool may_replace_host_file(const std::string &path);
 // Opens the path for writing with the host mode ("wb" empties a regular
 // file, "ab" appends): a regular file, a device or pipe as it stands, or a
 // new regular file where nothing stands (outside /dev).  Null with errno set otherwise
@@ -21,11 +18,10 @@ FILE *open_for_writing(const std::string &path, const char *mode);
 // Deletes the path when it resolves to a regular file (a link to one loses
 // only the link); returns 0, or -1 when nothing was deleted.
 int remove_regular(const std::string &path);
-// Renames a regular file to the new path when that may be replaced;
-// returns 0, or -1 when nothing was renamed.
-int rename_regular(const std::string &from, const std::string &to);
 
-// True when the DOS name may be replaced as above (a device name never).
+// True when nothing stands at the DOS name or it resolves to a regular file,
+// so that what is made there is a regular file (a device name never).
 bool dos_may_replace(const char *dos_name);
-// Renames the file to the new DOS name as rename_regular does; 0, or -1.
+// Renames a regular file to the new DOS name when that may be replaced as
+// dos_may_replace tells; returns 0, or -1 when nothing was renamed.
 int dos_rename_regular(const char *from, const char *to);

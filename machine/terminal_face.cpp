@@ -92,8 +92,9 @@ int page_left = 0, page_top = 0;
 bool repaint_all = true;
 bool drawn_blink = true;
 int drawn_attribute = -1;  // attribute set on the terminal; -1 unknown
-// The terminal's cursor, -1 unknown; a column of term_cols while a write
-// into the last column has left it waiting to wrap.
+// The terminal's cursor as a page row and column, -1 unknown; while a write
+// into the terminal's last column has left it waiting to wrap, the column is
+// term_cols - page_left, one past that last column.
 int at_row = -1, at_col = -1;
 bool cursor_on_screen = false;
 uint16_t drawn_cursor_type = 0;

@@ -108,6 +108,39 @@ TEST(Command, InterruptsGoToTheCommandNotToTheProgramWhileItRuns) {
             128 + SIGINT);
 }
 
+// The signals held while a command starts are the program's own affair: the
+// command starts with the program's mask, and the program has it back.
+// (bash as the interpreter: dash clears the mask it starts with.)
+TEST(Command, TheCommandStartsWithTheProgramsSignalMask) {
+  if (system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash on this host";
+  TempTree t;
+  InDirectory here(t.root());
+  setenv("COMSPEC", "bash", 1);
+  const struct {
+    int blocked;  // 0: none
+    const char *seen;
+  } cases[] = {{0, "SigBlk:\t0000000000000000\n"}, {SIGUSR2, "SigBlk:\t0000000000000800\n"}};
+  for (const auto &c : cases) {
+    for (bool shown : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.blocked) + (shown ? " shown" : " hidden"));
+      EXPECT_EQ(in_child([&c, shown] {
+                  sigset_t mask, after;
+                  sigemptyset(&mask);
+                  if (c.blocked) sigaddset(&mask, c.blocked);
+                  sigprocmask(SIG_SETMASK, &mask, nullptr);
+                  int status = dos_system("grep SigBlk /proc/self/status > mask", shown);
+                  sigprocmask(SIG_SETMASK, nullptr, &after);
+                  bool same = true;
+                  for (int s = 1; s < NSIG; ++s) same = same && sigismember(&mask, s) == sigismember(&after, s);
+                  _exit(status == 0 && same ? 0 : 1);
+                }),
+                0);
+      EXPECT_EQ(t.read("mask"), c.seen);
+    }
+  }
+  unsetenv("COMSPEC");
+}
+
 TEST(Command, TheCommandRunsInAProcessGroupOfItsOwn) {
   TempTree t;
   InDirectory here(t.root());

@@ -155,6 +155,33 @@ TEST(DosFile, AUtf8LineComesInPiecesOfCharactersAndWritesGoOutInUtf8) {
   EXPECT_EQ(t.read("out"), "\xE2\x94\x80\xC3\xA9 ok\r\n");
 }
 
+// A copy written in UTF-8 reads back as it was written: the symbols a UTF-8
+// read makes below 80h (an arrow is 1Ah, a Ctrl-Z) go out as their UTF-8
+// characters too, while ASCII, tabs and line ends stay bytes.
+TEST(DosFile, AUtf8CopyReadsBackAsWritten) {
+  TempTree t;
+  struct Case {
+    const char *name;
+    std::string text, file;
+  } cases[] = {
+      {"arrow", "caf\x82 \x1A next\nafter\n",
+       "caf\xC3\xA9 \xE2\x86\x92 next\r\nafter\r\n"},
+      {"symbols alone", "\x01\x18\x1B\x7F\n",
+       "\xE2\x98\xBA\xE2\x86\x91\xE2\x86\x90\xE2\x8C\x82\r\n"},
+      {"ascii", "a\tb ~\r\n\nc\n", "a\tb ~\r\r\n\r\nc\r\n"},
+  };
+  for (const Case &c : cases) {
+    DosFile *f = dos_open(t.path(c.name).c_str(), "w");
+    dos_write_utf8_text(f);
+    dos_puts(f, c.text.c_str());
+    ASSERT_EQ(dos_close(f), 0) << c.name;
+    EXPECT_EQ(t.read(c.name), c.file) << c.name;
+    std::string back;
+    for (const Line &line : read_lines(t.path(c.name), 150, true)) back += line.text;
+    EXPECT_EQ(back, c.text) << c.name;
+  }
+}
+
 TEST(DosFile, ZeroBytesAreDeliveredAndCounted) {
   TempTree t;
   t.write("zero", std::string("a\0b\n", 4));

@@ -226,18 +226,39 @@ TEST(CodePage437, LinesAccentsAndSymbolsShowAsTheirUnicodeCharacters) {
 }
 
 // A text read from a UTF-8 file in code page 437 goes back to the host as
-// the UTF-8 it was; characters below 80h stay as they are.
-TEST(CodePage437, ATextReadFromUTF8IsUTF8AgainAndItsLowCharactersStay) {
+// the UTF-8 it was; ASCII, tabs and line ends stay as they are.
+TEST(CodePage437, ATextReadFromUTF8IsUTF8AgainAndItsAsciiStays) {
   struct Case {
     std::string text, utf8;
   } cases[] = {
       {"caf\x82", "caf\xc3\xa9"},
       {"echo \xC4\xC4 > r\x82sum\x82.txt",
        "echo \xe2\x94\x80\xe2\x94\x80 > r\xc3\xa9sum\xc3\xa9.txt"},
-      {"a\x01\x7F\xFF", "a\x01\x7F\xc2\xa0"},
+      // The symbols below 80h are the characters reading made them from.
+      {"a\x01\x7F\xFF", "a\xe2\x98\xba\xe2\x8c\x82\xc2\xa0"},
+      {"next \x1A", "next \xe2\x86\x92"},
+      {"\t\r\n\f\v x~", "\t\r\n\f\v x~"},
       {"", ""},
   };
   for (const Case &c : cases) EXPECT_EQ(cp437_text_to_utf8(c.text.c_str()), c.utf8) << c.text;
+  EXPECT_EQ(cp437_text_to_utf8("a\0\x1A", 3), std::string("a\0\xe2\x86\x92", 5));
+  // Every character a UTF-8 read makes goes back as what it was read from;
+  // every other goes back as itself.
+  for (int c = 0; c < 256; ++c) {
+    const char text[2] = {static_cast<char>(c), '\0'};
+    std::string utf8 = cp437_text_to_utf8(text, 1);
+    char32_t u;
+    int n = utf8_decode(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size(), &u);
+    ASSERT_EQ(n, static_cast<int>(utf8.size())) << c;
+    bool symbol = cp437_unicode[c] >= 0x80 && cp437_for_text(cp437_unicode[c]) == c;
+    EXPECT_EQ(cp437_is_symbol_in_utf8(static_cast<uint8_t>(c)), symbol) << c;
+    if (symbol) {
+      EXPECT_GT(utf8.size(), 1u) << c;
+      EXPECT_EQ(cp437_for_text(u), c) << c;
+    } else {
+      EXPECT_EQ(utf8, std::string(1, static_cast<char>(c))) << c;
+    }
+  }
   // Read and handed back, a text of characters code page 437 has is itself.
   const std::string written =
       "\xc3\xa9t\xc3\xa9 \xe2\x95\x94\xe2\x95\x90 \xce\xb1\xc3\x9f \xc2\xbd";

@@ -175,4 +175,88 @@ TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
   EXPECT_NE(run_qxbld(tree.root(), "/S").out.find("Nothing to Compile/Lib/Link"), std::string::npos);
 }
 
+// The words a kit script ran its tool with, run in dir with the tool set to
+// true; the first three (tool, its option or -o, the target) left off.
+std::vector<std::string> tool_paths(const QxbldRun &run) {
+  std::istringstream in(run.out.substr(0, run.out.find('\n')));
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words.size() > 3 ? std::vector<std::string>(words.begin() + 3, words.end())
+                          : std::vector<std::string>{};
+}
+
+// qxlib and qxlink take the DOS paths of their response files as qxbld
+// does: a leading separator is the root, C: without one the current
+// directory, another drive the directory QX_DRIVE_<letter> names.
+TEST(QxbldNativeBuild, KitScriptsTakeDosPathsAsTheHostDoes) {
+  TempTree tree;
+  const std::string r = tree.root();
+  const std::string root_dos = dos(r).substr(2);  // \tmp\qxtest.XXXXXX
+  tree.write("lib/OBJ/X.OBJ", "");
+  tree.write("work/obj/y.obj", "");
+  const std::string x = r + "/lib/OBJ/X.OBJ";
+  struct Case {
+    std::string dos, host;
+  } cases[] = {
+      {root_dos + "\\lib\\obj\\x", x},
+      {r + "/LIB/obj/x", x},
+      {"C:" + root_dos + "\\lib\\OBJ\\X", x},
+      {"c:" + root_dos + "\\lib\\obj\\x", x},
+      {"C:OBJ\\Y", "./obj/y.obj"},
+      {"obj\\y", "./obj/y.obj"},
+      {"D:OBJ\\X", x},
+      {"d:\\obj\\x", x},
+      {"NEW\\Z", "./NEW/Z.OBJ"},
+  };
+  std::string lbm, exm = "obj\\y.obj\r\nT,T,";
+  std::vector<std::string> hosts;
+  for (const Case &c : cases) {
+    lbm += "-+" + c.dos + "\r\n";
+    exm += c.dos + ".OBJ+\r\n";
+    hosts.push_back(c.host);
+  }
+  exm += "-lm\r\n";
+  tree.write("work/T.lbm", lbm);
+  tree.write("work/T.exm", exm);
+  const std::string work = tree.path("work");
+  const std::string drive = env_var("QX_DRIVE_D", r + "/lib");
+  QxbldRun lib = run_qxbld(work, "'" + work + "/' T '" + work + "/'", "AR=true " + drive,
+                           QX_BIN_DIR "/qxlib");
+  EXPECT_EQ(lib.code, 0) << lib.out;
+  EXPECT_EQ(tool_paths(lib), hosts) << lib.out;
+  QxbldRun link = run_qxbld(work, "'" + work + "/' T", "CC=true " + drive, QX_BIN_DIR "/qxlink");
+  EXPECT_EQ(link.code, 0) << link.out;
+  hosts.insert(hosts.begin(), "./obj/y.obj");
+  hosts.push_back("-lm");
+  EXPECT_EQ(tool_paths(link), hosts) << link.out;
+
+  // A drive that names no directory is an error.
+  tree.write("work/T.lbm", "-+E:X\r\n");
+  lib = run_qxbld(work, "'" + work + "/' T '" + work + "/'", "AR=true", QX_BIN_DIR "/qxlib");
+  EXPECT_EQ(lib.code, 1);
+  EXPECT_EQ(lib.out, "qxlib: no drive E: for E:X.OBJ\n");
+  tree.write("work/T.exm", "e:\\X.OBJ\r\nT,T,\r\n");
+  link = run_qxbld(work, "'" + work + "/' T", "CC=true", QX_BIN_DIR "/qxlink");
+  EXPECT_EQ(link.code, 1);
+  EXPECT_EQ(link.out, "qxlink: no drive e: for e:\\X.OBJ\n");
+}
+
+// Each kit script wants the arguments its usage names, as the batch file
+// passes them.
+TEST(QxbldNativeBuild, KitScriptsWantEveryArgumentOfTheirUsage) {
+  TempTree tree;
+  const struct {
+    const char *script, *arguments, *usage;
+  } cases[] = {
+      {"qxcomp", "A .C NOTEST .", "usage: qxcomp NAME EXT TEST SOURCE-DIR CURRENT-DIR [OPTION...]\n"},
+      {"qxlib", "./ L", "usage: qxlib LIBRARY-DIR NAME CURRENT-DIR\n"},
+      {"qxlink", "./", "usage: qxlink EXE-DIR NAME\n"},
+  };
+  for (const auto &c : cases) {
+    QxbldRun run = run_qxbld(tree.root(), c.arguments, "", std::string(QX_BIN_DIR "/") + c.script);
+    EXPECT_EQ(run.code, 2) << c.script;
+    EXPECT_EQ(run.out, c.usage) << c.script;
+  }
+}
+
 }  // namespace
