@@ -473,11 +473,15 @@ bool find_text_card(DosFile *file, long from, long to, long skip, const std::str
   if (text.empty() || dos_length(file) < 0 || dos_seek(file, from) != 0) return false;
   std::string folded;
   for (char ch : text) folded += static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-  // A text of one character marks no line: every row is looked at.
+  // A text of one character marks no line, nor does one whose first two
+  // characters a UTF-8 file may give from other bytes: every row is looked at.
   const unsigned char first = static_cast<unsigned char>(folded[0]) | 0x20;
   const unsigned char second =
       folded.size() > 1 ? static_cast<unsigned char>(folded[1]) | 0x20 : '#';
-  const bool every_row = folded.size() == 1;
+  const bool every_row =
+      folded.size() == 1 ||
+      (dos_utf8_text(file) && !(same_in_utf8(static_cast<unsigned char>(folded[0])) &&
+                                same_in_utf8(static_cast<unsigned char>(folded[1]))));
   RawChunk c{file, dos_fileno(file), from, 0, false};
 
   // The card being read: where its header starts, its rows so far, and
