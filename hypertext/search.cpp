@@ -141,17 +141,12 @@ ButtonCell *show_match(CardRecord *card, ButtonCell *current, int row, int colum
 }
 
 // Where the card's header starts in its file; -1 for a card that is not in
-// it (the index of its cards).
+// it (the index of its cards) or whose file has gone.
 long header_position(CardRecord *card) {
-  if (is_card_index(card)) return -1;
-  DosFile *file = open_read_file(card->file);
-  std::string name = Mtail_trimmed(card->card_name);
-  position_file(file, name.c_str());
-  char remainder[kRemainderSize];
   HeaderHit hit;
-  bool found = find_header_anywhere(file, "#" + name + "#", remainder, &hit);
-  finish_input_file(file);
-  return found ? hit.start : -1;
+  if (is_card_index(card) || !find_card_header(card->file, card->card_name, nullptr, &hit))
+    return -1;
+  return hit.start;
 }
 
 // Looks through the text cards of the card's file, after the card whose
@@ -159,9 +154,11 @@ long header_position(CardRecord *card) {
 // of them for a card not in the file (here -1).  Found: the card holding
 // the text, and whether the search wrapped.
 bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, bool *wrapped) {
+  *wrapped = false;
+  // The file may have gone since the card was shown; opening it is fatal then.
+  if (!file_exists(card->file)) return false;
   DosFile *file = open_read_file(card->file);
   bool found;
-  *wrapped = false;
   if (here < 0) {
     found = find_text_card(file, 0, -1, -1, search_text, backward, hit);
   } else if (!backward) {

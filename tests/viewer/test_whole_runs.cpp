@@ -179,6 +179,29 @@ TEST(WholeRun, FileLeftOpenIsWarnedAboutAndWaitsForAKey) {
   EXPECT_EQ(h.run.status, 1);
 }
 
+// A search on a card whose file has gone since the card was shown (its own
+// action removes it) finds nothing and the run goes on.
+TEST(WholeRun, ASearchOnACardWhoseFileHasGoneIsNotFound) {
+  // A key takes the message away before the search is made again.
+  for (const char *again : {"", " x n", " x N"}) {
+    SCOPED_TRACE(again);
+    TempTree t;
+    t.write("gone.ht",
+            "#QXBLD Documentation# HT 2 5 10 50 1 15\n"
+            "  Press #*Remove*# to remove this file.\n"
+            "#Remove# DOIT\n"
+            "BAT rm gone.ht\n"
+            "#Later# HT 4 10 6 40 2 15\n"
+            "  The needle.\n");
+    HeadlessRun h =
+        run_headless(t, {"gone.ht", "1"}, "Enter / n e e d l e Enter" + std::string(again));
+    ASSERT_FALSE(std::filesystem::exists(t.path("gone.ht")));
+    EXPECT_NE(h.screen.find("Not found: needle"), std::string::npos) << h.screen;
+    EXPECT_NE(h.screen.find("to remove this file."), std::string::npos) << h.screen;
+    EXPECT_TRUE(ends_with(h.run.out, "\n\n\nTermination:Keyboard input ended"));
+  }
+}
+
 // Cards built from files as large as qxbld writes, at budgets too small for
 // them: the card that does not fit is refused with a message, the card
 // behind stays, and the run goes on to its normal end.
