@@ -102,6 +102,10 @@ void show_card_index(const char *file) {
     columns = std::max(columns, texts.back().size());
   }
   CardRecord *card = new_card(file, title.c_str());
+  if (!card_may_open(card)) {
+    free_the_card(card);
+    return;
+  }
   ++card_depth;
   int height = rows.empty() ? 1 : static_cast<int>(rows.size());
   if (make_ht_window(card, kWholeFileHeader, height, static_cast<int>(columns) + 1)) {

@@ -64,14 +64,17 @@ char *ORVpick(const char *file, const char *card_name) {
   return ORVshow_ht(new_card(file, card_name), 1);
 }
 
+bool card_may_open(CardRecord *card) {
+  if (card_depth >= kMaxCardDepth) {
+    Muser("More than %d cards open, card %s not shown", kMaxCardDepth, card->card_name);
+    return false;
+  }
+  return card_may_take(card, kCardStartMemory);
+}
+
 char *ORVshow_ht(CardRecord *request, int picking) {
   Mdump("ORVshow_ht file %s button %s", request->file, request->card_name);
-  if (card_depth >= kMaxCardDepth) {
-    Muser("More than %d cards open, card %s not shown", kMaxCardDepth, request->card_name);
-    release_request(request);
-    return nullptr;
-  }
-  if (!card_may_take(request, kCardStartMemory)) {
+  if (!card_may_open(request)) {
     release_request(request);
     return nullptr;
   }
