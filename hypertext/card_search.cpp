@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "hypertext/card_file.h"
+#include "hypertext/card_window.h"
 #include "machine/cp437.h"
 #include "machine/dos_file.h"
 
@@ -28,8 +29,6 @@ namespace {
 
 // Characters a line piece holds at most, its line end included.
 constexpr size_t kPiece = kCardLineMax;
-// Rows of a card that its window shows at most.
-constexpr int kMaxShownRows = 32000;
 // Raw bytes read at a time.  A static block: the search takes nothing from
 // the program's memory budget.
 constexpr size_t kChunkSize = size_t{1} << 17;
@@ -507,7 +506,7 @@ bool find_text_card(DosFile *file, long from, long to, long skip, const std::str
       in_text = false;
       return true;
     }
-    if (++rows > kMaxShownRows || !(holds || every_row)) return true;
+    if (++rows > kMaxCardRows || !(holds || every_row)) return true;
     std::string row = card_row_text(delivered(c, s, e));
     for (char &ch : row) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
     if (row.find(folded) == std::string::npos) return true;

@@ -47,7 +47,7 @@ CardRecord *new_card(const char *file, const char *card_name) {
   request->file = Mcopyof(file);
   request->card_name = Mcopyof(card_name);
   request->start_row = 1;
-  request->end_row = 32000;
+  request->end_row = kMaxCardRows;
   request->replay_cell = replay_list;
   Mtrace(Mtrace_hypertext, "new_card file %s button %s", file, card_name);
   return request;

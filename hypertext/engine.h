@@ -22,7 +22,7 @@ extern int16_t suppress_next_thread;
 inline constexpr int16_t kMaxCardDepth = 250;
 
 // A new request for the card of the file (owned copies of both names), rows
-// 1 to 32000, standing for the head of the replay list.  Never null.
+// 1 to kMaxCardRows, standing for the head of the replay list.  Never null.
 CardRecord *new_card(const char *file, const char *card_name);
 // True when one more card may be opened: fewer than kMaxCardDepth are open
 // and the heap can take kCardStartMemory for it.  Otherwise false, the user
