@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -467,11 +466,16 @@ std::vector<CardHeader> list_card_headers(DosFile *file) {
   return headers;
 }
 
+std::string ascii_folded(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 bool find_text_card(DosFile *file, long from, long to, long skip, const std::string &text,
                     bool last, CardHeader *hit) {
   if (text.empty() || dos_length(file) < 0 || dos_seek(file, from) != 0) return false;
-  std::string folded;
-  for (char ch : text) folded += static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+  const std::string folded = ascii_folded(text);
   // A text of one character marks no line, nor does one whose first two
   // characters a UTF-8 file may give from other bytes: every row is looked at.
   const unsigned char first = static_cast<unsigned char>(folded[0]) | 0x20;
@@ -507,9 +511,8 @@ bool find_text_card(DosFile *file, long from, long to, long skip, const std::str
       return true;
     }
     if (++rows > kMaxCardRows || !(holds || every_row)) return true;
-    std::string row = card_row_text(delivered(c, s, e));
-    for (char &ch : row) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    if (row.find(folded) == std::string::npos) return true;
+    if (ascii_folded(card_row_text(delivered(c, s, e))).find(folded) == std::string::npos)
+      return true;
     if (!header_read) {
       header_read = true;
       CardHeader card;

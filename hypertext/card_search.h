@@ -47,6 +47,9 @@ std::string card_row_text(const std::string &line);
 // with no second '#' names no card); empty for a stream that cannot be read
 // at offsets.
 std::vector<CardHeader> list_card_headers(DosFile *file);
+// The text with its ASCII letters in lower case and its other bytes as they
+// are: the form in which the searches compare texts.
+std::string ascii_folded(std::string text);
 // Finds a text card (a reachable name, an "HT" header) whose rows, as they
 // show, hold the text without regard to the case of ASCII letters: from the
 // line that starts at byte offset from up to the first header at or after

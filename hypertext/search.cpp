@@ -3,7 +3,6 @@
 // card reader (hypertext/card_search.h), and the highlight of the match.
 #include "hypertext/search.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,18 +44,12 @@ struct Landing {
 };
 Landing landing;
 
-std::string folded(std::string text) {
-  for (char &c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Row r of the area as it shows, ASCII letters in lower case.
 std::string area_row(const VirtualWindow *area, int r) {
   std::string row(static_cast<size_t>(area->vcol), ' ');
   const uint16_t *cells = area->cells + static_cast<long>(r) * area->vcol;
-  for (int c = 0; c < area->vcol; ++c)
-    row[c] = static_cast<char>(tolower(static_cast<unsigned char>(cells[c] & 0xFF)));
-  return row;
+  for (int c = 0; c < area->vcol; ++c) row[c] = static_cast<char>(cells[c] & 0xFF);
+  return ascii_folded(row);
 }
 
 // Finds the text in the card's rows (not its title): forward from (row,
@@ -176,7 +169,7 @@ bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, b
 // then through its file.
 ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int column,
                         bool backward) {
-  const std::string text = folded(search_text);
+  const std::string text = ascii_folded(search_text);
   int found_row, found_column;
   if (find_in_area(card, text, row, column, backward, &found_row, &found_column))
     return show_match(card, current, found_row, found_column);
@@ -239,7 +232,7 @@ ButtonCell *show_search_landing(CardRecord *card, ButtonCell *current) {
     return current;
   landing.pending = false;
   int row, column;
-  if (!find_in_area(card, folded(search_text), landing.last ? card->area->vrow : 1, 0,
+  if (!find_in_area(card, ascii_folded(search_text), landing.last ? card->area->vrow : 1, 0,
                     landing.last, &row, &column))
     return current;
   return show_match(card, current, row, column);
