@@ -1,4 +1,4 @@
-// The fast header search.  It reads a regular file's raw bytes in big
+// The fast card file reader.  It reads a regular file's raw bytes in big
 // chunks and cuts them into lines exactly as the engine's 149-byte
 // text-mode line reader would (a CR just before an LF belongs to the line
 // end, a line piece holds at most 148 characters), so that it finds the same
@@ -408,21 +408,9 @@ bool split_header(const std::string &line, std::string *name, std::string *rest)
   return true;
 }
 
-}  // namespace
-
-const char *card_type(const std::string &rest) {
-  size_t at = 0;
-  while (at < rest.size() && is_white(static_cast<unsigned char>(rest[at]))) ++at;
-  if (rest.compare(at, 2, "HT") == 0) return "HT";
-  if (rest.compare(at, 4, "DOIT") == 0) return "DOIT";
-  if (rest.find("FILE") != std::string::npos) return "FILE";
-  return nullptr;
-}
-
-bool card_name_reachable(const std::string &name) {
-  return name != "WHOLEFILE" && (name.empty() || !is_white(static_cast<unsigned char>(name.back())));
-}
-
+// A text card's line as its row shows it: the leading blanks kept, white
+// space at the end dropped, a ':' or '.' in the first place a blank, button
+// markers gone; empty for a row of only white space.
 std::string card_row_text(const std::string &line) {
   size_t column = 0;
   while (column < line.size() && line[column] == ' ') ++column;
@@ -445,6 +433,21 @@ std::string card_row_text(const std::string &line) {
     }
   }
   return shown;
+}
+
+}  // namespace
+
+const char *card_type(const std::string &rest) {
+  size_t at = 0;
+  while (at < rest.size() && is_white(static_cast<unsigned char>(rest[at]))) ++at;
+  if (rest.compare(at, 2, "HT") == 0) return "HT";
+  if (rest.compare(at, 4, "DOIT") == 0) return "DOIT";
+  if (rest.find("FILE") != std::string::npos) return "FILE";
+  return nullptr;
+}
+
+bool card_name_reachable(const std::string &name) {
+  return name != "WHOLEFILE" && (name.empty() || !is_white(static_cast<unsigned char>(name.back())));
 }
 
 std::vector<CardHeader> list_card_headers(DosFile *file) {
