@@ -59,19 +59,25 @@ void add_read_filepos(int32_t position, const char *card_name) {
   file_positions = Mcons(cell, file_positions);
 }
 
-int32_t Mhave_card(const char *file, const char *card_name, const char *hint_name) {
-  Mtrace(Mtrace_hypertext, "Mhave_card %s, %s", file, card_name);
+bool find_card_header(const char *file, const char *card_name, const char *hint_name,
+                      HeaderHit *hit) {
   std::string name = Mtail_trimmed(card_name);
   std::string search = "#" + name + "#";
-  if (!file_exists(file)) return -1;
+  if (!file_exists(file)) return false;
   DosFile *stream = open_read_file(file);
   if (!position_file(stream, name.c_str()) && hint_name) position_file(stream, hint_name);
   char remainder[kRemainderSize];
-  HeaderHit hit;
-  bool found = find_header_anywhere(stream, search, remainder, &hit) && hit.start >= 0;
-  Mtrace(Mtrace_hypertext, "found_pos %ld", found ? hit.end : -1L);
+  bool found = find_header_anywhere(stream, search, remainder, hit) && hit->start >= 0;
   finish_input_file(stream);
+  return found;
+}
+
+int32_t Mhave_card(const char *file, const char *card_name, const char *hint_name) {
+  Mtrace(Mtrace_hypertext, "Mhave_card %s, %s", file, card_name);
+  HeaderHit hit;
+  bool found = find_card_header(file, card_name, hint_name, &hit);
+  Mtrace(Mtrace_hypertext, "found_pos %ld", found ? hit.end : -1L);
   if (!found) return -1;
-  add_read_filepos(static_cast<int32_t>(hit.start), name.c_str());
+  add_read_filepos(static_cast<int32_t>(hit.start), Mtail_trimmed(card_name).c_str());
   return static_cast<int32_t>(hit.start);
 }

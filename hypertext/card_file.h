@@ -12,6 +12,7 @@
 #include "hypertext/records.h"
 
 struct DosFile;
+struct HeaderHit;
 
 // The engine's card line buffer of 149 bytes, and so the longest line piece
 // it holds: 148 characters with the line end (147 before it) and the zero.
@@ -36,9 +37,14 @@ int32_t ORVfind_card(const char *file_name, DosFile *file, const char *search_te
 // Moves the file to the card's remembered header: 1 when the cache knows the
 // card (trailing white space of the name ignored), else 0 (file not moved).
 int position_file(DosFile *file, const char *card_name);
+// Finds the card's header line in the file: true with the hit's offsets,
+// false when the file does not exist or hold the card (or is a device).  The
+// search starts at the card's or else at the hint card's remembered position
+// when known; nothing new is remembered.
+bool find_card_header(const char *file, const char *card_name, const char *hint_name,
+                      HeaderHit *hit);
 // The byte offset of the card's header line in the file, remembered in the
-// cache, or -1 when the file does not hold the card.  The search starts at
-// the card's or else at the hint card's remembered position when known.
+// cache, or -1 when the file does not hold the card (find_card_header).
 int32_t Mhave_card(const char *file, const char *card_name, const char *hint_name);
 // Remembers the header position of the card, replacing an older one.
 void add_read_filepos(int32_t position, const char *card_name);

@@ -25,8 +25,6 @@ namespace {
 // Where a row's kind and card name stand.
 constexpr int kTypeColumn = 2;
 constexpr int kNameColumn = 8;
-// Rows of a card that its window shows at most.
-constexpr size_t kMostRows = 32000;
 // Heap left to the rest of the viewer while the index makes its buttons;
 // the names past it are listed as text.
 constexpr uint32_t kButtonReserve = 16 * 1024;
@@ -56,7 +54,7 @@ struct IndexRow {
 std::vector<IndexRow> index_rows(const std::vector<CardHeader> &headers) {
   std::vector<IndexRow> rows;
   for (const CardHeader &h : headers) {
-    if (rows.size() == kMostRows) break;
+    if (rows.size() == static_cast<size_t>(kMaxCardRows)) break;
     const char *type = card_type(h.rest);
     rows.push_back({type ? type : "?", h.name, type && card_name_reachable(h.name)});
   }
@@ -102,6 +100,10 @@ void show_card_index(const char *file) {
     columns = std::max(columns, texts.back().size());
   }
   CardRecord *card = new_card(file, title.c_str());
+  if (!card_may_open(card)) {
+    free_the_card(card);
+    return;
+  }
   ++card_depth;
   int height = rows.empty() ? 1 : static_cast<int>(rows.size());
   if (make_ht_window(card, kWholeFileHeader, height, static_cast<int>(columns) + 1)) {

@@ -13,6 +13,6 @@ void show_card_index(const char *file);
 // True for an index card that show_card_index has on the screen.
 bool is_card_index(const CardRecord *card);
 // Prints an index card as F2 prints a card, through a card file of its rows
-// written for the purpose ("qxcards.tmp" in the current directory, removed
-// afterwards).
+// written for the purpose (a temporary file under $TMPDIR, else /tmp,
+// removed afterwards).
 void print_card_index(CardRecord *card);

@@ -1,4 +1,4 @@
-// The fast header search.  It reads a regular file's raw bytes in big
+// The fast card file reader.  It reads a regular file's raw bytes in big
 // chunks and cuts them into lines exactly as the engine's 149-byte
 // text-mode line reader would (a CR just before an LF belongs to the line
 // end, a line piece holds at most 148 characters), so that it finds the same
@@ -15,12 +15,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "hypertext/card_file.h"
+#include "hypertext/card_window.h"
 #include "machine/cp437.h"
 #include "machine/dos_file.h"
 
@@ -28,8 +28,6 @@ namespace {
 
 // Characters a line piece holds at most, its line end included.
 constexpr size_t kPiece = kCardLineMax;
-// Rows of a card that its window shows at most.
-constexpr int kMaxShownRows = 32000;
 // Raw bytes read at a time.  A static block: the search takes nothing from
 // the program's memory budget.
 constexpr size_t kChunkSize = size_t{1} << 17;
@@ -410,21 +408,9 @@ bool split_header(const std::string &line, std::string *name, std::string *rest)
   return true;
 }
 
-}  // namespace
-
-const char *card_type(const std::string &rest) {
-  size_t at = 0;
-  while (at < rest.size() && is_white(static_cast<unsigned char>(rest[at]))) ++at;
-  if (rest.compare(at, 2, "HT") == 0) return "HT";
-  if (rest.compare(at, 4, "DOIT") == 0) return "DOIT";
-  if (rest.find("FILE") != std::string::npos) return "FILE";
-  return nullptr;
-}
-
-bool card_name_reachable(const std::string &name) {
-  return name != "WHOLEFILE" && (name.empty() || !is_white(static_cast<unsigned char>(name.back())));
-}
-
+// A text card's line as its row shows it: the leading blanks kept, white
+// space at the end dropped, a ':' or '.' in the first place a blank, button
+// markers gone; empty for a row of only white space.
 std::string card_row_text(const std::string &line) {
   size_t column = 0;
   while (column < line.size() && line[column] == ' ') ++column;
@@ -449,6 +435,21 @@ std::string card_row_text(const std::string &line) {
   return shown;
 }
 
+}  // namespace
+
+const char *card_type(const std::string &rest) {
+  size_t at = 0;
+  while (at < rest.size() && is_white(static_cast<unsigned char>(rest[at]))) ++at;
+  if (rest.compare(at, 2, "HT") == 0) return "HT";
+  if (rest.compare(at, 4, "DOIT") == 0) return "DOIT";
+  if (rest.find("FILE") != std::string::npos) return "FILE";
+  return nullptr;
+}
+
+bool card_name_reachable(const std::string &name) {
+  return name != "WHOLEFILE" && (name.empty() || !is_white(static_cast<unsigned char>(name.back())));
+}
+
 std::vector<CardHeader> list_card_headers(DosFile *file) {
   std::vector<CardHeader> headers;
   if (dos_seek(file, 0) != 0 || dos_length(file) < 0) return headers;
@@ -468,16 +469,25 @@ std::vector<CardHeader> list_card_headers(DosFile *file) {
   return headers;
 }
 
+std::string ascii_folded(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 bool find_text_card(DosFile *file, long from, long to, long skip, const std::string &text,
                     bool last, CardHeader *hit) {
   if (text.empty() || dos_length(file) < 0 || dos_seek(file, from) != 0) return false;
-  std::string folded;
-  for (char ch : text) folded += static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-  // A text of one character marks no line: every row is looked at.
+  const std::string folded = ascii_folded(text);
+  // A text of one character marks no line, nor does one whose first two
+  // characters a UTF-8 file may give from other bytes: every row is looked at.
   const unsigned char first = static_cast<unsigned char>(folded[0]) | 0x20;
   const unsigned char second =
       folded.size() > 1 ? static_cast<unsigned char>(folded[1]) | 0x20 : '#';
-  const bool every_row = folded.size() == 1;
+  const bool every_row =
+      folded.size() == 1 ||
+      (dos_utf8_text(file) && !(same_in_utf8(static_cast<unsigned char>(folded[0])) &&
+                                same_in_utf8(static_cast<unsigned char>(folded[1]))));
   RawChunk c{file, dos_fileno(file), from, 0, false};
 
   // The card being read: where its header starts, its rows so far, and
@@ -503,10 +513,9 @@ bool find_text_card(DosFile *file, long from, long to, long skip, const std::str
       in_text = false;
       return true;
     }
-    if (++rows > kMaxShownRows || !(holds || every_row)) return true;
-    std::string row = card_row_text(delivered(c, s, e));
-    for (char &ch : row) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    if (row.find(folded) == std::string::npos) return true;
+    if (++rows > kMaxCardRows || !(holds || every_row)) return true;
+    if (ascii_folded(card_row_text(delivered(c, s, e))).find(folded) == std::string::npos)
+      return true;
     if (!header_read) {
       header_read = true;
       CardHeader card;

@@ -1,7 +1,9 @@
-// The fast header search of the card file reader: from an open card file's
+// The fast card file reader: the header search from an open card file's
 // current position to the first line piece that begins with a search text
-// ("#name#"), the file cut into pieces as the engine's 149-byte line buffer
-// reads it (hypertext/card_file.h).  Positions are true byte offsets.
+// ("#name#"), the list of a file's headers for its index, and the search of
+// its text cards' rows for a text.  The file is cut into pieces as the
+// engine's 149-byte line buffer reads it (hypertext/card_file.h).  Positions
+// are true byte offsets.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,14 +41,13 @@ const char *card_type(const std::string &rest);
 // True when a request for the name reaches its card: the name does not end
 // in white space (requests are stripped of it) and is not "WHOLEFILE".
 bool card_name_reachable(const std::string &name);
-// A text card's line as its row shows it: the leading blanks kept, white
-// space at the end dropped, a ':' or '.' in the first place a blank, button
-// markers gone; empty for a row of only white space.
-std::string card_row_text(const std::string &line);
 // Every header line of the file, from its start, in file order (a line
 // with no second '#' names no card); empty for a stream that cannot be read
 // at offsets.
 std::vector<CardHeader> list_card_headers(DosFile *file);
+// The text with its ASCII letters in lower case and its other bytes as they
+// are: the form in which the searches compare texts.
+std::string ascii_folded(std::string text);
 // Finds a text card (a reachable name, an "HT" header) whose rows, as they
 // show, hold the text without regard to the case of ASCII letters: from the
 // line that starts at byte offset from up to the first header at or after

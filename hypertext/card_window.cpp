@@ -29,8 +29,6 @@ int16_t previous_card_foreground = -2;
 
 namespace {
 
-// Most card rows shown.
-constexpr int kMaxCardRows = 32000;
 // Depth markers shown at most, and where they start on the title row.
 constexpr int kMaxDepthMarkers = 20;
 constexpr int kDepthMarkerColumn = 50;

@@ -17,6 +17,10 @@ struct DosFile;
 extern int16_t previous_card_background;
 extern int16_t previous_card_foreground;
 
+// Most rows of a card its window shows; rows after them are neither shown,
+// searched nor listed.
+inline constexpr int kMaxCardRows = 32000;
+
 // Memory for cards.  A card is built only while the heap keeps
 // kCardKeepMemory free besides it: enough for its labels, a question or a
 // message, and for going back to the card behind.  Beginning a request

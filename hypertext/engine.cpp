@@ -47,7 +47,7 @@ CardRecord *new_card(const char *file, const char *card_name) {
   request->file = Mcopyof(file);
   request->card_name = Mcopyof(card_name);
   request->start_row = 1;
-  request->end_row = 32000;
+  request->end_row = kMaxCardRows;
   request->replay_cell = replay_list;
   Mtrace(Mtrace_hypertext, "new_card file %s button %s", file, card_name);
   return request;
@@ -64,14 +64,17 @@ char *ORVpick(const char *file, const char *card_name) {
   return ORVshow_ht(new_card(file, card_name), 1);
 }
 
+bool card_may_open(CardRecord *card) {
+  if (card_depth >= kMaxCardDepth) {
+    Muser("More than %d cards open, card %s not shown", kMaxCardDepth, card->card_name);
+    return false;
+  }
+  return card_may_take(card, kCardStartMemory);
+}
+
 char *ORVshow_ht(CardRecord *request, int picking) {
   Mdump("ORVshow_ht file %s button %s", request->file, request->card_name);
-  if (card_depth >= kMaxCardDepth) {
-    Muser("More than %d cards open, card %s not shown", kMaxCardDepth, request->card_name);
-    release_request(request);
-    return nullptr;
-  }
-  if (!card_may_take(request, kCardStartMemory)) {
+  if (!card_may_open(request)) {
     release_request(request);
     return nullptr;
   }

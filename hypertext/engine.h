@@ -22,8 +22,13 @@ extern int16_t suppress_next_thread;
 inline constexpr int16_t kMaxCardDepth = 250;
 
 // A new request for the card of the file (owned copies of both names), rows
-// 1 to 32000, standing for the head of the replay list.  Never null.
+// 1 to kMaxCardRows, standing for the head of the replay list.  Never null.
 CardRecord *new_card(const char *file, const char *card_name);
+// True when one more card may be opened: fewer than kMaxCardDepth are open
+// and the heap can take kCardStartMemory for it.  Otherwise false, the user
+// told why ("More than %d cards open, card %s not shown", or card_may_take's
+// message).
+bool card_may_open(CardRecord *card);
 // Shows the card and returns when the user leaves it: 1 when the card was
 // reached, 0 when the file did not open, the card was not found or too many
 // cards are open.

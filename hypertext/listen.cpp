@@ -29,8 +29,6 @@
 
 namespace {
 
-// The click key: the mouse was clicked off the status line's labels.
-constexpr PcKey kClick = kCtrlZ;
 // Columns a Ctrl-Left or Ctrl-Right moves the view.
 constexpr int kPanColumns = 8;
 // Rows a turn of the wheel moves the view.

@@ -3,7 +3,6 @@
 // card reader (hypertext/card_search.h), and the highlight of the match.
 #include "hypertext/search.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,18 +44,12 @@ struct Landing {
 };
 Landing landing;
 
-std::string folded(std::string text) {
-  for (char &c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Row r of the area as it shows, ASCII letters in lower case.
 std::string area_row(const VirtualWindow *area, int r) {
   std::string row(static_cast<size_t>(area->vcol), ' ');
   const uint16_t *cells = area->cells + static_cast<long>(r) * area->vcol;
-  for (int c = 0; c < area->vcol; ++c)
-    row[c] = static_cast<char>(tolower(static_cast<unsigned char>(cells[c] & 0xFF)));
-  return row;
+  for (int c = 0; c < area->vcol; ++c) row[c] = static_cast<char>(cells[c] & 0xFF);
+  return ascii_folded(row);
 }
 
 // Finds the text in the card's rows (not its title): forward from (row,
@@ -141,17 +134,12 @@ ButtonCell *show_match(CardRecord *card, ButtonCell *current, int row, int colum
 }
 
 // Where the card's header starts in its file; -1 for a card that is not in
-// it (the index of its cards).
+// it (the index of its cards) or whose file has gone.
 long header_position(CardRecord *card) {
-  if (is_card_index(card)) return -1;
-  DosFile *file = open_read_file(card->file);
-  std::string name = Mtail_trimmed(card->card_name);
-  position_file(file, name.c_str());
-  char remainder[kRemainderSize];
   HeaderHit hit;
-  bool found = find_header_anywhere(file, "#" + name + "#", remainder, &hit);
-  finish_input_file(file);
-  return found ? hit.start : -1;
+  if (is_card_index(card) || !find_card_header(card->file, card->card_name, nullptr, &hit))
+    return -1;
+  return hit.start;
 }
 
 // Looks through the text cards of the card's file, after the card whose
@@ -159,9 +147,11 @@ long header_position(CardRecord *card) {
 // of them for a card not in the file (here -1).  Found: the card holding
 // the text, and whether the search wrapped.
 bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, bool *wrapped) {
+  *wrapped = false;
+  // The file may have gone since the card was shown; opening it is fatal then.
+  if (!file_exists(card->file)) return false;
   DosFile *file = open_read_file(card->file);
   bool found;
-  *wrapped = false;
   if (here < 0) {
     found = find_text_card(file, 0, -1, -1, search_text, backward, hit);
   } else if (!backward) {
@@ -179,7 +169,7 @@ bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, b
 // then through its file.
 ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int column,
                         bool backward) {
-  const std::string text = folded(search_text);
+  const std::string text = ascii_folded(search_text);
   int found_row, found_column;
   if (find_in_area(card, text, row, column, backward, &found_row, &found_column))
     return show_match(card, current, found_row, found_column);
@@ -242,7 +232,7 @@ ButtonCell *show_search_landing(CardRecord *card, ButtonCell *current) {
     return current;
   landing.pending = false;
   int row, column;
-  if (!find_in_area(card, folded(search_text), landing.last ? card->area->vrow : 1, 0,
+  if (!find_in_area(card, ascii_folded(search_text), landing.last ? card->area->vrow : 1, 0,
                     landing.last, &row, &column))
     return current;
   return show_match(card, current, row, column);

@@ -11,15 +11,13 @@
 #include "window/keyboard.h"
 #include "window/pc_keys.h"
 
+const PcKey kClick = kCtrlZ;
 int16_t mouse_click_row = 0;
 int16_t mouse_click_column = 0;
 const char *custom_item_help = nullptr;
 char *(*custom_pick_list)() = nullptr;
 
 namespace {
-
-// The click key: the mouse was clicked somewhere off the labels and marks.
-constexpr PcKey kClick = kCtrlZ;
 
 bool in_columns(int column, int first, int width) {
   return column >= first && column < first + width;

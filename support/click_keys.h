@@ -9,6 +9,12 @@
 #pragma once
 #include <cstdint>
 
+struct PcKey;
+
+// The click key, Ctrl-Z: the mouse was clicked off the status line's labels
+// and marks; the card loop takes the button under the click.
+extern const PcKey kClick;
+
 // The cell of the last click, stored by the mouse handler.
 extern int16_t mouse_click_row;
 extern int16_t mouse_click_column;

@@ -258,6 +258,24 @@ TEST_F(Utf8CardTest, UTF8AndCodePage437CardsShowTheSameCharactersInTheSameColumn
   }
 }
 
+TEST_F(Utf8CardTest, TheFileSearchFindsAccentedLettersOfAUTF8FileAnywhereInTheText) {
+  // The search text is code page 437 (\x82 is e acute); the file holds the
+  // word in UTF-8 on its second card.
+  write_cards("utf8.ht", "#First# HT 3 5 8 40 1 15\n  Nothing here\n"
+                         "#Second# HT 12 40 6 30 2 14\n  Her r\xC3\xA9sum\xC3\xA9 and more\n");
+  start("");
+  DosFile *file = open_read_file("utf8.ht");
+  const char *texts[] = {"r\x82sum", "\x82sum", "R\x82SUM\x82", "sum\x82", "\x82"};
+  for (const char *text : texts) {
+    CardHeader hit{-1, "", ""};
+    bool found = find_text_card(file, 0, -1, -1, text, false, &hit);
+    EXPECT_EQ(found ? hit.name : "", "Second") << text;
+  }
+  CardHeader hit{-1, "", ""};
+  EXPECT_FALSE(find_text_card(file, 0, -1, -1, "\x82x", false, &hit));
+  finish_input_file(file);
+}
+
 TEST_F(Utf8CardTest, AUTF8CardPrintsAsUTF8AndACodePage437CardAsItIs) {
   struct {
     const char *name;

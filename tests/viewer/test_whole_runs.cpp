@@ -179,6 +179,29 @@ TEST(WholeRun, FileLeftOpenIsWarnedAboutAndWaitsForAKey) {
   EXPECT_EQ(h.run.status, 1);
 }
 
+// A search on a card whose file has gone since the card was shown (its own
+// action removes it) finds nothing and the run goes on.
+TEST(WholeRun, ASearchOnACardWhoseFileHasGoneIsNotFound) {
+  // A key takes the message away before the search is made again.
+  for (const char *again : {"", " x n", " x N"}) {
+    SCOPED_TRACE(again);
+    TempTree t;
+    t.write("gone.ht",
+            "#QXBLD Documentation# HT 2 5 10 50 1 15\n"
+            "  Press #*Remove*# to remove this file.\n"
+            "#Remove# DOIT\n"
+            "BAT rm gone.ht\n"
+            "#Later# HT 4 10 6 40 2 15\n"
+            "  The needle.\n");
+    HeadlessRun h =
+        run_headless(t, {"gone.ht", "1"}, "Enter / n e e d l e Enter" + std::string(again));
+    ASSERT_FALSE(std::filesystem::exists(t.path("gone.ht")));
+    EXPECT_NE(h.screen.find("Not found: needle"), std::string::npos) << h.screen;
+    EXPECT_NE(h.screen.find("to remove this file."), std::string::npos) << h.screen;
+    EXPECT_TRUE(ends_with(h.run.out, "\n\n\nTermination:Keyboard input ended"));
+  }
+}
+
 // Cards built from files as large as qxbld writes, at budgets too small for
 // them: the card that does not fit is refused with a message, the card
 // behind stays, and the run goes on to its normal end.
@@ -248,6 +271,50 @@ TEST(WholeRun, ADeepChainOfCardsIsFollowedAsFarAsMemoryGoesAndLeftAgain) {
                              {"QX_HEADLESS=1", "QX_KEYS=" + keys + "y",
                               "QX_SCREEN=" + t.path("screen"), "QX_HEAP_KB=400"});
   EXPECT_TRUE(ends_with(run.out, "\n\nCompletion of QXVIEW.\n"));
+}
+
+TEST(WholeRun, GInsideTheIndexNestsNoFurtherThanFollowingButtons) {
+  // In chain.ht each card's button leads to the next, a card of the index's
+  // size; g on a card or an index shows the index of the file in front of
+  // it.  Each key is followed by one that does nothing on a card and takes a
+  // refusal's message away, and the last key alone shows what the next
+  // card's refusal says.
+  TempTree t;
+  std::vector<std::string> lines{"#QXBLD Documentation# HT 2 5 10 50 1 15", "  #*C1*#"};
+  for (int i = 1; i <= 300; ++i) {
+    lines.push_back("#C" + std::to_string(i) + "# HT 2 1 23 80 -2 -2");
+    lines.push_back("  #*C" + std::to_string(i + 1) + "*#");
+  }
+  t.write("chain.ht", card_file(lines));
+  t.write("two.ht", card_file({"#QXBLD Documentation# HT 2 5 10 50 1 15", "  The first card.",
+                               "#Second# HT 4 10 6 40 2 15", "  The second card."}));
+  struct {
+    const char *file, *key, *heap_kb;
+    const char *refusal;
+  } cases[] = {
+      {"chain.ht", "Enter", "8000", "More than 250 cards open, card C250 not shown"},
+      {"two.ht", "g", "8000", "More than 250 cards open, card Cards in two.ht not shown"},
+      {"chain.ht", "Enter", "400", "Insufficient memory to show C"},
+      {"two.ht", "g", "400", "Insufficient memory to show Cards in two.ht"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.heap_kb);
+    std::string keys, back;
+    for (int i = 0; i < 270; ++i) keys += std::string(c.key) + " x ";
+    for (int i = 0; i < 280; ++i) back += "Esc ";
+    auto run = [&](const std::string &keys) {
+      HeadlessRun h;
+      h.run = run_qxview({c.file, "1"}, t.root(),
+                         {"QX_HEADLESS=1", "QX_KEYS=" + keys, "QX_SCREEN=" + t.path("screen"),
+                          std::string("QX_HEAP_KB=") + c.heap_kb});
+      h.screen = t.read("screen");
+      return h;
+    };
+    HeadlessRun refused = run(keys + c.key);
+    EXPECT_NE(refused.screen.find(c.refusal), std::string::npos) << refused.screen;
+    HeadlessRun left = run(keys + back + "y");
+    EXPECT_TRUE(ends_with(left.run.out, "\n\nCompletion of QXVIEW.\n"));
+  }
 }
 
 }  // namespace
