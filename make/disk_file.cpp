@@ -112,8 +112,9 @@ char *include_name(char *line) {
   return p + 1;
 }
 
-// Records the include lines of an open file (and closes it).  False when
-// there is no memory for them.
+// Records the include lines of an open file (and closes it); a file whose
+// reading fails is not readable and keeps no lines.  False when there is no
+// memory for them.
 bool read_lines(Arena &memory, DiskFile &file, int fd) {
   TextLines text;
   start_text_lines(text, fd);
@@ -134,6 +135,10 @@ bool read_lines(Arena &memory, DiskFile &file, int fd) {
     tail = &include->next;
   }
   ::close(fd);
+  if (kept && text.failed) {
+    file.readable = false;
+    file.lines = nullptr;
+  }
   return kept;
 }
 
