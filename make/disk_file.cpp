@@ -49,11 +49,16 @@ uint32_t stamp_of(const struct stat &st) {
   return dts_of(date, time);
 }
 
-// The time of a file whose Dts is dts (0 when the Dts counts it missing).
+// The earliest second a FileTime holds (in the year 1677): a file older
+// still is taken as of then.
+constexpr time_t kEarliestSecond = kNoFileTime / 1000000000 + 1;
+
+// The time of a file whose Dts is dts (kNoFileTime when the Dts counts it
+// missing).
 FileTime time_of(const struct stat &st, uint32_t dts) {
-  if (dts == 0) return 0;
-  FileTime t = static_cast<FileTime>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return t > 0 ? t : 1;
+  if (dts == 0) return kNoFileTime;
+  if (st.st_mtim.tv_sec < kEarliestSecond) return static_cast<FileTime>(kEarliestSecond) * 1000000000;
+  return static_cast<FileTime>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 // Where a file lies: the listing of its directory and its entry there (null
@@ -287,7 +292,7 @@ void clear(DiskFile &file, bool read) {
   file.read = read;
   file.found = file.readable = false;
   file.dts = 0;
-  file.time = 0;
+  file.time = kNoFileTime;
   file.lines = nullptr;
 }
 

@@ -52,7 +52,7 @@ struct DiskFile {
   bool read;           // read for include lines (a source or an include), not only dated
   bool found;          // a normal file that a directory search finds
   uint32_t dts;        // its Dts when found (0 for a date in 2044 or later), else 0
-  FileTime time;       // its modification time when its Dts is not 0, else 0
+  FileTime time;       // its modification time when its Dts is not 0, else kNoFileTime
   bool readable;       // a normal file that was opened and read (read files only)
   IncludeLine *lines;  // the include lines read, in file order
   // The run's own: its record as an include, once there is one, and

@@ -127,7 +127,7 @@ void source_phase() {
       source->object_time = lib->time;
       if (source->time > lib->time) {
         source->needs_compile = true;
-        source->reason = lib->time == 0 ? Reason::missing : Reason::source_newer;
+        source->reason = lib->time == kNoFileTime ? Reason::missing : Reason::source_newer;
         if (source->time > lib->newest) lib->newest = source->time;
       } else if (object_time > lib->time && object_time > lib->newest) {
         lib->newest = object_time;
@@ -136,7 +136,7 @@ void source_phase() {
       source->object_time = object_time;
       if (source->time > object_time) {
         source->needs_compile = true;
-        source->reason = object_time == 0 ? Reason::missing : Reason::source_newer;
+        source->reason = object_time == kNoFileTime ? Reason::missing : Reason::source_newer;
       }
     }
     if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
@@ -210,7 +210,7 @@ void propagate_newest() {
         part[member] = this_part;
         members.push_back(member);
       } while (member != node);
-      FileTime newest = 0;
+      FileTime newest = kNoFileTime;
       for (size_t m : members) {
         if (nodes[m]->time > newest) newest = nodes[m]->time;
         for (RefCell<IncludeFile> *cell = nodes[m]->includes; cell; cell = cell->next) {
