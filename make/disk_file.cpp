@@ -460,9 +460,13 @@ DiskFile *find_run_file(const char *full_name, const char *guess_dir) {
   return file;
 }
 
+void look_at_run_file(DiskFile *file, bool read) {
+  if (!look_at(the_run.files, file, read)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+}
+
 DiskFile *run_file(const char *full_name, bool read, const char *guess_dir) {
   DiskFile *file = find_run_file(full_name, guess_dir);
-  if (!look_at(the_run.files, file, read)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  look_at_run_file(file, read);
   return file;
 }
 

@@ -128,8 +128,12 @@ int remove_run_file(const char *dos_name);
 // memory.
 DiskFile *find_run_file(const char *full_name, const char *guess_dir);
 
-// The run's file of that full name, looked at (find_run_file and look_at);
-// the same fatal report when there is no memory.
+// Makes sure the run's file has been looked at (look_at over the run's
+// files); the same fatal report when there is no memory.
+void look_at_run_file(DiskFile *file, bool read);
+
+// The run's file of that full name, looked at (find_run_file and
+// look_at_run_file).
 DiskFile *run_file(const char *full_name, bool read, const char *guess_dir);
 
 // Stops the reading threads of the run (the files they did not reach stay

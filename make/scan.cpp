@@ -33,7 +33,7 @@ const char *needed_by() {
 void scan_for_includes(DiskFile *file, const char *dir) {
   const char *full_name = file->full_name;
   report("  Scanning ", full_name, kReportProgress);
-  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  look_at_run_file(file, true);
   if (!file->readable) {
     std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
     report(text.c_str(), needed_by(), kReportError);
@@ -62,7 +62,7 @@ bool relative_dir(const char *written) {
 // file, which then cannot be read.
 DiskFile *locate_include(DiskFile *file, const char *name, const char *&dir, const char *written) {
   if (the_run.include_dirs.empty() || !relative_dir(written)) return file;
-  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  look_at_run_file(file, true);
   if (file->found) return file;
   for (const std::string &include_dir : the_run.include_dirs) {
     std::string there = include_dir + written;
