@@ -390,7 +390,7 @@ void keep_source_ahead(const WordItem &item) {
   if (has_wildcard(full)) return;
   std::string path = full.substr(0, full.size() - item.name.substr(0, kMaxName).size() -
                                         item.ext.substr(0, kMaxExt).size());
-  std::string object = path + "OBJ\\" + item.name.substr(0, kMaxName) + ".OBJ";
+  std::string object = object_name(path, item.name.substr(0, kMaxName));
   SourceAhead ahead{find_run_file(full.c_str(), path.c_str()), find_run_file(object.c_str(), nullptr)};
   the_run.sources_ahead.push_back(ahead);
 }

@@ -142,8 +142,11 @@ struct IncludeNodes {
 };
 IncludeNodes include_nodes();
 
-// The object file a source compiles to, "%sOBJ\%s.OBJ" with its path and
-// name, as the source phase dates it.
+// The object file a source of that directory (ending in a backslash) and
+// name compiles to, "%sOBJ\%s.OBJ", as the source phase dates it.
+std::string object_name(std::string_view dir, std::string_view name);
+
+// The object file of a source record (object_name of its path and name).
 std::string object_file(const SourceFile *source);
 
 // True when the target's source list already refers to the source.
