@@ -151,6 +151,13 @@ bool read_lines(Arena &memory, DiskFile &file, int fd) {
 // time: a thread woken for each would cost more than the reading.
 constexpr size_t kAheadBatch = 16;
 
+// Counts a file the run asks to read, once however often it is asked.
+void meet_read(DiskFiles &files, DiskFile &file) {
+  if (file.met) return;
+  file.met = true;
+  ++files.reads_met;
+}
+
 // Starts the reading threads, once the run has met enough files to read.
 void start_when_large(DiskFiles &files) {
   if (files.pool_tried || files.reads_met < kSmallTree) return;
@@ -334,7 +341,7 @@ bool look_here(DiskFiles &files, DiskFile &file, bool read) {
     finish(file);
     return true;
   }
-  ++files.reads_met;
+  meet_read(files, file);
   start_when_large(files);
   int fd = open_for_reading(file, place);
   if (fd >= 0 && !read_open_file(files, file, fd, files.memory)) return false;
@@ -381,7 +388,7 @@ void ask_ahead(DiskFiles &files, DiskFile *file, bool read) {
   if (file->asked || file->state.load(std::memory_order_relaxed) != kFileNew) return;
   file->asked = true;
   files.ahead.push_back({file, read});
-  if (read) ++files.reads_met;
+  if (read) meet_read(files, *file);
   if (reading_pool_running(files.pool) && files.ahead.size() >= kAheadBatch) flush_ahead(files);
 }
 

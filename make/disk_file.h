@@ -55,10 +55,11 @@ struct DiskFile {
   FileTime time;       // its modification time when its Dts is not 0, else kNoFileTime
   bool readable;       // a normal file that was opened and read (read files only)
   IncludeLine *lines;  // the include lines read, in file order
-  // The run's own: its record as an include, once there is one, and
-  // whether the threads were asked for it.
+  // The run's own: its record as an include, once there is one, whether
+  // the threads were asked for it, and whether it counts in reads_met.
   IncludeFile *include;
   bool asked;
+  bool met;
 };
 
 // The files of a run by full name, in parts each with its own lock; a part
@@ -77,7 +78,7 @@ struct DiskFiles {
   DiskPart parts[kDiskParts];
   Arena memory;
   const char *last_guess = nullptr;  // the last guess kept in memory
-  size_t reads_met = 0;     // files the run asked to read so far
+  size_t reads_met = 0;     // files the run asked to read so far, each once
   bool pool_tried = false;  // the threads were started (or could not be)
   // Files the run itself queues, handed to the threads a handful at a time.
   std::vector<ReadJob> ahead;
