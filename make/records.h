@@ -95,7 +95,7 @@ struct SourceFile {
 struct IncludeFile {
   IncludeFile *next;
   const char *name;                         // after the last backslash of the included name
-  const char *path;                         // directory as written, or the includer's
+  const char *path;                         // directory as written, the includer's, or the /I one it was found in
   const char *full_name;                    // path + name
   SourceFile *source_includer;        // the source that included it last
   IncludeFile *include_includer;      // the include that included it last
