@@ -206,14 +206,14 @@ TEST(QxbldDisk, EachFileToReadIsMetOnce) {
   // for threads, whether it was asked for ahead or met by the scan (the
   // files the threads read are not counted: by then the count is done).
   struct Case {
-    size_t sources, headers;  // the first sources include one header each of their own
-    bool threads;             // the reading threads were started
+    int sources, headers;  // the first sources include one header each of their own
+    bool threads;          // the reading threads were started
   } cases[] = {{63, 0, false}, {kSmallTree, 0, true}, {20, 20, false}, {40, 40, true}};
   for (const Case &c : cases) {
     Project p;
     std::string input = "P.EXE";
-    for (size_t i = 0; i < c.sources; ++i) {
-      std::string name = "S" + std::to_string(i);
+    for (int i = 0; i < c.sources; ++i) {
+      std::string name = std::string("S").append(std::to_string(i));
       bool header = i < c.headers;
       p.tree.write(name + ".C", header ? "#include \"" + name + ".H\"\r\n" : "", old_time());
       if (header) p.tree.write(name + ".H", "", old_time());
@@ -225,7 +225,9 @@ TEST(QxbldDisk, EachFileToReadIsMetOnce) {
     QxbldRun run = p.run_here("/HD");
     reading_thread_limit = 0;
     EXPECT_EQ(run.code, 0) << run.out;
-    if (!c.threads) EXPECT_EQ(the_run.files.reads_met, c.sources + c.headers) << c.sources << " " << c.headers;
+    if (!c.threads) {
+      EXPECT_EQ(the_run.files.reads_met, static_cast<size_t>(c.sources + c.headers)) << c.sources << " " << c.headers;
+    }
     EXPECT_EQ(the_run.files.pool_tried, c.threads) << c.sources << " " << c.headers;
   }
 }
