@@ -28,8 +28,7 @@ void write_compile_lines() {
                the_run.test_word.c_str(), dir.c_str(), the_run.base_dir.c_str(), source->options);
     if (the_run.script_file) script_compile(find_master("qxcomp", true), source);
     // Until the compile step makes it again, a later run finds no object.
-    std::string object = std::string(source->path) + "OBJ\\" + source->name + ".obj";
-    remove_run_file(object.c_str());
+    remove_run_file(object_file(source).c_str());
   }
   if (the_run.script_file) script_compiles_end();
 }

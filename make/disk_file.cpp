@@ -49,11 +49,16 @@ uint32_t stamp_of(const struct stat &st) {
   return dts_of(date, time);
 }
 
-// The time of a file whose Dts is dts (0 when the Dts counts it missing).
+// The earliest second a FileTime holds (in the year 1677): a file older
+// still is taken as of then.
+constexpr time_t kEarliestSecond = kNoFileTime / 1000000000 + 1;
+
+// The time of a file whose Dts is dts (kNoFileTime when the Dts counts it
+// missing).
 FileTime time_of(const struct stat &st, uint32_t dts) {
-  if (dts == 0) return 0;
-  FileTime t = static_cast<FileTime>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return t > 0 ? t : 1;
+  if (dts == 0) return kNoFileTime;
+  if (st.st_mtim.tv_sec < kEarliestSecond) return static_cast<FileTime>(kEarliestSecond) * 1000000000;
+  return static_cast<FileTime>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 // Where a file lies: the listing of its directory and its entry there (null
@@ -112,8 +117,9 @@ char *include_name(char *line) {
   return p + 1;
 }
 
-// Records the include lines of an open file (and closes it).  False when
-// there is no memory for them.
+// Records the include lines of an open file (and closes it); a file whose
+// reading fails is not readable and keeps no lines.  False when there is no
+// memory for them.
 bool read_lines(Arena &memory, DiskFile &file, int fd) {
   TextLines text;
   start_text_lines(text, fd);
@@ -134,12 +140,23 @@ bool read_lines(Arena &memory, DiskFile &file, int fd) {
     tail = &include->next;
   }
   ::close(fd);
+  if (kept && text.failed) {
+    file.readable = false;
+    file.lines = nullptr;
+  }
   return kept;
 }
 
 // While threads read, the run queues its files for them this many at a
 // time: a thread woken for each would cost more than the reading.
 constexpr size_t kAheadBatch = 16;
+
+// Counts a file the run asks to read, once however often it is asked.
+void meet_read(DiskFiles &files, DiskFile &file) {
+  if (file.met) return;
+  file.met = true;
+  ++files.reads_met;
+}
 
 // Starts the reading threads, once the run has met enough files to read.
 void start_when_large(DiskFiles &files) {
@@ -282,7 +299,7 @@ void clear(DiskFile &file, bool read) {
   file.read = read;
   file.found = file.readable = false;
   file.dts = 0;
-  file.time = 0;
+  file.time = kNoFileTime;
   file.lines = nullptr;
 }
 
@@ -324,7 +341,7 @@ bool look_here(DiskFiles &files, DiskFile &file, bool read) {
     finish(file);
     return true;
   }
-  ++files.reads_met;
+  meet_read(files, file);
   start_when_large(files);
   int fd = open_for_reading(file, place);
   if (fd >= 0 && !read_open_file(files, file, fd, files.memory)) return false;
@@ -371,7 +388,7 @@ void ask_ahead(DiskFiles &files, DiskFile *file, bool read) {
   if (file->asked || file->state.load(std::memory_order_relaxed) != kFileNew) return;
   file->asked = true;
   files.ahead.push_back({file, read});
-  if (read) ++files.reads_met;
+  if (read) meet_read(files, *file);
   if (reading_pool_running(files.pool) && files.ahead.size() >= kAheadBatch) flush_ahead(files);
 }
 
@@ -450,9 +467,13 @@ DiskFile *find_run_file(const char *full_name, const char *guess_dir) {
   return file;
 }
 
+void look_at_run_file(DiskFile *file, bool read) {
+  if (!look_at(the_run.files, file, read)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+}
+
 DiskFile *run_file(const char *full_name, bool read, const char *guess_dir) {
   DiskFile *file = find_run_file(full_name, guess_dir);
-  if (!look_at(the_run.files, file, read)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  look_at_run_file(file, read);
   return file;
 }
 

@@ -52,13 +52,14 @@ struct DiskFile {
   bool read;           // read for include lines (a source or an include), not only dated
   bool found;          // a normal file that a directory search finds
   uint32_t dts;        // its Dts when found (0 for a date in 2044 or later), else 0
-  FileTime time;       // its modification time when its Dts is not 0, else 0
+  FileTime time;       // its modification time when its Dts is not 0, else kNoFileTime
   bool readable;       // a normal file that was opened and read (read files only)
   IncludeLine *lines;  // the include lines read, in file order
-  // The run's own: its record as an include, once there is one, and
-  // whether the threads were asked for it.
+  // The run's own: its record as an include, once there is one, whether
+  // the threads were asked for it, and whether it counts in reads_met.
   IncludeFile *include;
   bool asked;
+  bool met;
 };
 
 // The files of a run by full name, in parts each with its own lock; a part
@@ -77,7 +78,7 @@ struct DiskFiles {
   DiskPart parts[kDiskParts];
   Arena memory;
   const char *last_guess = nullptr;  // the last guess kept in memory
-  size_t reads_met = 0;     // files the run asked to read so far
+  size_t reads_met = 0;     // files the run asked to read so far, each once
   bool pool_tried = false;  // the threads were started (or could not be)
   // Files the run itself queues, handed to the threads a handful at a time.
   std::vector<ReadJob> ahead;
@@ -128,8 +129,12 @@ int remove_run_file(const char *dos_name);
 // memory.
 DiskFile *find_run_file(const char *full_name, const char *guess_dir);
 
-// The run's file of that full name, looked at (find_run_file and look_at);
-// the same fatal report when there is no memory.
+// Makes sure the run's file has been looked at (look_at over the run's
+// files); the same fatal report when there is no memory.
+void look_at_run_file(DiskFile *file, bool read);
+
+// The run's file of that full name, looked at (find_run_file and
+// look_at_run_file).
 DiskFile *run_file(const char *full_name, bool read, const char *guess_dir);
 
 // Stops the reading threads of the run (the files they did not reach stay

@@ -8,7 +8,6 @@
 
 #include "machine/dos_listing.h"
 #include "make/disk_file.h"
-#include "make/report.h"
 #include "make/run_state.h"
 
 namespace {
@@ -28,6 +27,15 @@ void start_search(const char *name) {
 uint32_t traced(const char *name, uint32_t dts) {
   if (the_run.detail_flag) printf("      Dts for %s=%lu\n", name, static_cast<unsigned long>(dts));
   return dts;
+}
+
+// The time of a file looked at (and read when `read` is set), with the
+// trace line of its Dts.
+FileTime traced_time(DiskFile *file, bool read) {
+  the_run.dts.match_name.clear();
+  look_at_run_file(file, read);
+  traced(file->full_name, file->dts);
+  return file->time;
 }
 
 }  // namespace
@@ -90,16 +98,6 @@ uint32_t make_dts(const char *name, bool first) {
   return traced(name, dts);
 }
 
-FileTime dated_time(DiskFile *file) {
-  the_run.dts.match_name.clear();
-  if (!look_at(the_run.files, file, false)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
-  traced(file->full_name, file->dts);
-  return file->time;
-}
+FileTime dated_time(DiskFile *file) { return traced_time(file, false); }
 
-FileTime read_time(DiskFile *file) {
-  the_run.dts.match_name.clear();
-  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
-  traced(file->full_name, file->dts);
-  return file->time;
-}
+FileTime read_time(DiskFile *file) { return traced_time(file, true); }

@@ -11,10 +11,13 @@
 
 struct DiskFile;
 
-// A file's modification time in nanoseconds since 1970, 0 when the file is
-// missing or counts as missing (its Dts is 0); a file found before 1970
-// has 1.
+// A file's modification time in nanoseconds since 1970 (negative before),
+// kNoFileTime when the file is missing or counts as missing (its Dts is 0).
 using FileTime = int64_t;
+
+// The time of a missing file: older than any file found, so that a file
+// found is newer than a missing one.
+constexpr FileTime kNoFileTime = INT64_MIN;
 
 // What make_dts keeps during a run.
 struct DtsState {

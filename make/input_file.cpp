@@ -149,8 +149,8 @@ void take_options(std::string text) {
   the_run.option_text = text;
 }
 
-// The time of make_dts's last match, 0 when there was none.
-FileTime match_time() { return the_run.dts.match_file ? the_run.dts.match_file->time : 0; }
+// The time of make_dts's last match, kNoFileTime when there was none.
+FileTime match_time() { return the_run.dts.match_file ? the_run.dts.match_file->time : kNoFileTime; }
 
 bool has_wildcard(const std::string &name) { return name.find_first_of("*?") != std::string::npos; }
 
@@ -184,7 +184,7 @@ ExeTarget *create_exe(const std::string &full) {
   make_dts(exe->full_name, true);
   exe->time = match_time();
   exe->newest = exe->time;
-  exe->needs_link = exe->time == 0;
+  exe->needs_link = exe->time == kNoFileTime;
   if (exe->needs_link) exe->reason = Reason::missing;
   add_exe(exe);
   return exe;
@@ -202,7 +202,7 @@ LibTarget *find_or_create_lib(const std::string &full, bool defining) {
   make_dts(lib->full_name, true);
   lib->time = match_time();
   lib->newest = lib->time;
-  lib->needs_rebuild = lib->time == 0;
+  lib->needs_rebuild = lib->time == kNoFileTime;
   if (lib->needs_rebuild) lib->reason = Reason::missing;
   lib->defined = defining;
   add_lib(lib);
@@ -290,7 +290,7 @@ void source_item() {
   if (!has_wildcard(full)) {
     SourceAhead ahead = source_ahead(full);
     FileTime time = read_time(ahead.file);
-    if (time)
+    if (time != kNoFileTime)
       add_source(full, nullptr, time, ahead.file, ahead.object);
     else
       field_error("Source file not found= ", full);
@@ -390,7 +390,7 @@ void keep_source_ahead(const WordItem &item) {
   if (has_wildcard(full)) return;
   std::string path = full.substr(0, full.size() - item.name.substr(0, kMaxName).size() -
                                         item.ext.substr(0, kMaxExt).size());
-  std::string object = path + "OBJ\\" + item.name.substr(0, kMaxName) + ".OBJ";
+  std::string object = object_name(path, item.name.substr(0, kMaxName));
   SourceAhead ahead{find_run_file(full.c_str(), path.c_str()), find_run_file(object.c_str(), nullptr)};
   the_run.sources_ahead.push_back(ahead);
 }

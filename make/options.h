@@ -16,7 +16,9 @@ void start_run(int argc, char **argv);
 // start.
 void show_documentation();
 
-// Opening phase: toolkit home, input file, qxbldg.bat with its header and,
-// for an analysis, qxbldg.ht.  Ends the run with 21, 22 or 23 when a file
-// cannot be opened.
+// Opening phase: toolkit home, the output directory held against a second
+// run (waiting while another holds it), input file, qxbldg.bat with its
+// header, with /S qxbldg.sh with its own and, for an analysis, qxbldg.ht.
+// Ends the run with 21, 22, 24 or 23 when a file cannot be opened (22 also
+// when the output directory cannot be held).
 void open_run_files();

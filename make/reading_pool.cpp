@@ -69,6 +69,9 @@ bool start_reading_pool(ReadingPool &pool, DiskFiles &files, int count) {
     }
   }
   if (pool.threads.empty()) pool.running = false;
+  // The share each takes now reckons with the threads that started.
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  pool.count = pool.threads.size();
   return pool.running;
 }
 

@@ -40,7 +40,7 @@ struct ReadingPool {
   std::vector<std::unique_ptr<Arena>> memory;  // one for each thread
   // Set before the threads start, cleared once they have stopped.
   std::atomic<bool> running{false};
-  size_t count = 0;  // the threads started
+  size_t count = 0;  // the threads started (asked for, while they start); under mutex
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<ReadJob> jobs;

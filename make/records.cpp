@@ -59,9 +59,11 @@ IncludeNodes include_nodes() {
   return graph;
 }
 
-std::string object_file(const SourceFile *source) {
-  return std::string(source->path) + "OBJ\\" + source->name + ".OBJ";
+std::string object_name(std::string_view dir, std::string_view name) {
+  return std::string(dir).append("OBJ\\").append(name).append(".OBJ");
 }
+
+std::string object_file(const SourceFile *source) { return object_name(source->path, source->name); }
 
 bool exe_has_source(const ExeTarget *exe, const SourceFile *source) { return has_target(source, exe); }
 

@@ -46,7 +46,7 @@ struct ExeTarget {
   char *path;                         // directory, ending in a backslash
   char *full_name;                    // path + name + extension
   bool needs_link;                    // the EXE is missing, or set by the decisions
-  FileTime time;                      // of the EXE file, 0 when missing
+  FileTime time;                      // of the EXE file, kNoFileTime when missing
   FileTime newest;                    // starts as the time, raised by the decisions
   RefCell<SourceFile> *sources;       // its sources, newest mention first
   RefCell<LibTarget> *libraries;      // one cell per library word after USING
@@ -63,7 +63,7 @@ struct LibTarget {
   char *full_name;
   bool needs_rebuild;                 // the library is missing, or set later
   bool defined;                       // a LIB definition names it
-  FileTime time;                      // of the library file, 0 when missing
+  FileTime time;                      // of the library file, kNoFileTime when missing
   FileTime newest;                    // starts as the time, raised by the source phase
   RefCell<SourceFile> *sources;
   Reason reason;                      // why it is rebuilt
@@ -95,11 +95,11 @@ struct SourceFile {
 struct IncludeFile {
   IncludeFile *next;
   const char *name;                         // after the last backslash of the included name
-  const char *path;                         // directory as written, or the includer's
+  const char *path;                         // directory as written, the includer's, or the /I one it was found in
   const char *full_name;                    // path + name
   SourceFile *source_includer;        // the source that included it last
   IncludeFile *include_includer;      // the include that included it last
-  FileTime time;                      // of the file, 0 when missing
+  FileTime time;                      // of the file, kNoFileTime when missing
   FileTime newest;                    // newest time of it and all it includes, at any depth
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
   DiskFile *file;                     // what the disk says of it
@@ -142,8 +142,11 @@ struct IncludeNodes {
 };
 IncludeNodes include_nodes();
 
-// The object file a source compiles to, "%sOBJ\%s.OBJ" with its path and
-// name, as the source phase dates it.
+// The object file a source of that directory (ending in a backslash) and
+// name compiles to, "%sOBJ\%s.OBJ", as the source phase dates it.
+std::string object_name(std::string_view dir, std::string_view name);
+
+// The object file of a source record (object_name of its path and name).
 std::string object_file(const SourceFile *source);
 
 // True when the target's source list already refers to the source.

@@ -56,7 +56,8 @@ struct MakeRun {
   // Set by a fatal report or a parameter error; the run then ends.
   bool abort_flag = false;
 
-  // The file being read: the input file, later each file being scanned.
+  // The input file while it is read (sources and includes are read through
+  // make/disk_file).
   DosFile *input_stream = nullptr;
   // The generated batch file qxbldg.bat, null until it is created.
   DosFile *batch_file = nullptr;

@@ -33,7 +33,7 @@ const char *needed_by() {
 void scan_for_includes(DiskFile *file, const char *dir) {
   const char *full_name = file->full_name;
   report("  Scanning ", full_name, kReportProgress);
-  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  look_at_run_file(file, true);
   if (!file->readable) {
     std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
     report(text.c_str(), needed_by(), kReportError);
@@ -62,7 +62,7 @@ bool relative_dir(const char *written) {
 // file, which then cannot be read.
 DiskFile *locate_include(DiskFile *file, const char *name, const char *&dir, const char *written) {
   if (the_run.include_dirs.empty() || !relative_dir(written)) return file;
-  if (!look_at(the_run.files, file, true)) report("QXBLD SYSTEM ERROR- ABORT on malloc", "", kReportFatal);
+  look_at_run_file(file, true);
   if (file->found) return file;
   for (const std::string &include_dir : the_run.include_dirs) {
     std::string there = include_dir + written;
@@ -127,7 +127,7 @@ void source_phase() {
       source->object_time = lib->time;
       if (source->time > lib->time) {
         source->needs_compile = true;
-        source->reason = lib->time == 0 ? Reason::missing : Reason::source_newer;
+        source->reason = lib->time == kNoFileTime ? Reason::missing : Reason::source_newer;
         if (source->time > lib->newest) lib->newest = source->time;
       } else if (object_time > lib->time && object_time > lib->newest) {
         lib->newest = object_time;
@@ -136,7 +136,7 @@ void source_phase() {
       source->object_time = object_time;
       if (source->time > object_time) {
         source->needs_compile = true;
-        source->reason = object_time == 0 ? Reason::missing : Reason::source_newer;
+        source->reason = object_time == kNoFileTime ? Reason::missing : Reason::source_newer;
       }
     }
     if (the_run.analysis_mode >= kModeDelay || !source->needs_compile)
@@ -210,7 +210,7 @@ void propagate_newest() {
         part[member] = this_part;
         members.push_back(member);
       } while (member != node);
-      FileTime newest = 0;
+      FileTime newest = kNoFileTime;
       for (size_t m : members) {
         if (nodes[m]->time > newest) newest = nodes[m]->time;
         for (RefCell<IncludeFile> *cell = nodes[m]->includes; cell; cell = cell->next) {

@@ -25,6 +25,7 @@ void refill(TextLines &lines) {
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
+      lines.failed = got < 0;
       lines.end = true;
     }
   }
@@ -35,7 +36,7 @@ void refill(TextLines &lines) {
 void start_text_lines(TextLines &lines, int fd) {
   lines.fd = fd;
   lines.pos = lines.len = 0;
-  lines.end = false;
+  lines.end = lines.failed = false;
 }
 
 size_t next_text_line(TextLines &lines, char *line, size_t size) {

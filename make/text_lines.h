@@ -13,7 +13,8 @@ struct TextLines {
   int fd;
   size_t pos;   // the next byte of buf to deliver
   size_t len;   // the bytes read into buf
-  bool end;     // the file is read to its end or its Ctrl-Z (or a read failed)
+  bool end;     // the file is read to its end or its Ctrl-Z, or a read failed
+  bool failed;  // a read failed: the lines delivered are not the whole file
   char buf[kTextBuffer];
 };
 
@@ -23,5 +24,6 @@ void start_text_lines(TextLines &lines, int fd);
 
 // One line up to and including its LF, at most size - 1 characters (size at
 // most kTextBuffer), terminated; returns the characters stored (a zero byte
-// of the file counts as one), 0 at the end of the file.
+// of the file counts as one), 0 at the end of the file or when a read
+// fails (`failed` set).
 size_t next_text_line(TextLines &lines, char *line, size_t size);

@@ -42,6 +42,23 @@ TEST(QxbldBatch, ProjectWithLibraryGetsItsCallsAndResponseFiles) {
   EXPECT_TRUE(std::filesystem::exists(p.tree.path("OBJ/UTIL.OBJ")));
 }
 
+TEST(QxbldBatch, TheObjectDeletedIsTheOneDated) {
+  // Of two objects whose names differ only in case, the one whose name the
+  // run dated (exactly as it writes it) is the one deleted before its
+  // source is compiled.
+  Project p;
+  p.tree.write("qxbldin", "P.EXE S.C ;\r\n");
+  p.tree.write("qxlibsin", "");
+  p.tree.write("S.C", "int s;\r\n", mid_time());
+  p.tree.write("OBJ/S.OBJ", "o", old_time());
+  p.tree.write("OBJ/S.obj", "o", new_time());
+  QxbldRun run = p.run();
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(p.batch().find("qxcomp S .C"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(p.tree.path("OBJ/S.OBJ")));
+  EXPECT_TRUE(std::filesystem::exists(p.tree.path("OBJ/S.obj")));
+}
+
 struct CallCase {
   const char *what;
   std::string input;

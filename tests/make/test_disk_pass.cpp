@@ -22,11 +22,12 @@ namespace {
 
 // The host calls of the listings, counted by the name they were made for;
 // the opening of one name can be made to fail as for a file the run may not
-// read, and one name can vanish after its directory was listed.
+// read, one name can vanish after its directory was listed, and one name
+// opens to a descriptor whose reading fails.
 struct CountedCalls {
   std::map<std::string, int> opens, stats, open_stats;
   std::map<int, std::string> names;  // of open descriptors
-  std::string refused, vanished;
+  std::string refused, vanished, failing;
   std::mutex mutex;
 };
 CountedCalls *counted = nullptr;
@@ -38,6 +39,8 @@ int counting_open_at(int dir, const char *name, int flags) {
     errno = name == counted->refused ? EACCES : ENOENT;
     return -1;
   }
+  // Write-only, the file opens and has its status, and every read of it fails.
+  if (name == counted->failing) flags = (flags & ~O_ACCMODE) | O_WRONLY;
   int fd = openat(dir, name, flags);
   counted->names[fd] = name;
   return fd;
@@ -62,10 +65,12 @@ int counting_stat_open(int fd, struct stat *st) {
 // Counts the calls while it lives.
 class Counting {
  public:
-  explicit Counting(const std::string &refused = "", const std::string &vanished = "")
+  explicit Counting(const std::string &refused = "", const std::string &vanished = "",
+                    const std::string &failing = "")
       : saved_(dos_listing_calls) {
     calls_.refused = refused;
     calls_.vanished = vanished;
+    calls_.failing = failing;
     counted = &calls_;
     dos_listing_calls = {counting_open_at, counting_stat_at, counting_stat_open};
   }
@@ -139,6 +144,32 @@ TEST(QxbldDisk, HeaderThatVanishesCannotBeRead) {
   EXPECT_EQ(run.code, 99);
 }
 
+TEST(QxbldDisk, FileWhoseReadingFailsCannotBeRead) {
+  // The file opens, but its reading fails: its include lines are not known,
+  // so it cannot be read, a source as a header.
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "P.EXE A.C B.C ;\r\n");
+  p.tree.write("A.C", "#include \"F.H\"\r\n", old_time());
+  p.tree.write("B.C", "#include \"F.H\"\r\n", old_time());
+  p.tree.write("F.H", "", old_time());
+  struct Case {
+    const char *failing;
+    std::string console;
+  } cases[] = {
+      {"B.C", lf({"QXBLD - ERROR - Can't read " + d + "\\B.C for " + d + "\\P.EXE", "Source Text parsing errors"})},
+      {"F.H", lf({"QXBLD - ERROR - Can't read " + d + "\\F.H for " + d + "\\A.C", "Include Text parsing errors"})},
+  };
+  for (const Case &c : cases) {
+    Counting counting("", "", c.failing);
+    QxbldRun run = p.run_here("/HD");
+    EXPECT_EQ(run.out, banner + c.console + "Aborting due to errors above\n") << c.failing;
+    EXPECT_EQ(run.code, 99) << c.failing;
+    EXPECT_EQ(counting.calls().opens[c.failing], 1) << c.failing;
+  }
+}
+
 TEST(QxbldDisk, FifoOrDirectoryIsNeverOpened) {
   Project p;
   const std::string &d = p.d;
@@ -167,6 +198,37 @@ TEST(QxbldDisk, FifoOrDirectoryIsNeverOpened) {
     EXPECT_EQ(run.out, console) << c.input;
     EXPECT_EQ(run.code, 99) << c.input;
     for (const char *name : {"F.C", "F.H", "D.C"}) EXPECT_EQ(counting.calls().opens[name], 0) << name;
+  }
+}
+
+TEST(QxbldDisk, EachFileToReadIsMetOnce) {
+  // Each source and header counts once toward the tree that is large enough
+  // for threads, whether it was asked for ahead or met by the scan (the
+  // files the threads read are not counted: by then the count is done).
+  struct Case {
+    int sources, headers;  // the first sources include one header each of their own
+    bool threads;          // the reading threads were started
+  } cases[] = {{63, 0, false}, {kSmallTree, 0, true}, {20, 20, false}, {40, 40, true}};
+  for (const Case &c : cases) {
+    Project p;
+    std::string input = "P.EXE";
+    for (int i = 0; i < c.sources; ++i) {
+      std::string name = std::string("S").append(std::to_string(i));
+      bool header = i < c.headers;
+      p.tree.write(name + ".C", header ? "#include \"" + name + ".H\"\r\n" : "", old_time());
+      if (header) p.tree.write(name + ".H", "", old_time());
+      input += " " + name + ".C";
+    }
+    p.tree.write("qxbldin", input + " ;\r\n");
+    p.tree.write("qxlibsin", "");
+    reading_thread_limit = 2;
+    QxbldRun run = p.run_here("/HD");
+    reading_thread_limit = 0;
+    EXPECT_EQ(run.code, 0) << run.out;
+    if (!c.threads) {
+      EXPECT_EQ(the_run.files.reads_met, static_cast<size_t>(c.sources + c.headers)) << c.sources << " " << c.headers;
+    }
+    EXPECT_EQ(the_run.files.pool_tried, c.threads) << c.sources << " " << c.headers;
   }
 }
 

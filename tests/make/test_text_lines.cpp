@@ -3,8 +3,11 @@
 // line ends, a Ctrl-Z and the reader's refills fall.
 #include "make/text_lines.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/machine/temp_tree.h"
@@ -60,6 +63,24 @@ TEST(QxbldTextLines, EveryLineEndArrivesAsLfAndCtrlZEndsTheText) {
   for (const Case &c : cases) {
     tree.write("f", c.bytes);
     EXPECT_EQ(pieces_by_text_lines(tree.path("f"), 128), c.pieces) << c.bytes;
+  }
+}
+
+// A read that fails ends the lines as the end of the file does, but says so;
+// a file read to its end (or its Ctrl-Z) has not failed.
+TEST(QxbldTextLines, AFailedReadIsToldFromTheEnd) {
+  TempTree tree;
+  tree.write("f", "#include \"A.H\"\r\n\x1a");
+  for (int flags : {O_RDONLY, O_WRONLY}) {
+    int fd = open(tree.path("f").c_str(), flags);
+    ASSERT_GE(fd, 0);
+    auto lines = std::make_unique<TextLines>();
+    start_text_lines(*lines, fd);
+    char line[128];
+    while (next_text_line(*lines, line, sizeof line) > 0) {
+    }
+    EXPECT_EQ(lines->failed, flags == O_WRONLY) << flags;  // a write-only descriptor cannot be read
+    close(fd);
   }
 }
 
