@@ -486,8 +486,9 @@ bool find_text_card(DosFile *file, long from, long to, long skip, const std::str
       folded.size() > 1 ? static_cast<unsigned char>(folded[1]) | 0x20 : '#';
   const bool every_row =
       folded.size() == 1 ||
-      (dos_utf8_text(file) && !(same_in_utf8(static_cast<unsigned char>(folded[0])) &&
-                                same_in_utf8(static_cast<unsigned char>(folded[1]))));
+      (!(same_in_utf8(static_cast<unsigned char>(folded[0])) &&
+         same_in_utf8(static_cast<unsigned char>(folded[1]))) &&
+       dos_utf8_text(file));
   RawChunk c{file, dos_fileno(file), from, 0, false};
 
   // The card being read: where its header starts, its rows so far, and

@@ -5,7 +5,7 @@
 # showing that card directly.  Target: at most 2 x the direct showing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bin=${1:-$here/../../build/bin}
+bin=$(cd "${1:-$here/../../build/bin}" && pwd) || { echo "no build at ${1:-build/bin}" >&2; exit 1; }
 . "$here/../median_time.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

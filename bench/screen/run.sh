@@ -13,7 +13,7 @@
 # usage: run.sh [BIN_DIR]   (the libraries sit in its parent)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bin=${1:-$here/../../build/bin}
+bin=$(cd "${1:-$here/../../build/bin}" && pwd) || { echo "no build at ${1:-build/bin}" >&2; exit 1; }
 build=$bin/..
 . "$here/../median_time.sh"
 work=$(mktemp -d)
