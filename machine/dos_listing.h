@@ -25,8 +25,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "machine/dos_path.h"
-
 // One name of a listed directory.
 struct DosListedEntry {
   const char *name;    // as the host has it, terminated (kept in the listing)

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "machine/dos_listing.h"
+#include "machine/dos_path.h"
 #include "make/disk_file.h"
 #include "make/run_state.h"
 
