@@ -87,22 +87,23 @@ void show_card_index(const char *file) {
     Mserious("HT error - Unable to open %s", file);
     return;
   }
+  // Refused before the file is read: a refusal costs no pass over it.
+  std::string title = "Cards in " + base_name(file);
+  CardRecord *card = new_card(file, title.c_str());
+  if (!card_may_open(card)) {
+    free_the_card(card);
+    return;
+  }
   DosFile *stream = open_read_file(file);
   std::vector<IndexRow> rows = index_rows(list_card_headers(stream));
   bool utf8 = dos_utf8_text(stream);
   finish_input_file(stream);
 
-  std::string title = "Cards in " + base_name(file);
   std::vector<std::string> texts;
   size_t columns = title.size();
   for (const IndexRow &row : rows) {
     texts.push_back(row_text(row));
     columns = std::max(columns, texts.back().size());
-  }
-  CardRecord *card = new_card(file, title.c_str());
-  if (!card_may_open(card)) {
-    free_the_card(card);
-    return;
   }
   ++card_depth;
   int height = rows.empty() ? 1 : static_cast<int>(rows.size());
