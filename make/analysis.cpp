@@ -231,7 +231,7 @@ void find_viewer() {
   Mlook_for_path_to("qxview.exe", the_run.viewer, the_run.program_dir.c_str());
   // The viewer's path becomes a command line of its own.
   if (!the_run.viewer.empty() && batch_special(the_run.viewer.c_str())) {
-    printf("QXBLD ERROR - %s%s\n", kRefusedNameText, the_run.viewer.c_str());
+    console_line(std::string("QXBLD ERROR - ") + kRefusedNameText + the_run.viewer);
     the_run.viewer.clear();
   }
 }

@@ -159,7 +159,7 @@ std::string item_full_name() { return the_run.item_path + the_run.item_name + th
 // Reports a name that a generated file cannot carry; true when refused.
 bool refused(const std::string &name) {
   if (!refused_char(name.c_str())) return false;
-  field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), name);
+  report_name((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), name.c_str(), kReportError);
   return true;
 }
 

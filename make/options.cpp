@@ -267,7 +267,7 @@ void open_run_files() {
     // The home reaches the calls of qxbldg.bat; an unsafe or over-long one
     // is refused and the default kept.
     if (home.size() > kMaxHome || batch_special(home.c_str()))
-      printf("QXBLD ERROR - QXKIT refused (too long or special character)= %s\n", home.c_str());
+      console_line("QXBLD ERROR - QXKIT refused (too long or special character)= " + home);
     else
       the_run.toolkit_home = home;
   }

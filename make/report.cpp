@@ -11,6 +11,7 @@
 #include "make/run_state.h"
 #include "make/safe_names.h"
 #include "make/shell_script.h"
+#include "make/shown_text.h"
 
 void batch_line(const char *format, ...) {
   if (!the_run.batch_file) return;
@@ -46,26 +47,42 @@ void each_line(const std::string &message, Line line) {
   }
 }
 
-}  // namespace
+// Shows one line of a message: an echo line of its own, said as it is in
+// qxbldg.sh, where every line is quoted, and a console line.
+void show_line(const std::string &line) {
+  std::string shown = shown_text(line);
+  batch_line("echo %s", shown_text(echo_safe(line.c_str())).c_str());
+  if (the_run.script_file) script_say(shown);
+  printf("%s\n", shown.c_str());
+}
 
-void report(const char *text, const char *data, int level) {
-  if (level != kReportProgress || the_run.detail_flag) {
-    // Each line of the message is an echo line of its own, said as it is
-    // in qxbldg.sh, where every line is quoted.
-    std::string message = std::string(text) + data;
-    each_line(echo_safe(message.c_str()), [](const std::string &line) { batch_line("echo %s", line.c_str()); });
-    if (the_run.script_file) each_line(message, script_say);
-    printf("%s%s\n", text, data);
-  }
+bool shown_at(int level) { return level != kReportProgress || the_run.detail_flag; }
+
+// What a message does after it is shown.
+void count(int level) {
   if (level == kReportError) ++the_run.error_count;
   if (level == kReportFatal) the_run.abort_flag = true;
   if (the_run.abort_flag && level != kReportFinal) finish_run();
 }
 
+}  // namespace
+
+void report(const char *text, const char *data, int level) {
+  if (shown_at(level)) each_line(std::string(text) + data, show_line);
+  count(level);
+}
+
+void report_name(const char *text, const char *name, int level) {
+  if (shown_at(level)) show_line(std::string(text) + name);
+  count(level);
+}
+
 void parameter_error(const char *message, const char *data) {
-  printf("QXBLD ERROR - %s%s\n", message, data);
+  console_line(std::string("QXBLD ERROR - ") + message + data);
   the_run.abort_flag = true;
 }
+
+void console_line(const std::string &line) { printf("%s\n", shown_text(line).c_str()); }
 
 void finish_run() {
   if (the_run.abort_flag) report("Aborting due to errors above", "", kReportFinal);
