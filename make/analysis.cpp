@@ -228,7 +228,7 @@ void include_cards(CardText &card) {
 // The viewer that qxviewg.bat starts, kept in the run; empty when it is
 // not found.
 void find_viewer() {
-  Mlook_for_path_to("qxview.exe", the_run.viewer, the_run.program_dir.c_str());
+  find_viewer_program(the_run.viewer, the_run.program_dir);
   // The viewer's path becomes a command line of its own.
   if (!the_run.viewer.empty() && batch_special(the_run.viewer.c_str())) {
     console_line(std::string("QXBLD ERROR - ") + kRefusedNameText + the_run.viewer);

@@ -200,7 +200,7 @@ void show_usage() {
 void show_documentation() {
   std::string doc, viewer;
   Mlook_for_path_to("qxbld.doc", doc, the_run.program_dir.c_str());
-  Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());
+  find_viewer_program(viewer, the_run.program_dir);
   if (!doc.empty() && !viewer.empty()) {
     char one[] = "1";
     char *argv[] = {viewer.data(), doc.data(), one, nullptr};
