@@ -261,9 +261,9 @@ void write_analysis() {
   target_cards(card);
   include_cards(card);
   card.flush();
-  int closed = commit_generated(the_run.card_file);
-  the_run.card_file = nullptr;
-  if (closed != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
+  // Written out now, so that a full disk is told here; the file takes its
+  // name when the run ends well (finish_run).
+  if (dos_commit(the_run.card_file) != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
   write_view_batch(card_name);
   if (the_run.run_mode == kModeNo) {
     batch_line("echo Use QXVIEW to display analysis in Hypertext");

@@ -86,10 +86,6 @@ void console_line(const std::string &line) { printf("%s\n", shown_text(line).c_s
 
 void finish_run() {
   if (the_run.abort_flag) report("Aborting due to errors above", "", kReportFinal);
-  if (the_run.card_file) {
-    commit_generated(the_run.card_file);
-    the_run.card_file = nullptr;
-  }
   int code = the_run.abort_flag ? 99 : 0;
   if (the_run.batch_file) {
     if (!the_run.abort_flag) write_display_lines();
@@ -105,6 +101,13 @@ void finish_run() {
     printf("QXBLD -  ABORT - Can't write %sqxbldg.sh\n", the_run.output_dir.c_str());
     if (code != 22) code = 24;
   }
+  // The analysis replaces the old one only after a run that ended well: one
+  // that ends early leaves the old qxbldg.ht as it was.
+  if (the_run.card_file && code == 0 && commit_generated(the_run.card_file) != 0) {
+    printf("QXBLD -  ABORT - Can't write %sqxbldg.ht\n", the_run.output_dir.c_str());
+    code = 23;
+  }
+  the_run.card_file = nullptr;
   end_run(code);
 }
 
