@@ -332,6 +332,67 @@ TEST(QxbldGeneratedFiles, AFullDiskKeepsTheOldAnalysisWhole) {
   EXPECT_EQ(tree.read("result/temporaries"), "0");
 }
 
+TEST(QxbldGeneratedFiles, TheTemporariesOfARunKilledWhileWritingGoWithTheNextRun) {
+  Project p;
+  forty_sources(p, 1000);
+  Child killed(p.tree.root(), "/HD", p.kit);
+  while (temporaries(p.tree.root()).empty()) usleep(1000);
+  kill(killed.pid, SIGKILL);
+  EXPECT_EQ(killed.finish().code, -1);
+  EXPECT_NE(temporaries(p.tree.root()), std::vector<std::string>{});
+  QxbldRun run = p.run("/HD");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(temporaries(p.tree.root()), std::vector<std::string>{});
+}
+
+TEST(QxbldGeneratedFiles, OnlyTemporariesWhoseProcessIsGoneAreRemoved) {
+  // A process that has ended, and this one, which lives on.
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string gone = std::to_string(ended), alive = std::to_string(getpid());
+  Project p;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("A.C", "int a;\r\n", old_time());
+  p.tree.write("LIB/X.C", "int x;\r\n", old_time());
+  p.tree.write("qxbldin", "P.EXE A.C ;\r\nLIB\\L.LIB LIB\\X.C ;\r\n");
+  const time_t now = time(nullptr);
+  struct Case {
+    std::string name;   // in the project; LIB/ is where the library's response file goes
+    time_t written;     // the temporary's modification time
+    bool removed;
+  } cases[] = {
+      {".qxbld-" + gone + "-0", now, true},
+      {"LIB/.qxbld-" + gone + "-7", now, true},
+      {".qxbld-" + alive + "-0", now, false},
+      // This process started long after it was written: the number was
+      // given again.
+      {".qxbld-" + alive + "-1", old_time(), true},
+      // Where the run writes nothing, nothing is removed.
+      {"SRC/.qxbld-" + gone + "-0", now, false},
+      // Names that are not exactly a temporary's.
+      {".qxbld-0" + gone + "-0", now, false},
+      {".qxbld-+" + gone + "-0", now, false},
+      {".qxbld-" + gone + "--1", now, false},
+      {".qxbld-" + gone + "-", now, false},
+      {".qxbld-" + gone + "-0x", now, false},
+      {".qxbld-" + gone + "-01", now, false},
+      {".qxbld-" + gone + "-99999999999", now, false},
+      {"x.qxbld-" + gone + "-0", now, false},
+      {".QXBLD-" + gone + "-0", now, false},
+  };
+  for (const Case &c : cases) p.tree.write(c.name, "cut short", c.written);
+  // Only regular files are removed.
+  std::filesystem::create_directory(p.tree.path(".qxbld-" + gone + "-2"));
+  std::filesystem::create_symlink(p.tree.path("A.C"), p.tree.path(".qxbld-" + gone + "-3"));
+  QxbldRun run = p.run();
+  EXPECT_EQ(run.code, 0) << run.out;
+  for (const Case &c : cases) EXPECT_EQ(std::filesystem::exists(p.tree.path(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(p.tree.path(".qxbld-" + gone + "-2")));
+  EXPECT_TRUE(std::filesystem::is_symlink(p.tree.path(".qxbld-" + gone + "-3")));
+  EXPECT_EQ(p.tree.read("A.C"), "int a;\r\n");
+}
+
 TEST(QxbldGeneratedFiles, AFileReplacedKeepsItsPermissions) {
   Project p;
   forty_sources(p);
