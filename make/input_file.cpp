@@ -292,6 +292,9 @@ void source_item() {
     FileTime time = read_time(ahead.file);
     if (time != kNoFileTime)
       add_source(full, nullptr, time, ahead.file, ahead.object);
+    else if (ahead.file->found)
+      // Its date word read as a signed number is negative: no stamp.
+      field_error("Source file dated 2044 or later (stamps end with 2043)= ", full);
     else
       field_error("Source file not found= ", full);
     return;
