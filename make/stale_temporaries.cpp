@@ -83,9 +83,7 @@ void remove_stale_temporaries(const DosListing &listing, int dir) {
   for (const DosListedEntry &entry : listing.entries) {
     pid_t pid = maker_of({entry.name, entry.length});
     struct stat st;
-    if (pid == 0 || pid == getpid() || fstatat(dir, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
-      continue;
+    if (pid == 0 || fstatat(dir, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     if (maker_gone(pid, st.st_mtime)) unlinkat(dir, entry.name, 0);
   }
 }
