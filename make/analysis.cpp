@@ -228,10 +228,10 @@ void include_cards(CardText &card) {
 // The viewer that qxviewg.bat starts, kept in the run; empty when it is
 // not found.
 void find_viewer() {
-  Mlook_for_path_to("qxview.exe", the_run.viewer, the_run.program_dir.c_str());
+  find_viewer_program(the_run.viewer, the_run.program_dir);
   // The viewer's path becomes a command line of its own.
   if (!the_run.viewer.empty() && batch_special(the_run.viewer.c_str())) {
-    printf("QXBLD ERROR - %s%s\n", kRefusedNameText, the_run.viewer.c_str());
+    console_line(std::string("QXBLD ERROR - ") + kRefusedNameText + the_run.viewer);
     the_run.viewer.clear();
   }
 }
@@ -261,9 +261,9 @@ void write_analysis() {
   target_cards(card);
   include_cards(card);
   card.flush();
-  int closed = commit_generated(the_run.card_file);
-  the_run.card_file = nullptr;
-  if (closed != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
+  // Written out now, so that a full disk is told here; the file takes its
+  // name when the run ends well (finish_run).
+  if (dos_commit(the_run.card_file) != 0) report("IO ERROR - Can't write ", card_name.c_str(), kReportFatal);
   write_view_batch(card_name);
   if (the_run.run_mode == kModeNo) {
     batch_line("echo Use QXVIEW to display analysis in Hypertext");

@@ -19,6 +19,7 @@
 #include "make/dts.h"
 #include "make/report.h"
 #include "make/run_state.h"
+#include "make/safe_names.h"
 #include "make/text_lines.h"
 
 namespace {
@@ -278,14 +279,13 @@ DiskFile *find_or_add(DiskFiles &files, std::string_view full_name, const char *
 // no memory for them.
 bool name_includes(DiskFiles &files, DiskFile &file, Arena &memory) {
   bool queue = reading_pool_running(files.pool);
-  bool refuse_hash = the_run.analysis_mode >= kModeDelay;
   std::vector<ReadJob> ahead;
   std::string full;
   for (IncludeLine *line = file.lines; line; line = line->next) {
     const char *dir = line->dir ? line->dir : file.guess_dir;
     if (!dir) continue;
     full.assign(dir).append(line->name);
-    if (refuse_hash && full.find('#') != std::string::npos) continue;
+    if (card_special(full.c_str())) continue;
     bool added;
     line->file = find_or_add(files, full, dir, memory, added);
     if (!line->file) return false;

@@ -9,6 +9,7 @@
 #include "machine/dos_listing.h"
 #include "machine/dos_path.h"
 #include "make/disk_file.h"
+#include "make/report.h"
 #include "make/run_state.h"
 
 namespace {
@@ -26,7 +27,7 @@ void start_search(const char *name) {
 }
 
 uint32_t traced(const char *name, uint32_t dts) {
-  if (the_run.detail_flag) printf("      Dts for %s=%lu\n", name, static_cast<unsigned long>(dts));
+  if (the_run.detail_flag) console_line("      Dts for " + std::string(name) + "=" + std::to_string(dts));
   return dts;
 }
 

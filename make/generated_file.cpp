@@ -15,6 +15,7 @@
 #include "machine/dos_listing.h"
 #include "machine/dos_path.h"
 #include "make/run_state.h"
+#include "make/stale_temporaries.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool may_replace(int dir, const std::string &name, mode_t *mode) {
 int make_temporary(int dir, std::string &name) {
   static unsigned counter = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    name = ".qxbld-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    name = temporary_name(getpid(), counter++);
     int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -94,6 +95,8 @@ DosFile *create_generated(const char *dos_name, const char *mode) {
     errno = ENOENT;
     return nullptr;
   }
+  // The first file written in a directory clears what killed runs left.
+  if (the_run.temporaries_cleared.insert(listing->host_dir).second) remove_stale_temporaries(*listing, handle);
   auto *file = new GeneratedFile{nullptr, nullptr, fcntl(handle, F_DUPFD_CLOEXEC, 0), "", ""};
   file->name = dos_listed_host_name(*listing, path.substr(last));
   mode_t old_mode = 0;

@@ -4,7 +4,9 @@
 // complete and committed to disk, so that it is either the whole new file
 // or the old one, whatever fails (a full disk, a run that ends early).
 // Only a regular file is ever replaced: a name that stands for a device, a
-// FIFO, a directory or a link that leads nowhere is not generated.
+// FIFO, a directory or a link that leads nowhere is not generated.  The
+// temporaries that a run killed while writing left behind go when the next
+// run first writes in their directory (make/stale_temporaries).
 //
 // A run holds its output directory while it writes there, so that a second
 // run in the same directory waits for the first and never mixes its lines

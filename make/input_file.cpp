@@ -159,7 +159,7 @@ std::string item_full_name() { return the_run.item_path + the_run.item_name + th
 // Reports a name that a generated file cannot carry; true when refused.
 bool refused(const std::string &name) {
   if (!refused_char(name.c_str())) return false;
-  field_error((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), name);
+  report_name((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), name.c_str(), kReportError);
   return true;
 }
 
@@ -292,6 +292,9 @@ void source_item() {
     FileTime time = read_time(ahead.file);
     if (time != kNoFileTime)
       add_source(full, nullptr, time, ahead.file, ahead.object);
+    else if (ahead.file->found)
+      // Its date word read as a signed number is negative: no stamp.
+      field_error("Source file dated 2044 or later (stamps end with 2043)= ", full);
     else
       field_error("Source file not found= ", full);
     return;

@@ -200,7 +200,7 @@ void show_usage() {
 void show_documentation() {
   std::string doc, viewer;
   Mlook_for_path_to("qxbld.doc", doc, the_run.program_dir.c_str());
-  Mlook_for_path_to("qxview.exe", viewer, the_run.program_dir.c_str());
+  find_viewer_program(viewer, the_run.program_dir);
   if (!doc.empty() && !viewer.empty()) {
     char one[] = "1";
     char *argv[] = {viewer.data(), doc.data(), one, nullptr};
@@ -267,7 +267,7 @@ void open_run_files() {
     // The home reaches the calls of qxbldg.bat; an unsafe or over-long one
     // is refused and the default kept.
     if (home.size() > kMaxHome || batch_special(home.c_str()))
-      printf("QXBLD ERROR - QXKIT refused (too long or special character)= %s\n", home.c_str());
+      console_line("QXBLD ERROR - QXKIT refused (too long or special character)= " + home);
     else
       the_run.toolkit_home = home;
   }

@@ -2,6 +2,7 @@
 #include "make/path_lookup.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "machine/dos_path.h"
 #include "make/disk_file.h"
@@ -40,24 +41,45 @@ void resolve_path(std::string &path, const std::string &reference) {
 
 bool file_exists(const char *name) { return listed_file_exists(the_run.files, name); }
 
+namespace {
+
+// The file in the directory (a DOS path, with or without its trailing
+// backslash) into result when it exists there.
+bool found_in(const std::string &dir, const char *name, std::string &result) {
+  std::string there = dir + (!dir.empty() && dir.back() == '\\' ? "" : "\\") + name;
+  if (!file_exists(there.c_str())) return false;
+  result = there;
+  return true;
+}
+
+// $QXKIT, or the lookup's default home.
+std::string kit_home() {
+  const char *kit = getenv("QXKIT");
+  return kit ? kit : "c:\\QXKIT\\";
+}
+
+}  // namespace
+
 void Mlook_for_path_to(const char *name, std::string &result, const char *directory) {
   result.clear();
   // The original formed the current directory in a 100-byte buffer; a longer
   // one cannot be formed and is not looked in.
   std::string current = dos_current_directory();
-  if (current.size() <= 99 && file_exists(name)) {
-    result = current.back() == '\\' ? current + name : current + "\\" + name;
-    return;
+  if (current.size() <= 99 && found_in(current, name, result)) return;
+  if (directory && found_in(directory, name, result)) return;
+  found_in(kit_home(), name, result);
+}
+
+void find_viewer_program(std::string &result, const std::string &directory) {
+  result.clear();
+  const char name[] = "qxview.exe";
+  if (found_in(directory, name, result) || found_in(kit_home(), name, result)) return;
+  const char *path = getenv("PATH");
+  for (const char *entry = path ? path : ""; *entry;) {
+    const char *end = strchrnul(entry, ':');
+    std::string dir(entry, end);
+    // An empty or relative entry names whatever directory the run is in.
+    if (!dir.empty() && dir[0] == '/' && found_in(dos_from_host(dir), name, result)) return;
+    entry = *end ? end + 1 : end;
   }
-  if (directory) {
-    std::string there = std::string(directory) + "\\" + name;
-    if (file_exists(there.c_str())) {
-      result = there;
-      return;
-    }
-  }
-  const char *kit = getenv("QXKIT");
-  std::string home = kit ? kit : "c:\\QXKIT\\";
-  std::string there = home + (!home.empty() && home.back() == '\\' ? "" : "\\") + name;
-  if (file_exists(there.c_str())) result = there;
 }

@@ -29,3 +29,11 @@ bool file_exists(const char *name);
 // in the directory (when not null), then in $QXKIT (default "c:\QXKIT\");
 // empty when it is in none of them.
 void Mlook_for_path_to(const char *name, std::string &result, const char *directory);
+
+// The path of the viewer qxview.exe that the make utility starts: beside
+// the make utility (the directory), else in $QXKIT (default "c:\QXKIT\"),
+// else in a directory of the host's PATH that begins at the root; empty
+// when it is in none of them.  The current directory is looked in only when
+// one of these names it, so that a downloaded directory's own qxview never
+// runs.
+void find_viewer_program(std::string &result, const std::string &directory);

@@ -11,6 +11,7 @@
 #include "make/run_state.h"
 #include "make/safe_names.h"
 #include "make/shell_script.h"
+#include "make/shown_text.h"
 
 void batch_line(const char *format, ...) {
   if (!the_run.batch_file) return;
@@ -46,33 +47,45 @@ void each_line(const std::string &message, Line line) {
   }
 }
 
-}  // namespace
+// Shows one line of a message: an echo line of its own, said as it is in
+// qxbldg.sh, where every line is quoted, and a console line.
+void show_line(const std::string &line) {
+  std::string shown = shown_text(line);
+  batch_line("echo %s", shown_text(echo_safe(line.c_str())).c_str());
+  if (the_run.script_file) script_say(shown);
+  printf("%s\n", shown.c_str());
+}
 
-void report(const char *text, const char *data, int level) {
-  if (level != kReportProgress || the_run.detail_flag) {
-    // Each line of the message is an echo line of its own, said as it is
-    // in qxbldg.sh, where every line is quoted.
-    std::string message = std::string(text) + data;
-    each_line(echo_safe(message.c_str()), [](const std::string &line) { batch_line("echo %s", line.c_str()); });
-    if (the_run.script_file) each_line(message, script_say);
-    printf("%s%s\n", text, data);
-  }
+bool shown_at(int level) { return level != kReportProgress || the_run.detail_flag; }
+
+// What a message does after it is shown.
+void count(int level) {
   if (level == kReportError) ++the_run.error_count;
   if (level == kReportFatal) the_run.abort_flag = true;
   if (the_run.abort_flag && level != kReportFinal) finish_run();
 }
 
+}  // namespace
+
+void report(const char *text, const char *data, int level) {
+  if (shown_at(level)) each_line(std::string(text) + data, show_line);
+  count(level);
+}
+
+void report_name(const char *text, const char *name, int level) {
+  if (shown_at(level)) show_line(std::string(text) + name);
+  count(level);
+}
+
 void parameter_error(const char *message, const char *data) {
-  printf("QXBLD ERROR - %s%s\n", message, data);
+  console_line(std::string("QXBLD ERROR - ") + message + data);
   the_run.abort_flag = true;
 }
 
+void console_line(const std::string &line) { printf("%s\n", shown_text(line).c_str()); }
+
 void finish_run() {
   if (the_run.abort_flag) report("Aborting due to errors above", "", kReportFinal);
-  if (the_run.card_file) {
-    commit_generated(the_run.card_file);
-    the_run.card_file = nullptr;
-  }
   int code = the_run.abort_flag ? 99 : 0;
   if (the_run.batch_file) {
     if (!the_run.abort_flag) write_display_lines();
@@ -88,6 +101,13 @@ void finish_run() {
     printf("QXBLD -  ABORT - Can't write %sqxbldg.sh\n", the_run.output_dir.c_str());
     if (code != 22) code = 24;
   }
+  // The analysis replaces the old one only after a run that ended well: one
+  // that ends early leaves the old qxbldg.ht as it was.
+  if (the_run.card_file && code == 0 && commit_generated(the_run.card_file) != 0) {
+    printf("QXBLD -  ABORT - Can't write %sqxbldg.ht\n", the_run.output_dir.c_str());
+    code = 23;
+  }
+  the_run.card_file = nullptr;
   end_run(code);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "make/arena.h"
@@ -67,6 +68,9 @@ struct MakeRun {
   // handle by which the run holds its output directory (-1 before).
   GeneratedFile *generated = nullptr;
   int output_hold = -1;
+  // The host directories where the run has written, whose temporaries
+  // left by killed runs it removed then.
+  std::unordered_set<std::string> temporaries_cleared;
   // The shell script qxbldg.sh (/S), null unless it is open.
   DosFile *script_file = nullptr;
   // The viewer that qxviewg.bat starts, a DOS path; empty when it was not

@@ -17,6 +17,7 @@ const char kArgumentBreaks[] = " \t,;=";
 // The first character of the text that a batch line cannot carry, blanks
 // let pass when they may stand; 0 when there is none.
 char first_refused(const char *text, bool blanks_pass) {
+  if (char c = control_char(text)) return c;
   for (const char *p = text; *p; ++p)
     if (!(blanks_pass && *p == ' ') && (strchr(kBatchSpecials, *p) || strchr(kArgumentBreaks, *p))) return *p;
   return '\0';
@@ -24,14 +25,25 @@ char first_refused(const char *text, bool blanks_pass) {
 
 }  // namespace
 
+char control_char(const char *text) {
+  for (const char *p = text; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f) return *p;
+  return '\0';
+}
+
 char batch_special(const char *text) { return first_refused(text, false); }
 
 char option_special(const char *text) { return first_refused(text, true); }
 
+char card_special(const char *name) {
+  if (the_run.analysis_mode < kModeDelay) return '\0';
+  if (char c = control_char(name)) return c;
+  return strchr(name, '#') ? '#' : '\0';
+}
+
 char refused_char(const char *name) {
   if (char c = batch_special(name)) return c;
-  if (the_run.analysis_mode >= kModeDelay && strchr(name, '#')) return '#';
-  return '\0';
+  return card_special(name);
 }
 
 std::string echo_safe(const char *text) {

@@ -3,11 +3,17 @@
 // on (& | < > % ^) nor one that splits a batch line's arguments (a blank, a
 // tab, , ; =): the master batch files take their values by position.  A name
 // that becomes a card name of qxbldg.ht must not hold the card header's '#'.
+// No name of a generated file holds a control character, with or without
+// /S: a line end would start a line of its own, and any of them would reach
+// the terminal when the line is shown.
 #pragma once
 #include <string>
 
 // The message of a refused name; the name follows it.
 extern const char kRefusedNameText[];
+
+// The first control character of the text (00h..1Fh, 7Fh), or 0.
+char control_char(const char *text);
 
 // The first character of the text that a batch line cannot carry, or 0.
 char batch_special(const char *text);
@@ -16,9 +22,13 @@ char batch_special(const char *text);
 // separators between its options.
 char option_special(const char *text);
 
+// The first character of a name that the card names of qxbldg.ht cannot
+// carry when an analysis is written ('#' or a control character), or 0.
+char card_special(const char *name);
+
 // The first character of the name that a generated file of this run cannot
-// carry: a batch_special character, or '#' when an analysis is written; 0
-// when the name is safe.
+// carry: a batch_special or card_special character; 0 when the name is
+// safe.
 char refused_char(const char *name);
 
 // The text with every character the interpreter acts on (& | < > % ^)

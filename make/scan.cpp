@@ -78,9 +78,10 @@ DiskFile *locate_include(DiskFile *file, const char *name, const char *&dir, con
 // A new record for the include file; null when its name is refused.
 IncludeFile *new_include(const char *name, const char *dir, DiskFile *file) {
   const char *full = file->full_name;
-  // A '#' would end the include's card name in the analysis.
-  if (the_run.analysis_mode >= kModeDelay && strchr(full, '#')) {
-    report((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
+  // A '#' or a control character would break the include's card in the
+  // analysis.
+  if (card_special(full)) {
+    report_name((std::string("QXBLD ERROR - ") + kRefusedNameText).c_str(), full, kReportError);
     return nullptr;
   }
   report("   Adding Inc= ", full, kReportProgress);

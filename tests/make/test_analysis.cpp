@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "tests/make/card_check.h"
 #include "tests/make/qxbld_run.h"
@@ -226,6 +227,7 @@ TEST(QxbldAnalysis, CardNameWithHashIsRefused) {
 struct ViewCase {
   const char *what;
   bool viewer_beside;  // a qxview beside the make utility
+  bool viewer_here;    // an executable qxview in the current directory
   std::string view_batch;
 };
 
@@ -234,8 +236,12 @@ TEST(QxbldAnalysis, ViewBatchStartsTheViewerOrSaysItIsMissing) {
   const std::string &d = p.d;
   std::string bin = dos(p.tree.path("bin"));
   const ViewCase cases[] = {
-      {"viewer found", true, "@echo off\r\n" + bin + "\\qxview.exe " + d + "\\qxbldg.ht 2"},
-      {"viewer missing", false, "@echo off\r\necho Unable to find program qxview.exe"},
+      {"viewer found", true, false, "@echo off\r\n" + bin + "\\qxview.exe " + d + "\\qxbldg.ht 2"},
+      {"viewer missing", false, false, "@echo off\r\necho Unable to find program qxview.exe"},
+      // One that came with the project is not started.
+      {"viewer only in the current directory", false, true, "@echo off\r\necho Unable to find program qxview.exe"},
+      {"viewer beside and in the current directory", true, true,
+       "@echo off\r\n" + bin + "\\qxview.exe " + d + "\\qxbldg.ht 2"},
   };
   std::filesystem::create_directories(p.tree.path("bin"));
   std::filesystem::copy_file(QX_BIN_DIR "/qxbld", p.tree.path("bin/qxbld"));
@@ -243,11 +249,16 @@ TEST(QxbldAnalysis, ViewBatchStartsTheViewerOrSaysItIsMissing) {
   p.tree.write("A.C", "a\r\n", old_time());
   p.tree.write("qxbldin", "P.EXE A.C ;\r\n");
   for (const ViewCase &c : cases) {
-    if (c.viewer_beside)
-      p.tree.write("bin/qxview", "");
-    else
-      std::filesystem::remove(p.tree.path("bin/qxview"));
-    QxbldRun run = run_qxbld(p.tree.root(), "/HD", env_var("QXKIT", p.kit), p.tree.path("bin/qxbld"));
+    for (auto [there, wanted] : {std::pair{"bin/qxview", c.viewer_beside}, {"qxview", c.viewer_here}}) {
+      if (!wanted) {
+        std::filesystem::remove(p.tree.path(there));
+        continue;
+      }
+      p.tree.write(there, "#!/bin/sh\n");
+      std::filesystem::permissions(p.tree.path(there), std::filesystem::perms::owner_all);
+    }
+    QxbldRun run =
+        run_qxbld(p.tree.root(), "/HD", env_var("QXKIT", p.kit) + " PATH=/usr/bin:/bin", p.tree.path("bin/qxbld"));
     EXPECT_EQ(run.code, 0) << c.what;
     EXPECT_EQ(p.tree.read("qxviewg.bat"), c.view_batch) << c.what;
   }

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -144,8 +147,8 @@ TEST(QxbldGeneratedFiles, ADiskFullAtAnyByteLeavesEachFileWholeOrAsItWas) {
     ASSERT_LT(exm, p.batch().size());
     ASSERT_LT(p.batch().size() + 200, ht);
   }
-  // What each file is after the run: "old", "whole", "empty", or "aborted"
-  // (the whole batch file of an aborted run).
+  // What each file is after the run: "old", "whole", or "aborted" (the
+  // whole batch file of an aborted run).
   const std::string exm_failed = "IO ERROR - Can't write .exm in <dir>\\ for P";
   const std::string ht_failed = "IO ERROR - Can't write <dir>\\qxbldg.ht";
   const std::string batch_failed = "QXBLD -  ABORT - Can't write <dir>\\qxbldg.bat";
@@ -157,9 +160,9 @@ TEST(QxbldGeneratedFiles, ADiskFullAtAnyByteLeavesEachFileWholeOrAsItWas) {
     std::map<std::string, std::string> files;
   } cases[] = {
       {0, 22, {exm_failed, aborting, batch_failed},
-       {{"P.exm", "old"}, {"qxbldg.ht", "empty"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
+       {{"P.exm", "old"}, {"qxbldg.ht", "old"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
       {exm - 1, 22, {exm_failed, aborting, batch_failed},
-       {{"P.exm", "old"}, {"qxbldg.ht", "empty"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
+       {{"P.exm", "old"}, {"qxbldg.ht", "old"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
       {exm, 22, {ht_failed, aborting, batch_failed},
        {{"P.exm", "whole"}, {"qxbldg.ht", "old"}, {"qxviewg.bat", "old"}, {"qxbldg.bat", "old"}}},
       {ht - 1, 99, {ht_failed, aborting},
@@ -187,8 +190,6 @@ TEST(QxbldGeneratedFiles, ADiskFullAtAnyByteLeavesEachFileWholeOrAsItWas) {
         EXPECT_EQ(now, "old " + name + "\r\n");
       } else if (state == "whole") {
         EXPECT_EQ(now, whole[name]);
-      } else if (state == "empty") {
-        EXPECT_EQ(now, "");
       } else {
         EXPECT_EQ(p.batch().rfind(p.header(), 0), 0u) << now;
         ASSERT_GT(now.size(), aborted.size());
@@ -214,6 +215,182 @@ TEST(QxbldGeneratedFiles, ARunThatCannotMakeItsFilesKeepsTheOldOnes) {
   EXPECT_EQ(p.tree.read("qxbldg.bat"), "old batch\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(p.tree.path("qxbldg.ht")));
   EXPECT_EQ(temporaries(p.tree.root()), std::vector<std::string>{});
+}
+
+TEST(QxbldGeneratedFiles, ARunThatEndsEarlyLeavesTheOldAnalysisAsItWas) {
+  const std::string old_card = "old qxbldg.ht\r\n";
+  // The sizes of a whole run's files, to make the shell script alone too
+  // large to be written.
+  rlim_t script;
+  {
+    Project p;
+    forty_sources(p, 3);
+    QxbldRun run = Child(p.tree.root(), "/HD /S", p.kit).finish();
+    ASSERT_EQ(run.code, 0) << run.out;
+    script = p.tree.read("qxbldg.sh").size();
+    for (const char *name : kGenerated) ASSERT_LT(p.tree.read(name).size(), script) << name;
+  }
+  struct Case {
+    const char *what;
+    const char *args;
+    int code;
+    rlim_t limit = RLIM_INFINITY;
+    std::string input;           // replaces qxbldin when not empty
+    const char *removed = "";    // a file of the project removed first
+  } cases[] = {
+      {"errors in the make input file", "/HD", 99, RLIM_INFINITY, "P.EXE NONE.C ;\r\n"},
+      {"an include that cannot be read", "/HD", 99, RLIM_INFINITY, "", "H2.H"},
+      {"a master batch file missing", "/HD", 99, RLIM_INFINITY, "", "kit/qxlink.bat"},
+      {"the shell script not written whole", "/HD /S", 24, script - 1, "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p;
+    forty_sources(p, 3);
+    if (!c.input.empty()) p.tree.write("qxbldin", c.input);
+    if (*c.removed) std::filesystem::remove(p.tree.path(c.removed));
+    p.tree.write("qxbldg.ht", old_card);
+    QxbldRun run = Child(p.tree.root(), c.args, p.kit, c.limit).finish();
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_EQ(p.tree.read("qxbldg.ht"), old_card);
+    EXPECT_EQ(temporaries(p.tree.root()), std::vector<std::string>{});
+  }
+}
+
+// Runs the body in a child process with a mount namespace of its own (a
+// user namespace too when this process may not make one alone), its mounts
+// private; the child's exit status, or -1 when the namespace cannot be made.
+template <typename Body>
+int in_mount_namespace(Body body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    if (unshare(CLONE_NEWNS) != 0) {
+      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+      auto put = [](const char *file, const std::string &text) {
+        int fd = open(file, O_WRONLY);
+        bool put = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) close(fd);
+        return put;
+      };
+      if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+          !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+        _exit(77);
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 77) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(QxbldGeneratedFiles, AFullDiskKeepsTheOldAnalysisWhole) {
+  // A project on a small disk of its own: a first run writes the analysis;
+  // the disk is filled; the second run meets the full disk at its first
+  // file, the library's response file.
+  TempTree tree;
+  std::filesystem::create_directories(tree.path("disk"));
+  std::string disk = tree.path("disk");
+  int status = in_mount_namespace([&] {
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k") != 0) return 77;
+    TempTree &t = tree;
+    for (const char *master : {"qxcomp", "qxlib", "qxlink"}) t.write(std::string("disk/kit/") + master + ".bat", "rem\r\n");
+    t.write("disk/qxlibsin", "");
+    t.write("disk/M.C", "#include \"M.H\"\r\n", old_time());
+    t.write("disk/M.H", "\r\n", old_time());
+    t.write("disk/S.C", "int s;\r\n", old_time());
+    t.write("disk/qxbldin", "L.LIB S.C ;\r\nP.EXE M.C USING L.LIB ;\r\n");
+    std::string kit = env_var("QXKIT", dos(t.path("disk/kit")) + "\\");
+    QxbldRun first = run_qxbld(disk, "/HD", kit);
+    t.write("result/first", std::to_string(first.code) + "\n" + first.out);
+    t.write("result/old.ht", t.read("disk/qxbldg.ht"));
+    {
+      std::ofstream filler(t.path("disk/filler"), std::ios::binary);
+      std::string block(4096, 'f');
+      while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+      }
+    }
+    QxbldRun second = run_qxbld(disk, "/HD", kit);
+    t.write("result/second", std::to_string(second.code) + "\n" + second.out);
+    t.write("result/new.ht", t.read("disk/qxbldg.ht"));
+    t.write("result/temporaries", std::to_string(temporaries(disk).size()));
+    return 0;
+  });
+  if (status < 0) GTEST_SKIP() << "no mount namespace with a tmpfs may be made here";
+  ASSERT_EQ(status, 0);
+  std::string d = dos(disk);
+  EXPECT_EQ(tree.read("result/first").substr(0, 2), "0\n") << tree.read("result/first");
+  EXPECT_EQ(tree.read("result/second"),
+            "22\n" + banner + lf({"IO ERROR - Can't write .lbm in " + d + "\\ for L", "Aborting due to errors above",
+                                  "QXBLD -  ABORT - Can't write " + d + "\\qxbldg.bat"}));
+  std::string old_card = tree.read("result/old.ht");
+  EXPECT_NE(old_card.find("#QXBLD Analysis# HT"), std::string::npos) << old_card;
+  EXPECT_EQ(tree.read("result/new.ht"), old_card);
+  EXPECT_EQ(tree.read("result/temporaries"), "0");
+}
+
+TEST(QxbldGeneratedFiles, TheTemporariesOfARunKilledWhileWritingGoWithTheNextRun) {
+  Project p;
+  forty_sources(p, 1000);
+  Child killed(p.tree.root(), "/HD", p.kit);
+  while (temporaries(p.tree.root()).empty()) usleep(1000);
+  kill(killed.pid, SIGKILL);
+  EXPECT_EQ(killed.finish().code, -1);
+  EXPECT_NE(temporaries(p.tree.root()), std::vector<std::string>{});
+  QxbldRun run = p.run("/HD");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(temporaries(p.tree.root()), std::vector<std::string>{});
+}
+
+TEST(QxbldGeneratedFiles, OnlyTemporariesWhoseProcessIsGoneAreRemoved) {
+  // A process that has ended, and this one, which lives on.
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string gone = std::to_string(ended), alive = std::to_string(getpid());
+  Project p;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("A.C", "int a;\r\n", old_time());
+  p.tree.write("LIB/X.C", "int x;\r\n", old_time());
+  p.tree.write("qxbldin", "P.EXE A.C ;\r\nLIB\\L.LIB LIB\\X.C ;\r\n");
+  const time_t now = time(nullptr);
+  struct Case {
+    std::string name;   // in the project; LIB/ is where the library's response file goes
+    time_t written;     // the temporary's modification time
+    bool removed;
+  } cases[] = {
+      {".qxbld-" + gone + "-0", now, true},
+      {"LIB/.qxbld-" + gone + "-7", now, true},
+      {".qxbld-" + alive + "-0", now, false},
+      // This process started long after it was written: the number was
+      // given again.
+      {".qxbld-" + alive + "-1", old_time(), true},
+      // Where the run writes nothing, nothing is removed.
+      {"SRC/.qxbld-" + gone + "-0", now, false},
+      // Names that are not exactly a temporary's.
+      {".qxbld-0" + gone + "-0", now, false},
+      {".qxbld-+" + gone + "-0", now, false},
+      {".qxbld-" + gone + "--1", now, false},
+      {".qxbld-" + gone + "-", now, false},
+      {".qxbld-" + gone + "-0x", now, false},
+      {".qxbld-" + gone + "-01", now, false},
+      {".qxbld-" + gone + "-99999999999", now, false},
+      {"x.qxbld-" + gone + "-0", now, false},
+      {".QXBLD-" + gone + "-0", now, false},
+  };
+  for (const Case &c : cases) p.tree.write(c.name, "cut short", c.written);
+  // Only regular files are removed.
+  std::filesystem::create_directory(p.tree.path(".qxbld-" + gone + "-2"));
+  std::filesystem::create_symlink(p.tree.path("A.C"), p.tree.path(".qxbld-" + gone + "-3"));
+  QxbldRun run = p.run();
+  EXPECT_EQ(run.code, 0) << run.out;
+  for (const Case &c : cases) EXPECT_EQ(std::filesystem::exists(p.tree.path(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(p.tree.path(".qxbld-" + gone + "-2")));
+  EXPECT_TRUE(std::filesystem::is_symlink(p.tree.path(".qxbld-" + gone + "-3")));
+  EXPECT_EQ(p.tree.read("A.C"), "int a;\r\n");
 }
 
 TEST(QxbldGeneratedFiles, AFileReplacedKeepsItsPermissions) {

@@ -182,6 +182,18 @@ TEST(QxbldReadTargets, ErrorsAreReportedAndEndTheRunAfterReading) {
   }
 }
 
+TEST(QxbldReadTargets, ASourceDatedPastTheStampsIsNotCalledMissing) {
+  Project p;
+  const std::string &d = p.d;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("LATE.C", "x\r\n", local_time(2044, 1, 1, 0, 0, 0));
+  p.tree.write("qxbldin", "P.EXE LATE.C NONE.C ;\r\n");
+  QxbldRun run = p.run();
+  EXPECT_EQ(run.out, banner + lf({"Source file dated 2044 or later (stamps end with 2043)= " + d + "\\LATE.C",
+                                  "Source file not found= " + d + "\\NONE.C", "Aborting due to errors above"}));
+  EXPECT_EQ(run.code, 99);
+}
+
 TEST(QxbldReadTargets, WildcardSourcesMatchAsDosMatches) {
   Project p;
   const std::string &d = p.d;

@@ -173,7 +173,8 @@ TEST(QxbldOptions, DocumentationWithoutViewerFallsBackToUsage) {
   std::filesystem::create_directories(tree.path("kit"));
   std::filesystem::copy_file(QX_BIN_DIR "/qxbld", tree.path("bin/qxbld"));
   tree.write("kit/qxbld.doc", "#QXBLD Documentation# HT 1 1 24 80 1 15\r\n");
-  QxbldRun run = run_qxbld(tree.root(), "??", env_var("QXKIT", dos(tree.path("kit"))), tree.path("bin/qxbld"));
+  QxbldRun run = run_qxbld(tree.root(), "??", env_var("QXKIT", dos(tree.path("kit"))) + " PATH=/usr/bin:/bin",
+                           tree.path("bin/qxbld"));
   EXPECT_EQ(run.out, banner + lf({"Unable to find program qxview.exe",
                                   "in current directory or from environment variable QXKIT"}) +
                          usage);
@@ -190,6 +191,59 @@ TEST(QxbldOptions, DocumentationRunsTheViewerAndEndsWithItsStatus) {
   QxbldRun run = run_qxbld(tree.root(), "??", "", tree.path("bin/qxbld"));
   EXPECT_EQ(run.out, banner + "viewer " + dos(tree.path("bin")) + "\\qxbld.doc 1 \n");
   EXPECT_EQ(run.code, 7);
+}
+
+struct ViewerCase {
+  const char *what;
+  const char *viewer_in;  // where a viewer stands besides the planted one: "bin", "kit", "path" or ""
+  std::string path;       // PATH, "<here>" for the current directory, "<path>" for the directory "path"
+  bool planted_runs;      // the viewer planted in the current directory runs
+};
+
+TEST(QxbldOptions, DocumentationNeverRunsAViewerOfTheCurrentDirectoryUnlessPathNamesIt) {
+  // A downloaded directory holding an executable qxview: qxbld ?? there.
+  const ViewerCase cases[] = {
+      {"nowhere else", "", "/usr/bin:/bin", false},
+      {"empty entries of PATH", "", ":/usr/bin::/bin:", false},
+      {"relative entries of PATH", "", ".:./:bin/..", false},
+      {"PATH names the current directory", "", "/usr/bin:<here>", true},
+      {"beside qxbld", "bin", "<here>", false},
+      {"in the toolkit home", "kit", "/usr/bin:/bin", false},
+      {"on PATH", "path", ".:<path>:<here>", false},
+  };
+  for (const ViewerCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempTree tree;
+    std::filesystem::create_directories(tree.path("bin"));
+    std::filesystem::copy_file(QX_BIN_DIR "/qxbld", tree.path("bin/qxbld"));
+    tree.write("kit/qxbld.doc", "#QXBLD Documentation# HT 1 1 24 80 1 15\r\n");
+    std::string here = tree.path("here");
+    // Each viewer says which it is and ends with a status of its own.
+    auto viewer = [&](const std::string &rel, const char *says, int status) {
+      tree.write(rel, "#!/bin/sh\nprintf '%s\\n' \"" + std::string(says) + " $*\"\nexit " + std::to_string(status) + "\n");
+      std::filesystem::permissions(tree.path(rel), std::filesystem::perms::owner_all);
+    };
+    viewer("here/qxview", "planted", 9);
+    if (*c.viewer_in) viewer(std::string(c.viewer_in) + "/qxview", "trusted", 7);
+    std::string path = c.path;
+    for (size_t at; (at = path.find("<here>")) != std::string::npos;) path.replace(at, 6, here);
+    for (size_t at; (at = path.find("<path>")) != std::string::npos;) path.replace(at, 6, tree.path("path"));
+    QxbldRun run = run_qxbld(here, "??", env_var("QXKIT", dos(tree.path("kit"))) + " " + env_var("PATH", path),
+                             tree.path("bin/qxbld"));
+    std::string doc = dos(tree.path("kit")) + "\\qxbld.doc 1\n";
+    if (c.planted_runs) {
+      EXPECT_EQ(run.out, banner + "planted " + doc);
+      EXPECT_EQ(run.code, 9);
+    } else if (*c.viewer_in) {
+      EXPECT_EQ(run.out, banner + "trusted " + doc);
+      EXPECT_EQ(run.code, 7);
+    } else {
+      EXPECT_EQ(run.out, banner + lf({"Unable to find program qxview.exe",
+                                      "in current directory or from environment variable QXKIT"}) +
+                             usage);
+      EXPECT_EQ(run.code, 101);
+    }
+  }
 }
 
 struct PathCase {
