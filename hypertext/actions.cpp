@@ -285,9 +285,8 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
   // The output buffer is given back, as after printing: the conversion
   // keeps nothing of the program's memory.
   Mprintf(nullptr, nullptr);
-  // No card is shown from a cut file.
+  // No card is shown from a cut file; none takes the old one's place.
   if (!finish_output_file(out)) {
-    dos_remove(kDatabaseCardFile);
     Muser("%s could not be written in full, database %s not shown", kDatabaseCardFile, database);
     return 0;
   }
