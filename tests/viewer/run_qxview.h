@@ -37,7 +37,7 @@ inline QxviewRun run_qxview(const std::vector<std::string> &args, const std::str
   pid_t pid = fork();
   if (pid == 0) {
     for (const char *name : {"QX_HEADLESS", "QX_KEYS", "QX_SCREEN", "QXKIT", "NO_COLOR",
-                             "QX_NOMOUSE", "QX_HEAP_KB", "COMSPEC"})
+                             "QX_NOMOUSE", "QX_HEAP_KB", "COMSPEC", "QX_TRUST", "QX_SECURE"})
       unsetenv(name);
     for (const std::string &setting : env) putenv(strdup(setting.c_str()));
     if (chdir(dir.c_str()) != 0) _exit(126);
