@@ -24,7 +24,8 @@ constexpr size_t kTextRoom = kFormWidth - 1 - kTextColumn;
 std::string fitted(const char *label, const char *text, bool keep_end) {
   size_t room = kTextRoom - strlen(label);
   std::string s(text);
-  if (s.size() > room) s = keep_end ? "..." + s.substr(s.size() - (room - 3)) : s.substr(0, room - 3) + "...";
+  if (s.size() > room)
+    s = keep_end ? "..." + s.substr(s.size() - (room - 3)) : s.substr(0, room - 3) + "...";
   return label + s;
 }
 
@@ -53,9 +54,9 @@ RunAnswer Mget_run_answer(const char *card_file, const char *command) {
   char prompt[] = "Answer Y, A or N:";
   add_custom_text(form, prompt, 7, kTextColumn);
   char initial[] = "";
-  CustomEntry *field = add_custom_entry(form, initial, 7,
-                                        kTextColumn + static_cast<int>(strlen(prompt)) + 1, 1,
-                                        check_run_answer, nullptr, nullptr);
+  CustomEntry *field =
+      add_custom_entry(form, initial, 7, kTextColumn + static_cast<int>(strlen(prompt)) + 1, 1,
+                       check_run_answer, nullptr, nullptr);
   custom_data_entry(form);
   char answer = field->value[0];
   free_custom_screen(form);

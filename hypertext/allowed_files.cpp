@@ -59,10 +59,10 @@ std::string allowed_files_path() { return user_data_path("qxview/allowed"); }
 bool is_allowed_file(const std::string &real_path, const std::string &digest) {
   std::string record;
   if (!read_user_file(allowed_files_path(), &record)) return false;
-  return each_line(record, [&](const std::string &, const std::string &path,
-                               const std::string &line_digest) {
-    return !path.empty() && path == real_path && line_digest == digest;
-  });
+  return each_line(
+      record, [&](const std::string &, const std::string &path, const std::string &line_digest) {
+        return !path.empty() && path == real_path && line_digest == digest;
+      });
 }
 
 bool allow_file(const std::string &real_path, const std::string &digest) {

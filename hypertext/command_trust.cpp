@@ -32,8 +32,8 @@ struct RunDecision {
 
 // The engine's state of judging commands.
 struct TrustState {
-  CardActions actions;      // the run of actions in progress
-  RunDecision *decisions;   // the reader's answers since the viewer started
+  CardActions actions;     // the run of actions in progress
+  RunDecision *decisions;  // the reader's answers since the viewer started
 };
 
 TrustState trust = {{nullptr, false, false, false}, nullptr};

@@ -63,9 +63,11 @@ DosFile *new_file_pointer(const char *name, char operation) {
   const char mode[2] = {operation, '\0'};
   // The program's own output files are written whole: a file cut short
   // never takes the old one's place, and a link there is never followed.
-  DosFile *stream = operation == 'w'                      ? dos_open_whole(name, mode)
-                    : operation == 'r' || operation == 'a' ? dos_open(name, mode)
-                                                           : nullptr;
+  DosFile *stream = nullptr;
+  if (operation == 'w')
+    stream = dos_open_whole(name, mode);
+  else if (operation == 'r' || operation == 'a')
+    stream = dos_open(name, mode);
   Mtrace(Mtrace_files, "pointer %p", static_cast<void *>(stream));
   if (!stream) Mfatal("File_error:Unable to open file %s for %c", name, operation);
   count_file(recorded, 1);

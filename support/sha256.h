@@ -8,10 +8,10 @@
 
 // A digest being made.
 struct Sha256 {
-  uint32_t state[8];   // the hash value so far
-  uint64_t length;     // bytes added so far
-  uint8_t block[64];   // bytes waiting for a whole block
-  size_t waiting;      // how many
+  uint32_t state[8];  // the hash value so far
+  uint64_t length;    // bytes added so far
+  uint8_t block[64];  // bytes waiting for a whole block
+  size_t waiting;     // how many
 };
 
 // Bytes of a digest, and characters of its hexadecimal form.

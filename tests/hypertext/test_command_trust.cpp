@@ -116,7 +116,8 @@ TEST_F(CommandTrust, TrustedDirectoriesAreRealPathsMatchedOnWholeComponents) {
     if (name == "QXKIT") setenv("QXKIT", (dos(value) + "\\").c_str(), 1);
     std::string program = dos(value);
     if (name == "PROGRAM") ORVprogram_directory = program.data();
-    if (std::string(c.file) != "trusted/out.ht") tree_.write(c.file, "#Act# DOIT\nBAT echo x >> ran\n");
+    if (std::string(c.file) != "trusted/out.ht")
+      tree_.write(c.file, "#Act# DOIT\nBAT echo x >> ran\n");
     int left = 0;
     EXPECT_EQ(ran_after(c.file, "n Space", &left), c.trusted);
     EXPECT_EQ(left, c.trusted ? 2 : 0);
@@ -165,8 +166,7 @@ TEST_F(CommandTrust, OnlyAWellFormedLineOfTheUsersOwnRecordAllowsAFile) {
        [](const std::string &p, auto d) { return p.substr(p.rfind('/') + 1) + " " + d + "\n"; },
        0600, false},
       {"another file", [](auto p, auto d) { return p + ".old " + d + "\n"; }, 0600, false},
-      {"a record others may write", [](auto p, auto d) { return p + " " + d + "\n"; }, 0620,
-       false},
+      {"a record others may write", [](auto p, auto d) { return p + " " + d + "\n"; }, 0620, false},
   };
   int number = 0;
   for (const Case &c : cases) {

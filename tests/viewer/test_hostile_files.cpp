@@ -3,8 +3,8 @@
 // file, escape sequences in a card's header that the Termination line
 // quotes, and a disk that is full while the viewer writes (a small tmpfs in
 // a mount namespace of the test's own).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -50,7 +50,8 @@ void on_full_disk(const TempTree &t, int free_kb, const std::function<void()> &f
   std::filesystem::create_directory(t.path("disk"));
   pid_t child = fork();
   if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("qxtest", t.path("disk").c_str(), "tmpfs", 0, "size=64k") != 0)
       _exit(77);
     t.write("disk/cards.ht", kCards);
@@ -68,7 +69,8 @@ void on_full_disk(const TempTree &t, int free_kb, const std::function<void()> &f
   }
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
