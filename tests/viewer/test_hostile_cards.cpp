@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,6 +153,45 @@ TEST_P(HostileCards, FilesUnderQxTrustRunAsBefore) {
               "XDG_DATA_HOME=" + t.path("data"), "QX_TRUST=/nonexistent:" + t.root()});
   EXPECT_FALSE(asks(t.read("screen"))) << t.read("screen");
   EXPECT_EQ(runs(), 2);
+}
+
+// The toolkit home that is trusted is the kit the viewer uses: the one
+// beside the program, and the one QXKIT names.  A copy of the program away
+// from the kit, without QXKIT, asks before the kit demo's commands run.
+TEST(ToolkitHome, TheKitsOwnActionCardRunsUnaskedFromTheHomeInUse) {
+  const std::string kit = QX_BIN_DIR;
+  struct Case {
+    const char *what;
+    bool copy_of_the_program, qxkit;
+    const char *keys;  // the card's first message (and the missing colour file's)
+    bool asks;
+  } cases[] = {
+      {"the kit beside the program", false, false, "Space", false},
+      {"QXKIT", true, true, "Space", false},
+      {"neither", true, false, "Space Space", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempTree t;
+    std::string demo = "C:" + kit + "/demo.ht";
+    t.write("start.ht", "#QXBLD Documentation# FILE " + demo + " CARD Actions\n");
+    std::string program = kit + "/qxview";
+    if (c.copy_of_the_program) {
+      std::filesystem::copy_file(program, t.path("qxview"));
+      std::filesystem::permissions(t.path("qxview"), std::filesystem::perms::owner_all);
+      program = t.path("qxview");
+    }
+    std::vector<std::string> env{"QX_HEADLESS=1", std::string("QX_KEYS=") + c.keys,
+                                 "QX_SCREEN=" + t.path("screen"),
+                                 "XDG_DATA_HOME=" + t.path("data")};
+    if (c.qxkit) env.push_back("QXKIT=" + kit + "/");
+    run_qxview({"start.ht", "1"}, t.root(), env, program);
+    std::string screen = t.read("screen");
+    EXPECT_EQ(asks(screen), c.asks) << screen;
+    if (!c.asks) {
+      EXPECT_TRUE(shows(screen, "The commands ran; the card behind is back")) << screen;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayIn, HostileCards, ::testing::ValuesIn(kWays),
