@@ -11,6 +11,7 @@
 #include "hypertext/c_functions.h"
 #include "hypertext/card_file.h"
 #include "hypertext/card_window.h"
+#include "hypertext/command_trust.h"
 #include "hypertext/engine.h"
 #include "machine/cp437.h"
 #include "machine/dos_file.h"
@@ -75,10 +76,12 @@ std::string for_the_host(const char *text, bool utf8_text) {
 }
 
 // Runs one action line; the texts that leave the card for a command or
-// for generated code go in the card file's own encoding.
+// for generated code go in the card file's own encoding.  A command, and
+// generated code, run only when the card file's commands may run.
 void run_action(const ActionLine *action, const char *card_name, bool utf8_text) {
   const char *text = action->text;
   if (Mbegins_with(text, "BAT")) {
+    if (!card_command_may_run(Mtrim_front(text + 3))) return;
     hide_mouse(1);
     execute_bat_file(for_the_host(text + 3, utf8_text).c_str());
     // A run of BAT lines is one sequence with one repaint at its end.
@@ -88,6 +91,7 @@ void run_action(const ActionLine *action, const char *card_name, bool utf8_text)
     Mtrace(Mtrace_hypertext, "C returned");
   } else if (Mbegins_with(text, "EDIT")) {
     if (execute_data_edit) {
+      if (!card_command_may_run(text)) return;
       execute_data_edit(for_the_host(text + 4, utf8_text).c_str());
       Mtrace(Mtrace_hypertext, "execute_data_edit returned");
     } else {
@@ -95,6 +99,7 @@ void run_action(const ActionLine *action, const char *card_name, bool utf8_text)
     }
   } else if (Mbegins_with(text, "REPORT")) {
     if (execute_report) {
+      if (!card_command_may_run(text)) return;
       execute_report(for_the_host(text + 6, utf8_text).c_str());
       Mtrace(Mtrace_hypertext, "execute_report returned");
     } else {
@@ -204,8 +209,12 @@ void do_the_card(DosFile *file, const char *card_name) {
   Mtrace(Mtrace_hypertext, "do_the_card %s", card_name);
   ActionLine *actions = read_actions(file, card_name);
   const bool utf8_text = dos_utf8_text(file);
+  // The card file is judged by its name once its commands are met.
+  const char *name = open_file_name(file);
+  std::string card_file = name ? name : "";
   finish_input_file(file);
   // 3. Each line in order, released after its action.
+  CardActions interrupted = begin_card_actions(card_file.c_str());
   while (actions) {
     run_action(actions, card_name, utf8_text);
     ActionLine *done = actions;
@@ -213,6 +222,7 @@ void do_the_card(DosFile *file, const char *card_name) {
     Mfree_copy(done->text);
     Mfree(done, sizeof(ActionLine));
   }
+  end_card_actions(interrupted);
 }
 
 void execute_bat_file(const char *command) {
@@ -285,9 +295,8 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
   // The output buffer is given back, as after printing: the conversion
   // keeps nothing of the program's memory.
   Mprintf(nullptr, nullptr);
-  // No card is shown from a cut file.
+  // No card is shown from a cut file; none takes the old one's place.
   if (!finish_output_file(out)) {
-    dos_remove(kDatabaseCardFile);
     Muser("%s could not be written in full, database %s not shown", kDatabaseCardFile, database);
     return 0;
   }

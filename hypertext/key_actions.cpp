@@ -7,6 +7,7 @@
 
 #include "hypertext/c_functions.h"
 #include "hypertext/card_labels.h"
+#include "hypertext/command_trust.h"
 #include "hypertext/engine.h"
 #include "machine/cp437.h"
 #include "support/files.h"
@@ -55,7 +56,11 @@ void do_function_for_key(KeyDefinition *definition, char *card_name, const char 
   } else if (Mbegins_with(work, "C ")) {
     Mtrace(Mtrace_keys, "do C function");
     char *name = Mtrim_front(work + 2);
-    if (ORVcall_Cfunction(name, card_name))
+    // A program the function starts is one of the card file's commands.
+    CardActions interrupted = begin_card_actions(card_file);
+    int called = ORVcall_Cfunction(name, card_name);
+    end_card_actions(interrupted);
+    if (called)
       Mtrace(Mtrace_keys, "ORVcall_Cfunction returned");
     else
       Mserious("ORVdo_function:No C function %s,%s", name, card_name);

@@ -102,8 +102,8 @@ void cannot_write_print_tmp() {
 // opened before it takes the name print.tmp, so that the printer gets this
 // job's pages whatever else is printed in the directory meanwhile.
 void send_job(const std::string &job, bool written) {
+  // A job not written in full never took its file's name.
   if (!written) {
-    dos_remove(job.c_str());
     Muser("%s could not be written in full, nothing printed", kPrintFile);
     return;
   }

@@ -39,6 +39,10 @@ struct DosFile {
   // code page 437; undecided until it matters.
   enum class Text { undecided, as_is, utf8 } reads = Text::as_is;
   bool writes_utf8 = false;
+  // A file written whole: the replacement being written and the path whose
+  // place it takes when the stream is closed.
+  std::string replacement;
+  std::string target;
 };
 
 namespace {
@@ -313,7 +317,10 @@ size_t dos_text_length(const char *bytes, size_t n) {
   return end ? static_cast<size_t>(static_cast<const char *>(end) - bytes) : n;
 }
 
-DosFile *dos_open(const char *dos_name, const char *mode) {
+namespace {
+
+// dos_open, a file opened with "w" written whole when whole is set.
+DosFile *open_stream(const char *dos_name, const char *mode, bool whole) {
   char host_mode[3] = {mode[0], 'b', '\0'};
   if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a') {
     errno = EINVAL;
@@ -321,15 +328,16 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
   }
   bool pipe = false;
   FILE *host = nullptr;
+  std::string path, replacement;
   DosDevice dev = dos_device(dos_name);
   if (dev != DosDevice::none) {
     host = open_device(dev, host_mode, pipe);
+  } else if (!dos_host_path(dos_name, path)) {
+    errno = ENOENT;
+    return nullptr;
+  } else if (mode[0] == 'w' && whole) {
+    host = open_to_write_whole(path, host_mode, &replacement);
   } else {
-    std::string path;
-    if (!dos_host_path(dos_name, path)) {
-      errno = ENOENT;
-      return nullptr;
-    }
     host = mode[0] == 'r' ? fopen(path.c_str(), host_mode) : open_for_writing(path, host_mode);
     struct stat st;
     if (host && fstat(fileno(host), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -339,7 +347,26 @@ DosFile *dos_open(const char *dos_name, const char *mode) {
     }
   }
   if (!host) return nullptr;
-  return stream_over(host, mode, pipe);
+  DosFile *f = stream_over(host, mode, pipe);
+  if (!replacement.empty()) {
+    f->replacement = replacement;
+    f->target = path;
+  }
+  return f;
+}
+
+}  // namespace
+
+DosFile *dos_open(const char *dos_name, const char *mode) {
+  return open_stream(dos_name, mode, false);
+}
+
+DosFile *dos_open_whole(const char *dos_name, const char *mode) {
+  if (mode[0] != 'w') {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return open_stream(dos_name, mode, true);
 }
 
 DosFile *dos_adopt(int fd, const char *mode) {
@@ -352,13 +379,35 @@ DosFile *dos_adopt(int fd, const char *mode) {
   return stream_over(host, mode, false);
 }
 
-int dos_close(DosFile *f) {
+namespace {
+
+// Closes the host stream; -1 when anything written did not reach the file.
+int close_host(DosFile *f) {
   int rc = fflush(f->host) == 0 && !f->error ? 0 : -1;
   int closed = f->pipe ? pclose(f->host) : fclose(f->host);
   if (closed != 0) rc = -1;
   if (f->pipe) sigaction(SIGPIPE, &f->pipe_signal, nullptr);
+  return rc;
+}
+
+}  // namespace
+
+int dos_close(DosFile *f) {
+  int rc = close_host(f);
+  if (!f->replacement.empty()) {
+    if (rc == 0)
+      rc = put_replacement(f->replacement, f->target);
+    else
+      unlink(f->replacement.c_str());
+  }
   delete f;
   return rc;
+}
+
+void dos_abandon(DosFile *f) {
+  close_host(f);
+  if (!f->replacement.empty()) unlink(f->replacement.c_str());
+  delete f;
 }
 
 size_t dos_read(DosFile *f, void *out, size_t n) {

@@ -30,12 +30,23 @@ size_t dos_text_length(const char *bytes, size_t n);
 // Returns null (errno set) when the file cannot be opened; for writing, also
 // when the name is not a regular file (machine/regular_file.h).
 DosFile *dos_open(const char *dos_name, const char *mode);
+// Opens a file to be written whole; mode is "w" or "wb".  Its text goes
+// into a new file beside it, which takes its name when the stream is closed
+// with all of it written (open_to_write_whole): until then the old file
+// stays as it was, and a link in its place is replaced, never written
+// through.  A device is written as it stands.  Null (errno set) as dos_open.
+DosFile *dos_open_whole(const char *dos_name, const char *mode);
 // A stream over a host descriptor opened already (read from where it
 // stands), in the mode of dos_open; the stream owns the descriptor.  Returns
 // null (the descriptor closed) when it cannot be made.
 DosFile *dos_adopt(int fd, const char *mode);
-// Flushes and closes the stream; returns 0, or -1 when a write failed.
+// Flushes and closes the stream; returns 0, or -1 when a write failed (a
+// file opened with dos_open_whole then keeps its old contents).
 int dos_close(DosFile *f);
+// Closes the stream without keeping what was written to a file opened with
+// dos_open_whole: its old contents stay.  Any other stream is closed as it
+// stands.
+void dos_abandon(DosFile *f);
 
 // Reads up to n characters; returns the count (0 at end of file or on error).
 size_t dos_read(DosFile *f, void *buf, size_t n);

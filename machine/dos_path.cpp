@@ -202,3 +202,13 @@ std::string dos_program_path() {
   buf[n] = '\0';
   return dos_from_host(buf);
 }
+
+std::string host_real_path(const std::string &host_path) {
+  char real[PATH_MAX];
+  return realpath(host_path.c_str(), real) ? std::string(real) : std::string();
+}
+
+std::string dos_real_path(const char *dos_path) {
+  std::string host;
+  return dos_host_path(dos_path, host) ? host_real_path(host) : std::string();
+}

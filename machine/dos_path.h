@@ -40,3 +40,9 @@ std::string dos_current_directory();
 
 // The running program's own path in DOS form (its executable's real path).
 std::string dos_program_path();
+
+// The real path of what stands at the host path, every link resolved; empty
+// when nothing does.
+std::string host_real_path(const std::string &host_path);
+// The same for the file a DOS path names.
+std::string dos_real_path(const char *dos_path);

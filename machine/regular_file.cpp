@@ -98,6 +98,82 @@ FILE *open_for_writing(const std::string &path, const char *mode) {
   return file;
 }
 
+namespace {
+
+// The directory part of a path, with its last slash ("./" for a bare name).
+std::string directory_of(const std::string &path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// Makes a new file beside the path, hidden from directory searches and of
+// a name no other file has; its descriptor (its path in *temporary), or -1.
+int make_replacement(const std::string &path, std::string *temporary) {
+  static unsigned counter = 0;
+  std::string directory = directory_of(path);
+  for (int tries = 0; tries < 100; ++tries) {
+    *temporary = directory + ".qx-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+FILE *open_to_write_whole(const std::string &path, const char *mode, std::string *temporary) {
+  temporary->clear();
+  Node node = node_at(path);
+  if (node == Node::stream) return open_for_writing(path, mode);
+  if (node == Node::other || (node == Node::none && in_device_directory(path))) {
+    errno = EPERM;
+    return nullptr;
+  }
+  // A file replaced keeps its permissions.
+  struct stat old;
+  bool replaces = node == Node::regular && stat(path.c_str(), &old) == 0;
+  int fd = make_replacement(path, temporary);
+  if (fd < 0) {
+    temporary->clear();
+    return nullptr;
+  }
+  if (replaces) fchmod(fd, old.st_mode & 07777);
+  FILE *file = fdopen(fd, mode);
+  if (!file) {
+    int error = errno;
+    close(fd);
+    unlink(temporary->c_str());
+    temporary->clear();
+    errno = error;
+  }
+  return file;
+}
+
+int put_replacement(const std::string &temporary, const std::string &path) {
+  if (may_replace_host_file(path) && rename(temporary.c_str(), path.c_str()) == 0) return 0;
+  unlink(temporary.c_str());
+  return -1;
+}
+
+int replace_whole_file(const std::string &path, const std::string &bytes, mode_t mode) {
+  std::string temporary;
+  FILE *file = open_to_write_whole(path, "wb", &temporary);
+  if (!file) return -1;
+  // A device or a pipe standing there is no file to replace.
+  if (temporary.empty()) {
+    fclose(file);
+    return -1;
+  }
+  bool written = fchmod(fileno(file), mode) == 0 &&
+                 fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                 fflush(file) == 0 && fsync(fileno(file)) == 0;
+  if (fclose(file) != 0 || !written) {
+    unlink(temporary.c_str());
+    return -1;
+  }
+  return put_replacement(temporary, path);
+}
+
 int remove_regular(const std::string &path) {
   if (node_at(path) != Node::regular) return -1;
   return unlink(path.c_str()) == 0 ? 0 : -1;

@@ -78,7 +78,7 @@ void Mlook_for_path_to(const char *name, char *result, size_t result_size, const
     return;
   if (directory && found_in(directory, name, result, result_size)) return;
   const char *home = getenv("QXKIT");
-  found_in(home && home[0] ? home : "c:\\QXKIT\\", name, result, result_size);
+  found_in(home && home[0] ? home : kDefaultToolkitHome, name, result, result_size);
 }
 
 void Mlook_for_card_file(const char *name, const char *card_file, char *result,

@@ -7,6 +7,8 @@
 
 // Size of the buffers that receive a found path (Mlook_for_path_to).
 inline constexpr size_t kPathSize = 160;
+// The toolkit home when QXKIT does not name one.
+inline constexpr const char *kDefaultToolkitHome = "c:\\QXKIT\\";
 
 // The program's own path (DOS form) and its directory (the path cut at its
 // last backslash): owned copies kept by the application at start-up, where

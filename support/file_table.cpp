@@ -61,8 +61,13 @@ DosFile *new_file_pointer(const char *name, char operation) {
   if (strlen(name) > static_cast<size_t>(kMaxFileName))
     Mfatal("OPEN %s for %c;Filename too long", name, operation);
   const char mode[2] = {operation, '\0'};
-  DosFile *stream =
-      operation == 'r' || operation == 'w' || operation == 'a' ? dos_open(name, mode) : nullptr;
+  // The program's own output files are written whole: a file cut short
+  // never takes the old one's place, and a link there is never followed.
+  DosFile *stream = nullptr;
+  if (operation == 'w')
+    stream = dos_open_whole(name, mode);
+  else if (operation == 'r' || operation == 'a')
+    stream = dos_open(name, mode);
   Mtrace(Mtrace_files, "pointer %p", static_cast<void *>(stream));
   if (!stream) Mfatal("File_error:Unable to open file %s for %c", name, operation);
   count_file(recorded, 1);
@@ -118,10 +123,16 @@ void close_all_open_files() {
   while (open_file_table) {
     OpenFile *entry = open_file_table;
     Mdump("closing %s %c %p", entry->name, entry->operation, static_cast<void *>(entry->stream));
-    if (entry->operation == 'r')
+    if (entry->operation == 'r') {
       finish_input_file(entry->stream);
-    else
-      finish_output_file(entry->stream);
+      continue;
+    }
+    // Its writer never finished it, so what it holds is not the whole
+    // file: the old file stays as it was.
+    DosFile *stream = entry->stream;
+    char name[kMaxFileName + 1];
+    unregister(stream, 'w', name);
+    dos_abandon(stream);
   }
 }
 
@@ -150,4 +161,10 @@ int file_is_open_for(DosFile *stream, char operation) {
   for (OpenFile *entry = open_file_table; entry; entry = entry->next)
     if (entry->stream == stream && entry->operation == operation) return 1;
   return 0;
+}
+
+const char *open_file_name(DosFile *stream) {
+  for (OpenFile *entry = open_file_table; entry; entry = entry->next)
+    if (entry->stream == stream) return entry->name;
+  return nullptr;
 }

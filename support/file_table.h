@@ -32,7 +32,9 @@ inline constexpr int kMaxFileName = kPathSize - 1;
 // Opens for input and registers as 'r'; never null (failure is fatal).  Its
 // lines read a UTF-8 text file in code page 437 (machine/dos_file.h).
 DosFile *open_read_file(const char *name);
-// Creates or empties for output and registers as 'w'; never null.
+// Opens a file to be written whole (dos_open_whole: it takes the old file's
+// place when finish_output_file has written all of it) and registers it as
+// 'w'; never null.
 DosFile *open_write_file(const char *name);
 // Opens for appending and registers as 'w'; never null.
 DosFile *open_append_file(const char *name);
@@ -44,7 +46,9 @@ void finish_input_file(DosFile *stream);
 // all that was written reached the file, 0 after the serious message
 // "File_error:Unable to write file %s" (a full disk, say).
 int finish_output_file(DosFile *stream);
-// Closes every registered stream.
+// Closes every registered stream.  A file still open for output is not
+// kept: it was never finished, and the file it was to replace stays as it
+// was (dos_abandon).
 void close_all_open_files();
 // Writes the table as dump lines.
 void list_open_files();
@@ -53,3 +57,5 @@ void list_open_files();
 int open_files_report();
 // 1 if the stream is registered for the operation ('r' or 'w'), else 0.
 int file_is_open_for(DosFile *stream, char operation);
+// The name the stream was opened by, or null when it is not registered.
+const char *open_file_name(DosFile *stream);

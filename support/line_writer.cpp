@@ -18,6 +18,17 @@ constexpr int kWriterText = kLineWriterSize - 1;
 char *writer_buffer = nullptr;
 int writer_length = 0;
 
+// Writes the buffered text to the stream.  A failed write is told once for
+// the stream (a full disk fails every write after the first); its owner
+// tells the user again when it finishes the file and finds it not written
+// in full.
+void write_buffer(DosFile *stream) {
+  bool failed_before = dos_error(stream);
+  bool written = dos_write(stream, writer_buffer, static_cast<size_t>(writer_length)) ==
+                 static_cast<size_t>(writer_length);
+  if ((!written || dos_error(stream)) && !failed_before) Mserious("QX:Mprintf:file error");
+}
+
 // Writes the buffered text to the stream and empties the buffer.
 void flush_writer(DosFile *stream) {
   if (writer_length > 0) {
@@ -26,9 +37,7 @@ void flush_writer(DosFile *stream) {
       Mserious("QX:Mprintf - length conflict");
       Mtrace(Mtrace_files, "buf_length %d, buffer %.5050s", writer_length, writer_buffer);
     }
-    if (dos_write(stream, writer_buffer, static_cast<size_t>(writer_length)) !=
-        static_cast<size_t>(writer_length))
-      Mserious("QX:Mprintf:file error");
+    write_buffer(stream);
   }
   writer_length = 0;
   writer_buffer[0] = '\0';
@@ -79,10 +88,9 @@ void Mprintf(DosFile *stream, const char *format, ...) {
     return;
   }
   Mtrace(Mtrace_files, "full--writing %.10s, len %d", writer_buffer, writer_length);
-  if (dos_write(stream, writer_buffer, static_cast<size_t>(writer_length)) !=
-          static_cast<size_t>(writer_length) ||
-      dos_error(stream))
-    Mfatal("Mprintf:file error");
+  // A failed write (a full disk) does not end the program: the file's
+  // owner finds it not written in full when it finishes it.
+  write_buffer(stream);
   memcpy(writer_buffer, text, static_cast<size_t>(n) + 1);
   writer_length = n;
 }

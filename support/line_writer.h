@@ -10,5 +10,7 @@ struct DosFile;
 inline constexpr int32_t kLineWriterSize = 5051;
 
 // Buffered formatted output to the stream.  A null format flushes the buffer
-// to the stream; a null stream (with a null format) releases the buffer.
+// to the stream; a null stream (with a null format) releases the buffer.  A
+// write that fails is a serious message the first time for the stream; the
+// stream then reports the error (dos_error) and finish_output_file tells.
 void Mprintf(DosFile *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));

@@ -10,6 +10,7 @@
 
 #include "machine/dos_file.h"
 #include "support/colours.h"
+#include "support/strings.h"
 #include "window/keyboard.h"
 #include "window/pc_keys.h"
 #include "window/screen.h"
@@ -43,9 +44,10 @@ void trace_message(const char *tag_format, const char *failure, bool commit) {
   if (commit) commit_handle(dos_fileno(Mtrace_file));
 }
 
-// Prints the message on the console in the routine's form.
+// Prints the message on the console in the routine's form, its control
+// characters shown, not sent.
 void to_console(const char *form) {
-  printf(form, message);
+  printf(form, Mcontrols_as_carets(message).c_str());
   fflush(stdout);
 }
 
@@ -114,7 +116,7 @@ void Mfatal(const char *format, ...) {
   }
   memcpy(message, text, sizeof message);
   if (orderly_termination) orderly_termination(message);
-  printf("%s\n", message);
+  printf("%s\n", Mcontrols_as_carets(message).c_str());
   fflush(stdout);
   exit(1);
 }

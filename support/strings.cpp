@@ -143,3 +143,18 @@ void Mremove_from_string(char *text, int position) {
   for (int i = position + 1; i < n; ++i) text[i - 1] = text[i];
   text[n - 1] = ' ';
 }
+
+std::string Mcontrols_as_carets(const char *text) {
+  require_text(text, "Mcontrols_as_carets");
+  std::string shown;
+  for (; *text; ++text) {
+    unsigned char u = static_cast<unsigned char>(*text);
+    if ((u < 32 && u != '\n' && u != '\t') || u == 127) {
+      shown += '^';
+      shown += static_cast<char>(u ^ 0x40);
+    } else {
+      shown += *text;
+    }
+  }
+  return shown;
+}

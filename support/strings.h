@@ -38,3 +38,7 @@ std::string Mtail_trimmed(const char *text);
 // Deletes the character at the position, closing up and ending in a blank;
 // the length stays the same.
 void Mremove_from_string(char *text, int position);
+// The text as it may go to the console: every control character but the
+// line end and the tab in caret notation (ESC as ^[, BEL as ^G, DEL as ^?),
+// so that a file's text never reaches the terminal as a command to it.
+std::string Mcontrols_as_carets(const char *text);

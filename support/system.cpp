@@ -13,6 +13,8 @@
 #include "support/files.h"
 #include "support/messages.h"
 
+bool (*command_may_run)(const char *command) = nullptr;
+
 namespace {
 
 // The longest command line the interpreter is given.
@@ -29,6 +31,7 @@ int Msystem(const char *command, int show_output) {
     Mserious("Msystem:command too long %.60s", command);
     return -1;
   }
+  if (command_may_run && !command_may_run(command)) return -1;
   // Hidden output goes to the null device (standard output and standard
   // error), as ">NUL" did.
   int status = dos_system(command, show_output != 0);

@@ -13,6 +13,7 @@
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/strings.h"
 #include "viewer/hooks.h"
 #include "viewer/start_up.h"
 #include "window/mouse.h"
@@ -57,7 +58,7 @@ void wait_for_enter() {
 void ORVcleanup(const char *message) {
   if (terminating) {
     face_close();
-    if (message) printf("\n\n\nTermination:%s", message);
+    if (message) printf("\n\n\nTermination:%s", Mcontrols_as_carets(message).c_str());
     end_console_line();
     _Exit(1);
   }
@@ -79,8 +80,10 @@ void ORVcleanup(const char *message) {
   face_close();
   ORVscreen_state = 'T';
 
+  // The reason may quote a card file: its control characters are shown,
+  // never sent to the terminal.
   if (message)
-    printf("\n\n\nTermination:%s", message);
+    printf("\n\n\nTermination:%s", Mcontrols_as_carets(message).c_str());
   else
     printf("\n\nCompletion of %s.\n", ORVprogram_name);
   if (ORVtrace_name[0]) printf("\nTrace output is in %s", ORVtrace_name);

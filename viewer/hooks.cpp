@@ -7,10 +7,12 @@
 #include "entry/forms.h"
 #include "hypertext/actions.h"
 #include "hypertext/c_functions.h"
+#include "hypertext/command_trust.h"
 #include "hypertext/engine.h"
 #include "machine/face.h"
 #include "support/colours.h"
 #include "support/messages.h"
+#include "support/system.h"
 #include "viewer/c_functions.h"
 #include "viewer/cleanup.h"
 #include "viewer/mouse_events.h"
@@ -23,6 +25,7 @@ void install_hooks() {
   show_card = orvht;
   install_mouse = install_the_mouse;
   ORVc_functions = viewer_c_functions;
+  command_may_run = card_command_may_run;
 }
 
 void APPLcleanup(const char *message) { Mdump("APPLcleanup %s", message ? message : ""); }

@@ -7,8 +7,9 @@
 // Gives the layers below the routines they call upward, before anything
 // else runs: the end of keyboard input and Mfatal end in ORVcleanup, the
 // screen's adapter fixes the named colours, a form's F1 and the engine's
-// mouse reinstallation reach the viewer's routines, and the engine's
-// C-function table is the viewer's.
+// mouse reinstallation reach the viewer's routines, the engine's
+// C-function table is the viewer's, and every command waits for the
+// engine's judgement of the card file whose actions start it.
 void install_hooks();
 
 // Called by ORVcleanup near its end with its message (null: normal end).

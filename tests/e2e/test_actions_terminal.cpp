@@ -26,7 +26,8 @@ const char kCards[] =
 TEST(ActionsTerminal, CommandsRunOnTheNormalScreenAndTheViewerComesBack) {
   TempTree t;
   t.write("card.ht", kCards);
-  TmuxSession s(std::string("\"") + QX_BIN_DIR + "/qxview\" card.ht 1", t.root());
+  TmuxSession s(std::string("\"") + QX_BIN_DIR + "/qxview\" card.ht 1", t.root(),
+                "QX_TRUST='" + t.root() + "'");
   ASSERT_TRUE(s.wait_for("Card before the action.")) << s.screen_text();
   std::vector<std::string> before = s.screen();
 

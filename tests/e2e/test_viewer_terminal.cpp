@@ -296,7 +296,7 @@ const char kLongCommand[] =
 TEST(ViewerTerminal, CtrlCWhileACommandRunsGoesToTheCommandAndTheViewerGoesOn) {
   TempTree t;
   t.write("card.ht", kLongCommand);
-  TmuxSession s(kept(qxview() + " card.ht 1"), t.root());
+  TmuxSession s(kept(qxview() + " card.ht 1"), t.root(), "QX_TRUST='" + t.root() + "'");
   ASSERT_TRUE(s.wait_for("Run Wait now.")) << s.screen_text();
   s.keys("Enter");
   pid_t shell = written_pid(t.path("shell")), sleeper = written_pid(t.path("sleeper"));
@@ -328,7 +328,8 @@ TEST(ViewerTerminal, SigtermOrSighupWhileACommandRunsEndsItAndItsChildren) {
   for (const SignalCase &c : cases) {
     TempTree t;
     t.write("card.ht", kLongCommand);
-    TmuxSession s(kept("sh -c 'echo $$ > pid; exec " + qxview() + " card.ht 1'"), t.root());
+    TmuxSession s(kept("sh -c 'echo $$ > pid; exec " + qxview() + " card.ht 1'"), t.root(),
+                  "QX_TRUST='" + t.root() + "'");
     ASSERT_TRUE(s.wait_for("Run Wait now.")) << c.reason << "\n" << s.screen_text();
     s.keys("Enter");
     pid_t viewer = written_pid(t.path("pid")), shell = written_pid(t.path("shell")),

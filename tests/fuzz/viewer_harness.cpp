@@ -143,9 +143,11 @@ void viewer_harness_start() {
   std::string home = fuzz_work_directory() + "/kit";
   mkdir(home.c_str(), 0700);
   setenv("QXKIT", (home + "/").c_str(), 1);
-  // Action cards run their commands through an interpreter that does
-  // nothing; printing goes to a file of the work directory.
+  // Action cards of the work directory, which is trusted, run their
+  // commands through an interpreter that does nothing; printing goes to a
+  // file of the work directory.
   setenv("COMSPEC", "/bin/true", 1);
+  setenv("QX_TRUST", fuzz_work_directory().c_str(), 1);
   setenv("QXPRINTER", (fuzz_work_directory() + "/printer.out").c_str(), 1);
   install_hooks();
   orderly_termination = program_ended;

@@ -21,7 +21,10 @@ namespace {
 
 class Actions : public HeadlessScreen {
  protected:
-  void SetUp() override { unsetenv("COMSPEC"); }
+  void SetUp() override {
+    unsetenv("COMSPEC");
+    setenv("QX_TRUST", tree_.root().c_str(), 1);
+  }
 
   // Runs the action card "Act" of a card file holding the text, with the
   // trace on, in the test's directory.  Returns the trace lines of commands,

@@ -192,6 +192,19 @@ TEST_F(Database, ADataTmpThatIsNoFileIsNeverReplaced) {
   EXPECT_TRUE(std::filesystem::is_symlink(tree_.path("data.tmp")));
 }
 
+TEST_F(Database, ADataTmpLinkedToAnotherFileLeavesThatFileAlone) {
+  // A data.tmp planted as a link to the shell's start file one directory
+  // up: the cards take data.tmp's place, and the start file is as it was.
+  tree_.write(".shrc", "PS1='$ '\n");
+  tree_.write("here/people.dat", "*Alice*\n&Alice's card\n");
+  symlink("../.shrc", tree_.path("here/data.tmp").c_str());
+  InDirectory here(tree_.path("here"));
+  EXPECT_EQ(prepared_data_as_HT("People", "people", "dat"), 1);
+  EXPECT_EQ(tree_.read(".shrc"), "PS1='$ '\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(tree_.path("here/data.tmp")));
+  EXPECT_NE(tree_.read("here/data.tmp").find("#Alice# HT 1 1 24 80"), std::string::npos);
+}
+
 TEST_F(Database, ShowDatabaseShowsTheIndexCard) {
   start("Esc");
   tree_.write("people.dat", "*Alice*\n&Alice's card\n*Bob*\n&Bob's card\n");

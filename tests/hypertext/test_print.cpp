@@ -205,6 +205,38 @@ TEST_F(CardPrinting, AFailedWriteOfThePrintoutPrintsNothing) {
   EXPECT_EQ(open_file_table, nullptr);
 }
 
+TEST_F(CardPrinting, APrintoutLargerThanTheWritersBufferOnAFullDiskIsToldAndTheRunGoesOn) {
+  // The first of the writer's own writes fails already: the user is told
+  // as for any other failed write, and the program goes on.
+  tree.write("print.tmp", "earlier");
+  tree.write("card.txt", file_of(numbered(1, 2000)));
+  ORVscreen_state = 'T';
+  std::string said;
+  with_full_disk_at(1000, [&] {
+    said = console_of([] { do_the_printing(open_read_file("card.txt"), 0); });
+  });
+  ORVscreen_state = 'U';
+  EXPECT_NE(said.find("print.tmp could not be written in full, nothing printed"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("Termination"), std::string::npos) << said;
+  EXPECT_EQ(tree.read("print.tmp"), "earlier");
+  EXPECT_FALSE(job_file_left(tree));
+  EXPECT_EQ(open_file_table, nullptr);
+}
+
+TEST_F(CardPrinting, APrintTmpLinkedToAnotherFileLeavesThatFileAlone) {
+  // A print.tmp planted as a link to a file of the user's: the printout
+  // takes print.tmp's place, and the file it led to is as it was.
+  tree.write("profile", "the user's own file");
+  symlink(tree.path("profile").c_str(), tree.path("print.tmp").c_str());
+  std::filesystem::path job = tree.path("print.tmp." + std::to_string(getpid()));
+  symlink(tree.path("profile").c_str(), job.c_str());
+  EXPECT_EQ(print_text({"one", "two"}), pages({{"one", "two"}}));
+  EXPECT_EQ(tree.read("profile"), "the user's own file");
+  EXPECT_FALSE(std::filesystem::is_symlink(tree.path("print.tmp")));
+  EXPECT_FALSE(job_file_left(tree));
+}
+
 TEST_F(CardPrinting, WithNoPrinterAtAllPrintTmpStaysAndNothingElseIsMade) {
   // No spooler on the path and no printer device: the default device is
   // not made a file (the viewer runs as root here, who could make one).

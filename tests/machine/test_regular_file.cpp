@@ -6,12 +6,14 @@
 #include "machine/regular_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -226,6 +228,104 @@ TEST_F(Nodes, AMissingPrinterDeviceIsNeverMadeAFile) {
     }
   }
   unsetenv("QXPRINTER");
+}
+
+// The names in the test's directory that directory searches do not see.
+std::vector<std::string> hidden_files(const TempTree &t) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(t.root()))
+    if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename());
+  return names;
+}
+
+// A file written whole takes its name only when closed: a link in its
+// place is replaced, never written through; a device or a pipe is written
+// as it stands; what may not be written is refused and stays as it was.
+TEST_F(Nodes, AFileWrittenWholeReplacesALinkAndWritesNoFileThroughIt) {
+  for (const NodeCase &c : kNodes) {
+    if (c.needs_root && !root) continue;
+    SCOPED_TRACE(c.name);
+    NodeState before = state_of(t.path(c.name));
+    DosFile *f = dos_open_whole(c.name, "w");
+    EXPECT_EQ(f != nullptr, c.written);
+    if (!f) {
+      EXPECT_EQ(state_of(t.path(c.name)), before);
+      continue;
+    }
+    dos_puts(f, "text\n");
+    bool file_there = before.target_type == S_IFREG || !before.exists;
+    if (file_there) {
+      EXPECT_EQ(state_of(t.path(c.name)), before) << "changed before the close";
+    }
+    EXPECT_EQ(dos_close(f), 0);
+    if (file_there) {
+      EXPECT_EQ(state_of(t.path(c.name)).type, static_cast<mode_t>(S_IFREG));
+      EXPECT_EQ(t.read(c.name), "text\r\n");
+    } else {
+      EXPECT_EQ(state_of(t.path(c.name)), before);
+    }
+    // The file the link led to is not written (it comes next, in its own turn).
+    if (std::string(c.name) == "to_file") {
+      EXPECT_EQ(t.read("file"), "old");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(t.path("dir/made")));
+  EXPECT_EQ(hidden_files(t), std::vector<std::string>{});
+  EXPECT_EQ(dos_open_whole("file", "a"), nullptr);
+}
+
+TEST_F(Nodes, AFileWrittenWholeKeepsTheOldOneUntilAllOfItIsWritten) {
+  chmod(t.path("file").c_str(), 0640);
+  // Abandoned: the old file stays.
+  DosFile *f = dos_open_whole("file", "w");
+  ASSERT_NE(f, nullptr);
+  dos_puts(f, "half");
+  dos_abandon(f);
+  EXPECT_EQ(t.read("file"), "old");
+  // A write that fails (files may grow to 100 bytes here, as on a full
+  // disk): the old file stays.
+  struct rlimit saved, full;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  full = {100, saved.rlim_max};
+  void (*was)(int) = signal(SIGXFSZ, SIG_IGN);
+  f = dos_open_whole("file", "w");
+  ASSERT_NE(f, nullptr);
+  setrlimit(RLIMIT_FSIZE, &full);
+  dos_puts(f, std::string(1000, 'x').c_str());
+  EXPECT_EQ(dos_close(f), -1);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, was);
+  EXPECT_EQ(t.read("file"), "old");
+  // Written in full, it takes the old one's place with its permissions.
+  f = dos_open_whole("file", "w");
+  ASSERT_NE(f, nullptr);
+  dos_puts(f, "new");
+  EXPECT_EQ(dos_close(f), 0);
+  EXPECT_EQ(t.read("file"), "new");
+  struct stat st;
+  ASSERT_EQ(stat(t.path("file").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(hidden_files(t), std::vector<std::string>{});
+}
+
+TEST_F(Nodes, AWholeFileOfGivenPermissionsReplacesOnlyAFile) {
+  for (const NodeCase &c : kNodes) {
+    if (c.needs_root && !root) continue;
+    SCOPED_TRACE(c.name);
+    NodeState before = state_of(t.path(c.name));
+    bool file_there = before.target_type == S_IFREG || !before.exists;
+    EXPECT_EQ(replace_whole_file(t.path(c.name), "secret\n", 0600) == 0, file_there);
+    if (!file_there) {
+      EXPECT_EQ(state_of(t.path(c.name)), before);
+      continue;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(t.path(c.name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(t.read(c.name), "secret\n");
+  }
+  EXPECT_EQ(hidden_files(t), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // buffered writer and the block copier that write through it.
 #include <string>
 
+#include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/memory.h"
 #include "support_fixture.h"
@@ -114,8 +115,21 @@ TEST_F(FileTable, ListingAndClosingEverything) {
                 dump("closing %s %c %p", path("a.txt"), 'r', a));
 }
 
+TEST_F(FileTable, AFileLeftOpenForOutputAtTheEndKeepsItsOldContents) {
+  // Its writer never finished it: what it was given is not the whole file.
+  tree.write("old.txt", "whole old file");
+  DosFile *out = open_write_file(path("old.txt").c_str());
+  dos_puts(out, "half of a new");
+  close_all_open_files();
+  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(tree.read("old.txt"), "whole old file");
+}
+
 TEST_F(FileTable, PrintfBuffersUntilFlushedOrFull) {
-  DosFile *out = open_write_file(path("p.txt").c_str());
+  // A stream written in place, so that what reached the file can be read
+  // while it is open (the table's output files take their place only when
+  // finished).
+  DosFile *out = dos_open(path("p.txt").c_str(), "w");
   int32_t before = Mbytes_used;
   Mprintf(out, "%s=%d\n", "a", 1);
   EXPECT_EQ(Mbytes_used, before + 5051);
@@ -132,7 +146,7 @@ TEST_F(FileTable, PrintfBuffersUntilFlushedOrFull) {
   Mprintf(out, nullptr);
   Mprintf(nullptr, nullptr);  // releases the buffer
   EXPECT_EQ(Mbytes_used, before);
-  finish_output_file(out);
+  dos_close(out);
   EXPECT_EQ(tree.read("p.txt"), "a=1\r\n" + block + block);
 }
 

@@ -36,6 +36,16 @@ TEST_F(Messages, ConsoleForms) {
   EXPECT_EQ(console([] { Mserious(""); }), "");
 }
 
+// A message quoting a file goes to the console with its control
+// characters shown, so that the file's text cannot command the terminal.
+TEST_F(Messages, ConsoleMessagesShowControlCharactersInCaretNotation) {
+  ORVscreen_state = 'T';
+  EXPECT_EQ(console([] { Muser("title \x1b]0;owned\x07 %s", "\x1b[2J"); }),
+            "\nUSER:title ^[]0;owned^G ^[[2J");
+  EXPECT_EQ(console([] { Mserious("del\x7f cr\r"); }), "\nSERIOUS:del^? cr^M");
+  EXPECT_EQ(console([] { Mok("two\nlines\tand a tab"); }), "\ntwo\nlines\tand a tab");
+}
+
 TEST_F(Messages, WithoutAWorkingTerminationTheFatalReasonIsPrintedAndTheProgramEnds) {
   // Standard output goes to standard error in the child, where it is matched.
   void (*unset)(const char *) = nullptr;

@@ -135,6 +135,20 @@ TEST_F(Strings, ACopyIsFreedWithItsOwnLengthPlusOne) {
   EXPECT_FATAL(Mfree_copy(nullptr), "String function Mfree_copy called with NULL string");
 }
 
+TEST_F(Strings, ControlCharactersShowInCaretNotation) {
+  struct Case {
+    const char *text, *shown;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"\x1b[2J\x1b[3J", "^[[2J^[[3J"},
+      {"bell\x07 del\x7f nul-less \x01\x1f", "bell^G del^? nul-less ^A^_"},
+      {"line\nend\tand tab", "line\nend\tand tab"},
+      {"cr\r", "cr^M"},
+      {"\x80\xff", "\x80\xff"},  // code page 437 characters stay
+  };
+  for (const Case &c : cases) EXPECT_EQ(Mcontrols_as_carets(c.text), c.shown) << c.text;
+}
+
 TEST_F(Strings, ANullTextIsFatalNamingTheRoutine) {
   char out[4];
   EXPECT_FATAL(Minstring('a', static_cast<const char *>(nullptr)),
@@ -148,6 +162,7 @@ TEST_F(Strings, ANullTextIsFatalNamingTheRoutine) {
   EXPECT_FATAL(Mchange_char_in_string(nullptr, 'a', 'b'), "String function Mchange_char_in_string");
   EXPECT_FATAL(Mcopyof(nullptr), "String function Mcopyof");
   EXPECT_FATAL(Mremove_from_string(nullptr, 0), "String function Mremove_from_string");
+  EXPECT_FATAL(Mcontrols_as_carets(nullptr), "String function Mcontrols_as_carets");
 }
 
 }  // namespace

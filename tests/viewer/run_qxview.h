@@ -28,16 +28,18 @@ inline std::string read_whole_file(const std::string &path) {
 // Runs qxview (the built one unless program names another copy) in dir with
 // the arguments; env holds NAME=value settings.  The settings that change how
 // the viewer runs are cleared first so that only the given ones apply.  A
-// child still running after a minute is killed.
+// child still running after a minute is killed.  Its output is caught in
+// files of output_dir (dir unless given).
 inline QxviewRun run_qxview(const std::vector<std::string> &args, const std::string &dir,
                             const std::vector<std::string> &env = {},
-                            const std::string &program = std::string(QX_BIN_DIR) + "/qxview") {
-  std::string out_file = dir + "/.qxview_out";
-  std::string err_file = dir + "/.qxview_err";
+                            const std::string &program = std::string(QX_BIN_DIR) + "/qxview",
+                            const std::string &output_dir = "") {
+  std::string out_file = (output_dir.empty() ? dir : output_dir) + "/.qxview_out";
+  std::string err_file = (output_dir.empty() ? dir : output_dir) + "/.qxview_err";
   pid_t pid = fork();
   if (pid == 0) {
     for (const char *name : {"QX_HEADLESS", "QX_KEYS", "QX_SCREEN", "QXKIT", "NO_COLOR",
-                             "QX_NOMOUSE", "QX_HEAP_KB", "COMSPEC"})
+                             "QX_NOMOUSE", "QX_HEAP_KB", "COMSPEC", "QX_TRUST", "QX_SECURE"})
       unsetenv(name);
     for (const std::string &setting : env) putenv(strdup(setting.c_str()));
     if (chdir(dir.c_str()) != 0) _exit(126);

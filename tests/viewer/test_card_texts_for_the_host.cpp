@@ -51,7 +51,7 @@ TEST(CardTextsForTheHost, AUTF8CardFileHandsOverUTF8AndACodePage437FileItsBytes)
       SCOPED_TRACE(s.keys);
       run_qxview({"cards.ht", "1"}, t.root(),
                  {"QX_HEADLESS=1", std::string("QX_KEYS=") + s.keys,
-                  "QX_SCREEN=" + t.path("screen")});
+                  "QX_SCREEN=" + t.path("screen"), "QX_TRUST=" + t.root()});
       EXPECT_NE(t.read("screen").find(s.shown), std::string::npos) << t.read("screen");
     }
     EXPECT_EQ(t.read("out.txt"), "caf" + c.e_acute + "\n");

@@ -35,7 +35,8 @@ HeadlessRun run_headless(const TempTree &t, const std::vector<std::string> &args
                          const std::string &program = std::string(QX_BIN_DIR) + "/qxview") {
   HeadlessRun h;
   h.run = run_qxview(args, t.root(),
-                     {"QX_HEADLESS=1", "QX_KEYS=" + keys, "QX_SCREEN=" + t.path("screen")},
+                     {"QX_HEADLESS=1", "QX_KEYS=" + keys, "QX_SCREEN=" + t.path("screen"),
+                      "QX_TRUST=" + t.root()},
                      program);
   h.screen = t.read("screen");
   return h;
