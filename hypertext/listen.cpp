@@ -1,7 +1,8 @@
 // The interaction loop of the card in front, its movers and the mouse pick.
 // Besides the keys of the card format's own, the loop knows those a reader
 // of other text viewers reaches for: q, Space, b, Home, End, the wheel,
-// the search keys / n N and g for the index of the file's cards.
+// the search keys / n N, g for the index of the file's cards and h ? for
+// help.
 // Positions are area (column, row); the view starts at the area's
 // start_column and start_row and is the card window's size.
 #include "hypertext/listen.h"
@@ -346,6 +347,9 @@ char *listen_ht_window(CardRecord *card, int picking) {
       step_back(card);
       show_card_index(card->file);
       come_forward(card);
+    } else if (character == kLetterH.character || character == kQuestionMark.character ||
+               (character == 0 && scan == kF1.scan)) {
+      if (has_label(card, "F1")) show_help(card, picking);
     } else if (character != 0) {
       continue;
     } else if (scan == kUp.scan || scan == kLeft.scan) {
@@ -358,8 +362,6 @@ char *listen_ht_window(CardRecord *card, int picking) {
       current = bottom_of_card(card, current);
     } else if (scan == kWheelUp.scan || scan == kWheelDown.scan) {
       current = wheel(card, current, scan == kWheelDown.scan);
-    } else if (scan == kF1.scan) {
-      if (has_label(card, "F1")) show_help(card, picking);
     } else if (scan == kF2.scan) {
       if (is_card_index(card))
         print_card_index(card);
