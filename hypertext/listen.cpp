@@ -92,6 +92,14 @@ ButtonCell *wheel(CardRecord *card, ButtonCell *current, bool down) {
   return adjust_current(current, card, down ? kAdjustDown : kAdjustUp);
 }
 
+// Leaves the card as Esc does: its thread goes, unless an action card shows
+// it, and the search forgets its match.
+char *leave_card(CardRecord *card) {
+  if (doit_depth == 0) remove_thread(card);
+  search_card_left(card);
+  return nullptr;
+}
+
 void show_help(CardRecord *card, int picking) {
   char path[kPathSize];
   Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
@@ -115,7 +123,9 @@ void make_active(CardRecord *card, ButtonCell *button) {
     Mserious("Attempt to activate NULL");
     return;
   }
+  // The current button stands out on a display without colours too.
   const ColourPair &active = colour_table[kSlotActive];
+  set_standout_colours(active.foreground, active.background, 1);
   put_virtual_text(card->area, button->column, button->row, active.foreground, active.background,
                    button->name);
 }
@@ -316,9 +326,7 @@ char *listen_ht_window(CardRecord *card, int picking) {
       enter_button(card, current);
     } else if ((character == kEsc.character && scan == kEsc.scan) ||
                character == kLetterQ.character) {
-      if (doit_depth == 0) remove_thread(card);
-      search_card_left(card);
-      return nullptr;
+      return leave_card(card);
     } else if (scan == kPgUp.scan) {
       current = page_up(card, current);
     } else if (scan == kPgDn.scan) {
@@ -343,6 +351,7 @@ char *listen_ht_window(CardRecord *card, int picking) {
       current = search_for_text(card, current);
     } else if (character == kLetterN.character || character == kCapitalN.character) {
       current = search_again(card, current, character == kCapitalN.character);
+      if (search_replaces_card(card)) return leave_card(card);
     } else if (character == kLetterG.character) {
       step_back(card);
       show_card_index(card->file);
