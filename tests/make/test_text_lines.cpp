@@ -29,6 +29,7 @@ TEST(QxbldTextLines, PiecesAreThoseOfTheDosTextStream) {
       std::string(300, 'b') + "\n" + std::string(128, 'c'),
       "text\r\n\x1a#include \"AFTER.H\"\r\n",  // a Ctrl-Z with text after it
       "text\r\n\x1a\r\n \x1a",                // a Ctrl-Z that ends the text
+      "\x1a\r\nafter\r\n",                     // one whose trail a refill cuts
       "cr at the end\r\x1a\n",
   };
   TempTree tree;
