@@ -520,18 +520,14 @@ TEST_F(TerminalOnPty, WithoutColoursACellMarkedToStandOutShowsInBoldReverse) {
   terminal_present();
   follow_sgr(sent(), &shown);
   EXPECT_EQ(modes_of(shown), "");
-  video_set_standout(0x24, true);
-  terminal_present();
-  std::string marked = sent();
-  follow_sgr(marked, &shown);
-  EXPECT_EQ(modes_of(shown), "br") << testing::PrintToString(marked);
-  EXPECT_NE(marked.find('c'), std::string::npos);
-  video_set_standout(0x24, false);
-  terminal_present();
-  std::string unmarked = sent();
-  follow_sgr(unmarked, &shown);
-  EXPECT_EQ(modes_of(shown), "") << testing::PrintToString(unmarked);
-  EXPECT_NE(unmarked.find('c'), std::string::npos);
+  for (bool marked : {true, false}) {
+    video_set_standout(0x24, marked);
+    terminal_present();
+    std::string out = sent();
+    follow_sgr(out, &shown);
+    EXPECT_EQ(modes_of(shown), marked ? "br" : "") << testing::PrintToString(out);
+    EXPECT_NE(out.find('c'), std::string::npos);
+  }
   // In colour the mark changes nothing.
   terminal_close();
   sent();
@@ -559,6 +555,15 @@ TEST_F(TerminalOnPty, ATerminalWithoutColoursShowsThePageAsTheMonochromeDisplayD
 
 MouseRegisters press;
 void on_press(MouseRegisters *r) { press = *r; }
+
+// Has the mouse driver call on_press for every left press.
+void install_press_handler() {
+  MouseCall call{};
+  call.ax = 0x0C;
+  call.cx = kMouseLeftPressed;
+  call.entry = on_press;
+  mouse_interrupt(&call);
+}
 
 // The page's title row as written into an 80-column page.
 void write_title_row(const std::string &text) {
@@ -669,25 +674,16 @@ TEST_F(TerminalOnPty, NoCharacterOfTheTitleRowReachesTheWindowTitleAsAControlOne
 TEST_F(TerminalOnPty, OneRowShortAClickFallsOnThePageRowBelowIt) {
   resize(80, 24);
   take();
-  MouseCall call{};
-  call.ax = 0x0C;
-  call.cx = kMouseLeftPressed;
-  call.entry = on_press;
-  mouse_interrupt(&call);
+  install_press_handler();
   type("\x1b[<0;13;1M\x1b[<0;13;1m");  // the terminal's first row
   ASSERT_TRUE(terminal_wait_for_input());
   EXPECT_EQ(press.cx, 96);
   EXPECT_EQ(press.dx, 8);  // page row 1
 }
 
-
 TEST_F(TerminalOnPty, KeysGoToTheBufferAndLeftPressesToTheDriver) {
   take();
-  MouseCall call{};
-  call.ax = 0x0C;
-  call.cx = kMouseLeftPressed;
-  call.entry = on_press;
-  mouse_interrupt(&call);
+  install_press_handler();
   type("\x1b[5;5~\x1b[<0;13;8M\x1b[<0;13;8ma");
   ASSERT_TRUE(terminal_wait_for_input());
   EXPECT_EQ(next_key(), 0x8400);
