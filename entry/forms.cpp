@@ -210,7 +210,9 @@ Leave edit_field(Window *w, CustomScreen *screen, CustomEntry *entry, int entry_
         draw_field(w, screen, entry, edit, kSlotField);
         place_cursor(w, entry, --n);
       }
-    } else if (character >= 32 && character <= 126) {
+    } else if ((character >= 32 && character <= 126) || character >= 128) {
+      // Printable ASCII, and the code page 437 characters above it (the
+      // accented letters a UTF-8 terminal sends).
       if (n == 0) std::memset(edit, ' ', std::strlen(edit));
       edit[n] = static_cast<char>(character);
       if (n != last && !(character == ' ' && n == 0)) ++n;

@@ -70,7 +70,7 @@ struct RawChunk {
 };
 
 // Keeps the bytes from keep on, moved to the front, and reads more after them;
-// the file's text ends at a Ctrl-Z, as text-mode reads end there.
+// the file's text ends at its Ctrl-Z, as text-mode reads end there.
 void refill(RawChunk &c, size_t keep) {
   memmove(chunk, chunk + keep, c.length - keep);
   c.base += static_cast<long>(keep);
@@ -82,7 +82,8 @@ void refill(RawChunk &c, size_t keep) {
       c.at_end = true;
       return;
     }
-    size_t text = dos_text_length(chunk + c.length, static_cast<size_t>(got));
+    size_t text = dos_text_length_in_file(c.fd, c.base + static_cast<long>(c.length),
+                                          chunk + c.length, static_cast<size_t>(got));
     c.at_end = text < static_cast<size_t>(got);
     c.length += text;
   }
@@ -392,7 +393,7 @@ bool is_white(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 std::string header_line(const RawChunk &c, long at) {
   char raw[4 * kPiece];
   ssize_t got = pread(c.fd, raw, sizeof raw, at);
-  size_t n = got > 0 ? dos_text_length(raw, static_cast<size_t>(got)) : 0;
+  size_t n = got > 0 ? dos_text_length_in_file(c.fd, at, raw, static_cast<size_t>(got)) : 0;
   const char *end = static_cast<const char *>(memchr(raw, '\n', n));
   if (end) n = static_cast<size_t>(end - raw) - (end > raw && end[-1] == '\r');
   return delivered(c, raw, n).substr(0, kPiece);

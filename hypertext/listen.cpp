@@ -1,7 +1,8 @@
 // The interaction loop of the card in front, its movers and the mouse pick.
 // Besides the keys of the card format's own, the loop knows those a reader
 // of other text viewers reaches for: q, Space, b, Home, End, the wheel,
-// the search keys / n N and g for the index of the file's cards.
+// the search keys / n N, g for the index of the file's cards and h ? for
+// help.
 // Positions are area (column, row); the view starts at the area's
 // start_column and start_row and is the card window's size.
 #include "hypertext/listen.h"
@@ -91,6 +92,14 @@ ButtonCell *wheel(CardRecord *card, ButtonCell *current, bool down) {
   return adjust_current(current, card, down ? kAdjustDown : kAdjustUp);
 }
 
+// Leaves the card as Esc does: its thread goes, unless an action card shows
+// it, and the search forgets its match.
+char *leave_card(CardRecord *card) {
+  if (doit_depth == 0) remove_thread(card);
+  search_card_left(card);
+  return nullptr;
+}
+
 void show_help(CardRecord *card, int picking) {
   char path[kPathSize];
   Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
@@ -114,7 +123,9 @@ void make_active(CardRecord *card, ButtonCell *button) {
     Mserious("Attempt to activate NULL");
     return;
   }
+  // The current button stands out on a display without colours too.
   const ColourPair &active = colour_table[kSlotActive];
+  set_standout_colours(active.foreground, active.background, 1);
   put_virtual_text(card->area, button->column, button->row, active.foreground, active.background,
                    button->name);
 }
@@ -315,9 +326,7 @@ char *listen_ht_window(CardRecord *card, int picking) {
       enter_button(card, current);
     } else if ((character == kEsc.character && scan == kEsc.scan) ||
                character == kLetterQ.character) {
-      if (doit_depth == 0) remove_thread(card);
-      search_card_left(card);
-      return nullptr;
+      return leave_card(card);
     } else if (scan == kPgUp.scan) {
       current = page_up(card, current);
     } else if (scan == kPgDn.scan) {
@@ -342,10 +351,14 @@ char *listen_ht_window(CardRecord *card, int picking) {
       current = search_for_text(card, current);
     } else if (character == kLetterN.character || character == kCapitalN.character) {
       current = search_again(card, current, character == kCapitalN.character);
+      if (search_replaces_card(card)) return leave_card(card);
     } else if (character == kLetterG.character) {
       step_back(card);
       show_card_index(card->file);
       come_forward(card);
+    } else if (character == kLetterH.character || character == kQuestionMark.character ||
+               (character == 0 && scan == kF1.scan)) {
+      if (has_label(card, "F1")) show_help(card, picking);
     } else if (character != 0) {
       continue;
     } else if (scan == kUp.scan || scan == kLeft.scan) {
@@ -358,8 +371,6 @@ char *listen_ht_window(CardRecord *card, int picking) {
       current = bottom_of_card(card, current);
     } else if (scan == kWheelUp.scan || scan == kWheelDown.scan) {
       current = wheel(card, current, scan == kWheelDown.scan);
-    } else if (scan == kF1.scan) {
-      if (has_label(card, "F1")) show_help(card, picking);
     } else if (scan == kF2.scan) {
       if (is_card_index(card))
         print_card_index(card);

@@ -18,6 +18,7 @@
 #include "support/files.h"
 #include "support/messages.h"
 #include "window/pc_keys.h"
+#include "window/screen.h"
 #include "window/window.h"
 
 namespace {
@@ -26,21 +27,27 @@ namespace {
 std::string search_text;
 
 // The match last shown: its card, place and length, and while it is
-// highlighted the cells it covered.
+// highlighted its look and the cells it covered.
 struct Match {
   CardRecord *card = nullptr;
   int row = 0, column = 0, length = 0;
   bool highlighted = false;
+  ColourPair look{0, 0};
   uint16_t cells[kSearchTextMax];
 };
 Match match;
 
-// A card the search has opened and whose loop is to show the match: the
-// first one in the card, or the last when searching backward.
+// The cards the search opens.  One that is about to open shows its match
+// first thing (the first in the card, or the last when searching
+// backward); the last one opened is known while it is open, so that a
+// search again from it finds the next card in its place.
 struct Landing {
   bool pending = false;
   bool last = false;
   std::string file, card_name;
+  long start = -1;                // the header of the card to open
+  CardRecord *opened = nullptr;   // the card the search opened last
+  bool replace = false;           // it makes way for the card named above
 };
 Landing landing;
 
@@ -86,6 +93,19 @@ int view_width(const CardRecord *card) { return card->window->interior_width; }
 
 int within(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
+// A match's look: the card's colours swapped, so that it stands out from
+// the text; where that would be the colours of the current button or of
+// another button, its foreground goes brighter (or darker).
+ColourPair match_look(const CardRecord *card) {
+  ColourPair look{card->background, card->foreground};
+  for (int slot : {kSlotActive, kSlotInactive}) {
+    const ColourPair &button = colour_table[slot];
+    if (look.foreground == button.foreground && look.background == button.background)
+      look.foreground = static_cast<int16_t>(look.foreground ^ 8);
+  }
+  return look;
+}
+
 // The button that the match at (row, column) lies on, or null.
 ButtonCell *button_at(CardRecord *card, int row, int column, int length) {
   for (ButtonCell *b = card->buttons; b; b = b->next) {
@@ -119,18 +139,35 @@ ButtonCell *show_match(CardRecord *card, ButtonCell *current, int row, int colum
     current = adjust_current(current, card, kAdjustTop);
   }
 
-  const ColourPair &active = colour_table[kSlotActive];
   match.card = card;
   match.row = row;
   match.column = column;
   match.length = length < area->vcol - column ? length : area->vcol - column;
+  match.look = match_look(card);
+  set_standout_colours(match.look.foreground, match.look.background, 1);
   for (int i = 0; i < match.length; ++i) {
     match.cells[i] = area->cells[static_cast<long>(row) * area->vcol + column + i];
-    put_virtual_char(area, column + i, row, active.foreground, active.background,
+    put_virtual_char(area, column + i, row, match.look.foreground, match.look.background,
                      match.cells[i] & 0xFF);
   }
   match.highlighted = true;
   return current;
+}
+
+// Names the card a search opened on the status line, right of its key
+// labels and left of the PgU mark, as far as there is room: its title row
+// may lie out of view.
+void say_where_found(const CardRecord *card) {
+  int column = 0;
+  for (const KeyLabel *label = card->key_labels; label; label = label->next)
+    column = label->end_column + 2;
+  char text[kPgUColumn + 1];
+  snprintf(text, sizeof text, "Found in %s", card->card_name);
+  int room = kPgUColumn - 1 - column;
+  if (room <= 0) return;
+  if (static_cast<int>(strlen(text)) > room) text[room] = '\0';
+  const ColourPair &top = colour_table[kSlotTop];
+  put_window_text(Mstatus_window, column, 0, top.foreground, top.background, text);
 }
 
 // Where the card's header starts in its file; -1 for a card that is not in
@@ -165,10 +202,46 @@ bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, b
   return found;
 }
 
+// Shows the match in the card from its first row (or its last, backward);
+// false when the card does not show the text.
+bool show_match_from_end(CardRecord *card, ButtonCell **current, bool backward) {
+  int row, column;
+  if (!find_in_area(card, ascii_folded(search_text), backward ? card->area->vrow : 1, 0, backward,
+                    &row, &column))
+    return false;
+  *current = show_match(card, *current, row, column);
+  return true;
+}
+
+// Opens the card found, its header at start, in front of this one, and
+// after it each card that a search again from it found in its place; one
+// that comes back to this very card (its header at here) shows its match
+// here.
+ButtonCell *open_found_card(CardRecord *card, ButtonCell *current, long here, std::string name,
+                            long start, bool backward) {
+  CardRecord *outer = landing.opened;
+  for (;;) {
+    if (start == here) {
+      if (show_match_from_end(card, &current, backward)) say_where_found(card);
+      break;
+    }
+    landing = Landing{true, backward, card->file, name, start, outer, false};
+    show_card_in_front(card, name.c_str());
+    if (!landing.replace) break;
+    name = landing.card_name;
+    start = landing.start;
+    backward = landing.last;
+  }
+  landing = Landing{};
+  landing.opened = outer;
+  return current;
+}
+
 // Finds the search text from (row, column) of the card on: in the card,
-// then through its file.
+// then through its file.  A search again from the card the search opened
+// last makes way for the card it finds the text in.
 ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int column,
-                        bool backward) {
+                        bool backward, bool again) {
   const std::string text = ascii_folded(search_text);
   int found_row, found_column;
   if (find_in_area(card, text, row, column, backward, &found_row, &found_column))
@@ -198,10 +271,14 @@ ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int colu
   // The card opens at the header the search found, whatever card of the
   // same name comes before it.
   add_read_filepos(static_cast<int32_t>(hit.start), hit.name.c_str());
-  landing = Landing{true, backward, card->file, hit.name};
-  show_card_in_front(card, hit.name.c_str());
-  landing.pending = false;
-  return current;
+  if (again && landing.opened == card) {
+    landing.replace = true;
+    landing.card_name = hit.name;
+    landing.start = hit.start;
+    landing.last = backward;
+    return current;
+  }
+  return open_found_card(card, current, here, hit.name, hit.start, backward);
 }
 
 }  // namespace
@@ -215,7 +292,7 @@ ButtonCell *search_for_text(CardRecord *card, ButtonCell *current) {
   if (custom_ending_character == kEsc.character || !answer[0]) return current;
   search_text = answer;
   match.card = nullptr;
-  return search_from(card, current, card->area->start_row + 1, 0, false);
+  return search_from(card, current, card->area->start_row + 1, 0, false, false);
 }
 
 ButtonCell *search_again(CardRecord *card, ButtonCell *current, bool backward) {
@@ -223,24 +300,29 @@ ButtonCell *search_again(CardRecord *card, ButtonCell *current, bool backward) {
   int top = card->area->start_row;
   bool in_view = match.card == card && match.row >= top && match.row < top + view_height(card);
   if (in_view)
-    return search_from(card, current, match.row, match.column + (backward ? 0 : 1), backward);
-  return search_from(card, current, top + 1, 0, backward);
+    return search_from(card, current, match.row, match.column + (backward ? 0 : 1), backward,
+                       true);
+  return search_from(card, current, top + 1, 0, backward, true);
+}
+
+bool search_replaces_card(const CardRecord *card) {
+  return landing.replace && landing.opened == card;
 }
 
 ButtonCell *show_search_landing(CardRecord *card, ButtonCell *current) {
   if (!landing.pending || landing.file != card->file || landing.card_name != card->card_name)
     return current;
   landing.pending = false;
-  int row, column;
-  if (!find_in_area(card, ascii_folded(search_text), landing.last ? card->area->vrow : 1, 0,
-                    landing.last, &row, &column))
-    return current;
-  return show_match(card, current, row, column);
+  landing.opened = card;
+  show_match_from_end(card, &current, landing.last);
+  say_where_found(card);
+  return current;
 }
 
 void end_match_highlight(CardRecord *card) {
   if (!match.highlighted || match.card != card) return;
   match.highlighted = false;
+  set_standout_colours(match.look.foreground, match.look.background, 0);
   for (int i = 0; i < match.length; ++i) {
     uint16_t cell = match.cells[i];
     put_virtual_char(card->area, match.column + i, match.row, cell >> 8 & 0x0F, cell >> 12,

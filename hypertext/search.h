@@ -2,10 +2,15 @@
 // front first, as its rows show (button markers gone), then through the
 // text cards after it in its file, in file order, wrapping to the file's
 // start; a card that holds the text opens in front, as a followed button's
-// card does.  The text is data: it is compared character for character,
-// without regard to the case of ASCII letters.  The match is brought into
-// view, made current when it lies on a button, and shown in the Acti
-// colours until the next key.
+// card does, and the status line names it.  A search again (n, N) from a
+// card the search opened finds the next card in that card's place, so that
+// one Esc goes back to where the search began.  The text is data: it is
+// compared character for character, without regard to the case of ASCII
+// letters.  The match is brought into view, made current when it lies on a
+// button, and shown until the next key in a look of its own: the card's
+// colours swapped (with the foreground brightened or darkened where that
+// would be a button's colours), marked to stand out where the display shows
+// no colours.
 //
 // Positions are area (column, row), as in card_window.h; row 0, the title,
 // is not searched.
@@ -27,6 +32,9 @@ ButtonCell *search_for_text(CardRecord *card, ButtonCell *current);
 // before) this one.  Without a text searched for, nothing happens.  Returns
 // the card's current button.
 ButtonCell *search_again(CardRecord *card, ButtonCell *current, bool backward);
+// True when the card, one the search opened, is to make way for the card
+// its last search again found the text in: its loop then ends as with Esc.
+bool search_replaces_card(const CardRecord *card);
 // For a card whose loop starts: when the search opened it, brings the
 // search's match into view.  Returns the card's current button.
 ButtonCell *show_search_landing(CardRecord *card, ButtonCell *current);

@@ -28,7 +28,7 @@ struct DosFile {
   struct sigaction pipe_signal {};  // SIGPIPE's handling before the command ran
   bool eof = false;
   bool error = false;
-  bool text_ended = false;  // a text read met a Ctrl-Z; the bytes after it are not read
+  bool text_ended = false;  // a text read met the Ctrl-Z that ends it; the bytes after it are not read
   // Read buffer over the host stream: raw bytes [pos, len) not yet delivered,
   // of which buf[0] lies at raw offset base.
   char buf[65536];
@@ -47,8 +47,28 @@ struct DosFile {
 
 namespace {
 
+// A byte that may follow the Ctrl-Z that ends a text: a further Ctrl-Z, a
+// blank or a line end.
+bool may_follow_text_end(char c) {
+  return c == kDosTextEnd || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// True when the file holds nothing from offset `at` on but bytes that may
+// follow the end of a text; so for a descriptor that cannot be read there.
+bool only_text_end_follows(int fd, long at) {
+  char block[4096];
+  for (;;) {
+    ssize_t got = pread(fd, block, sizeof block, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return true;
+    for (ssize_t i = 0; i < got; ++i)
+      if (!may_follow_text_end(block[i])) return false;
+    at += got;
+  }
+}
+
 // Refills the read buffer, keeping the undelivered bytes; false at end.  In
-// text mode the data ends before a Ctrl-Z.
+// text mode the data ends before the Ctrl-Z that ends the text.
 bool fill(DosFile *f) {
   if (f->pos > 0) {
     memmove(f->buf, f->buf + f->pos, f->len - f->pos);
@@ -60,7 +80,8 @@ bool fill(DosFile *f) {
   size_t got = fread(f->buf + f->len, 1, sizeof f->buf - f->len, f->host);
   if (got == 0 && ferror(f->host)) f->error = true;
   if (f->text) {
-    size_t text = dos_text_length(f->buf + f->len, got);
+    size_t text =
+        dos_text_length_in_file(fileno(f->host), f->base + static_cast<long>(f->len), f->buf + f->len, got);
     f->text_ended = text < got;
     got = text;
   }
@@ -93,9 +114,10 @@ bool read_as_utf8_text(int fd) {
     ssize_t got = pread(fd, block + kept, kBlock, at);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return got == 0 && kept == 0 && multibyte;
+    // The text ends at its Ctrl-Z, as line reads end there.
+    size_t text = dos_text_length_in_file(fd, at, reinterpret_cast<const char *>(block + kept),
+                                          static_cast<size_t>(got));
     at += got;
-    // The text ends at a Ctrl-Z, as line reads end there.
-    size_t text = dos_text_length(reinterpret_cast<const char *>(block + kept), static_cast<size_t>(got));
     bool ended = text < static_cast<size_t>(got);
     size_t n = kept + text, i = 0;
     while (i < n) {
@@ -313,8 +335,17 @@ int print_formatted(DosFile *f, const char *format, va_list ap) {
 }  // namespace
 
 size_t dos_text_length(const char *bytes, size_t n) {
-  const void *end = memchr(bytes, kDosTextEnd, n);
+  // Only the run of such bytes the text ends in can hold its end: its first
+  // Ctrl-Z.
+  size_t run = n;
+  while (run > 0 && may_follow_text_end(bytes[run - 1])) --run;
+  const void *end = memchr(bytes + run, kDosTextEnd, n - run);
   return end ? static_cast<size_t>(static_cast<const char *>(end) - bytes) : n;
+}
+
+size_t dos_text_length_in_file(int fd, long at, const char *bytes, size_t n) {
+  size_t text = dos_text_length(bytes, n);
+  return text == n || only_text_end_follows(fd, at + static_cast<long>(n)) ? text : n;
 }
 
 namespace {

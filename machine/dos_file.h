@@ -1,9 +1,10 @@
 // DOS file streams on the host.  A stream is opened by DOS name (devices
 // included: NUL, CON, PRN/LPT1) in text or binary mode.  In text mode a '\n'
 // written leaves as CR LF, and on reading CR LF arrives as '\n' (a lone LF
-// ends a line too) and a Ctrl-Z (1Ah) ends the file, as files saved by DOS
-// editors and "copy con" end so.  Positions are always true byte offsets
-// into the file, whichever line ends it has.
+// ends a line too) and a Ctrl-Z (1Ah) that only further Ctrl-Z, blanks and
+// line ends follow ends the file, as files saved by DOS editors and "copy
+// con" end so.  Positions are always true byte offsets into the file,
+// whichever line ends it has.
 //
 // A stream is used by one thread at a time.
 //
@@ -17,14 +18,20 @@
 
 struct DosFile;
 
-// The character that ends a DOS text file on reading: what follows it is
-// not text.
+// The character that ends a DOS text file on reading where nothing but
+// further Ctrl-Z, blanks and line ends follow it to the end of the file;
+// anywhere else it is a character of the text (code page 437's arrow).
 constexpr char kDosTextEnd = '\x1a';
 
-// The number of the bytes that are text, those before the first Ctrl-Z (n
-// when there is none); for readers of raw bytes that must stop where a text
-// stream stops.
+// The number of the bytes that are text: those before the Ctrl-Z that ends
+// the text, n when none does; for readers of raw bytes that must stop where
+// a text stream stops.  The bytes are taken to run to the end of the file.
 size_t dos_text_length(const char *bytes, size_t n);
+// The same for bytes[0..n) read at byte offset `at` of the file open on fd,
+// which may go on after them: what follows them there decides as well (read
+// without moving the file's position; a descriptor that cannot be read so,
+// a pipe, is taken to end after them).
+size_t dos_text_length_in_file(int fd, long at, const char *bytes, size_t n);
 
 // Opens a stream; mode is "r", "w" or "a", with "b" added for binary mode.
 // Returns null (errno set) when the file cannot be opened; for writing, also

@@ -71,6 +71,18 @@ bool read_cell_number(const std::string &text, int limit, int *value) {
   return *value < limit;
 }
 
+// A name of one character of more than a byte (UTF-8): the key a terminal
+// sending it would give.  False for anything else.
+bool utf8_character_entry(const std::string &name, ScriptEntry *out) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(name.data());
+  if (name.empty() || bytes[0] < 0x80) return false;
+  TerminalInput in{};
+  if (key_decode(bytes, name.size(), true, &in) != name.size() || in.kind != TerminalInput::kKey)
+    return false;
+  *out = key_entry(in.character, in.scan, in.shift);
+  return true;
+}
+
 // The script entry a name stands for; false when it names no key.
 bool parse_entry(const std::string &name, ScriptEntry *out) {
   for (const NamedKey &k : kNamedKeys)
@@ -106,7 +118,7 @@ bool parse_entry(const std::string &name, ScriptEntry *out) {
     *out = key_entry(static_cast<uint8_t>(name[0]), scan, shift);
     return true;
   }
-  return false;
+  return utf8_character_entry(name, out);
 }
 
 bool parse_script(const char *keys, std::vector<ScriptEntry> *entries, std::string *error) {

@@ -9,7 +9,8 @@
 // S-Down, C-<letter>, Click:COL,ROW (a left press on that cell), WheelUp and
 // WheelDown (a turn of the wheel over the cell of the last click, or the
 // page's centre before any), and any other single printable character as
-// itself.
+// itself: one of more than a byte (UTF-8) as a terminal's would be, its code
+// page 437 character or '?' (machine/key_decoder.h).
 #pragma once
 #include <string>
 #include <vector>

@@ -212,8 +212,9 @@ size_t csi_length(const unsigned char *bytes, size_t n) {
   return 0;
 }
 
-// A typed non-ASCII character: its code page 437 form with scan code 0, as
-// the PC gives a character typed on the keypad with Alt.
+// A typed non-ASCII character (an accented letter of a UTF-8 terminal): its
+// code page 437 form with scan code 0, as the PC gives a character typed on
+// the keypad with Alt, or '?' where code page 437 has none above 7Fh.
 size_t decode_utf8(const unsigned char *bytes, size_t n, bool no_more, TerminalInput *out) {
   size_t length = static_cast<size_t>(utf8_sequence_length(bytes[0]));
   set_nothing(out);
@@ -225,7 +226,7 @@ size_t decode_utf8(const unsigned char *bytes, size_t n, bool no_more, TerminalI
     u = u << 6 | (bytes[i] & 0x3F);
   }
   int c = cp437_from_unicode(u);
-  if (c >= 0x80) set_key(out, static_cast<uint8_t>(c), 0, 0);
+  set_key(out, c >= 0x80 ? static_cast<uint8_t>(c) : '?', 0, 0);
   return length;
 }
 

@@ -2,7 +2,7 @@
 // sequences (xterm CSI and SS3 forms, the keypad in application mode, rxvt,
 // tmux/screen, the Linux console) are looked up in one table; the CSI
 // grammar only finds where an unknown sequence ends, so that it is skipped
-// whole.  Mouse reports (SGR and the older X10 form) give 0-based screen
+// whole.  A character of UTF-8 is its code page 437 character (or '?').  Mouse reports (SGR and the older X10 form) give 0-based screen
 // (column, row): left presses, and the wheel (buttons 64 and 65).
 #pragma once
 #include <cstddef>

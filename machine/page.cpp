@@ -1,6 +1,8 @@
 // The display adapter: page memory and the video BIOS services, (column, row).
 #include "machine/page.h"
 
+#include <bitset>
+
 uint16_t page_memory[kPageMaxColumns * kPageMaxRows];
 int16_t video_mode = 3;
 int16_t page_columns = kPageColumns;
@@ -15,6 +17,8 @@ int16_t cursor_row = 0;
 namespace {
 
 bool monochrome_display = false;
+// The attributes marked to stand out.
+std::bitset<256> standout_attributes;
 
 // Grey on black, the attribute the BIOS clears a text page with.
 constexpr uint16_t kBlankCell = 0x0720;
@@ -38,6 +42,7 @@ void start_mode(int mode) {
 void video_reset(bool monochrome) {
   monochrome_display = monochrome;
   video_blink = true;
+  standout_attributes.reset();
   start_mode(monochrome ? 7 : 3);
 }
 
@@ -65,3 +70,7 @@ void video_set_cursor_position(int column, int row) {
 }
 
 void video_set_blink(bool on) { video_blink = on; }
+
+void video_set_standout(uint8_t attribute, bool on) { standout_attributes[attribute] = on; }
+
+bool video_standout(uint8_t attribute) { return standout_attributes[attribute]; }

@@ -53,3 +53,11 @@ void video_set_cursor_type(uint16_t type);
 void video_set_cursor_position(int column, int row);
 // Selects blinking (true) or bright backgrounds (false).
 void video_set_blink(bool on);
+// Marks an attribute whose cells must stand out even on a display without
+// colours (the current button's, a search match's), or unmarks it.  The page
+// keeps the attribute; the terminal face draws such cells in bold reverse
+// video where it draws no colours.  The marks last until the adapter is
+// powered up again (video_reset).
+void video_set_standout(uint8_t attribute, bool on);
+// True for an attribute marked to stand out.
+bool video_standout(uint8_t attribute);

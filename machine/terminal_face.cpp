@@ -6,7 +6,9 @@
 //
 // Positions: page cells (column, row) map one to one onto terminal cells,
 // the page centred on a larger terminal and at the top left of a smaller
-// one; the terminal's control strings take (row, column).
+// one; on a terminal one row short of the page its title row (row 0) goes
+// into the window title and rows 1-24 fill the terminal.  The terminal's
+// control strings take (row, column).
 #include "machine/terminal_face.h"
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include "machine/mouse.h"
 #include "machine/page.h"
 #include "machine/speaker.h"
+#include "machine/terminal_colours.h"
 
 // Last: its capability macros (columns, lines, ...) would rename our words.
 #include <term.h>
@@ -60,9 +64,11 @@ struct Capabilities {
   const char *erase, *ring;
   const char *erase_line, *erase_cells;
   const char *repeat;  // a character written and repeated (rep)
+  const char *to_title, *from_title, *no_title;  // the status line (tsl, fsl, dsl)
   int colours;
   bool waits_to_wrap;     // a write into the last column leaves the cursor there
   bool erases_in_colour;  // erasing fills with the background colour set (bce)
+  bool xterm_title;       // xterm's window title and its stack of titles (XT)
 };
 
 volatile sig_atomic_t terminal_held = 0;
@@ -70,8 +76,7 @@ int tty = -1;
 termios saved_modes;
 termios raw_modes;
 Capabilities caps;
-bool monochrome_display = false;
-bool bright_codes = false;  // 8-colour description, bright codes known to work
+ColourDepth depth = ColourDepth::kSixteen;
 bool with_mouse = false;
 unsigned long bytes_written = 0;
 
@@ -79,6 +84,18 @@ unsigned long bytes_written = 0;
 // that a signal handler only writes it.
 char restore_text[256];
 size_t restore_length = 0;
+
+// The window title that shows the page's title row while the terminal is
+// one row short of the page; how it is given back is made once, as the
+// rest of the terminal's is.  (Plain data: the face may be taken before
+// the program's constructors have run.)
+struct WindowTitle {
+  volatile sig_atomic_t set;            // a title of ours is up
+  char shown[kPageColumns * 3 + 1];     // the text last set (UTF-8)
+  char back[64];                        // gives the terminal's own title back, or clears it
+  size_t back_length;
+};
+WindowTitle window_title;
 
 // The wake-up pipe of a resize, and the handler that was there before.
 int resize_pipe[2] = {-1, -1};
@@ -91,6 +108,7 @@ int term_rows = 0, term_cols = 0;
 int page_left = 0, page_top = 0;
 bool repaint_all = true;
 bool drawn_blink = true;
+std::bitset<256> drawn_standouts;  // the attributes marked to stand out when last drawn
 int drawn_attribute = -1;  // attribute set on the terminal; -1 unknown
 // The terminal's cursor as a page row and column, -1 unknown; while a write
 // into the terminal's last column has left it waiting to wrap, the column is
@@ -169,6 +187,13 @@ void on_resize(int) {
 
 bool page_fits() { return term_rows >= kPageRows && term_cols >= kPageColumns; }
 
+// A terminal one row short of the page (80 x 24, the size most terminals
+// open at): the title row goes into the window title, the rest fills it.
+bool one_row_short() { return term_rows == kPageRows - 1 && term_cols >= kPageColumns; }
+
+// The first row of the page the terminal shows.
+int first_shown_row() { return one_row_short() ? 1 : 0; }
+
 void read_size() {
   winsize ws{};
   if (ioctl(tty, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -178,8 +203,8 @@ void read_size() {
     term_rows = kPageRows;
     term_cols = kPageColumns;
   }
-  page_left = page_fits() ? (term_cols - kPageColumns) / 2 : 0;
-  page_top = page_fits() ? (term_rows - kPageRows) / 2 : 0;
+  page_left = page_fits() || one_row_short() ? (term_cols - kPageColumns) / 2 : 0;
+  page_top = page_fits() ? (term_rows - kPageRows) / 2 : -first_shown_row();
 }
 
 // The text that takes the terminal (alternate screen, the keypad in its
@@ -197,6 +222,17 @@ void make_mode_texts(std::string *take) {
     back += without_padding(s);
   restore_length = back.size() < sizeof restore_text ? back.size() : 0;
   memcpy(restore_text, back.data(), restore_length);
+  // The title saved when ours went up comes back; where the terminal keeps
+  // no titles, ours is cleared first.
+  std::string title_back;
+  if (caps.xterm_title)
+    title_back = "\x1b]2;\x07\x1b[23;0t";
+  else if (*caps.no_title)
+    title_back = without_padding(caps.no_title);
+  else if (*caps.to_title)
+    title_back = without_padding(tiparm(caps.to_title, 0)) + without_padding(caps.from_title);
+  window_title.back_length = title_back.size() < sizeof window_title.back ? title_back.size() : 0;
+  memcpy(window_title.back, title_back.data(), window_title.back_length);
 }
 
 void take_terminal() {
@@ -207,6 +243,7 @@ void take_terminal() {
   read_size();
   repaint_all = true;
   cursor_on_screen = false;
+  window_title.set = 0;
 }
 
 // Gives the terminal back; only what a signal handler may do.
@@ -215,39 +252,38 @@ void give_terminal_back() {
     ssize_t ignored = write(tty, restore_text, restore_length);
     (void)ignored;
   }
+  if (window_title.set && window_title.back_length > 0) {
+    ssize_t ignored = write(tty, window_title.back, window_title.back_length);
+    (void)ignored;
+  }
   tcsetattr(tty, TCSANOW, &saved_modes);
 }
 
-// The ANSI colour of a PC colour number (the PC has blue at 1 and red at 4).
-int ansi_colour(int pc) {
-  static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[pc & 7] + (pc & 8);
+// How the terminal shows an attribute now.
+CellLook look_of(uint8_t attribute) {
+  return cell_look(attribute, depth, video_blink, video_standout(attribute));
 }
-
-// True when the page shows as a monochrome display would: the adapter is
-// the monochrome one, or the terminal has no colours.
-bool shows_monochrome() { return monochrome_display || caps.colours < 8; }
 
 // True when the character shows as a blank: a monochrome display shows
 // nothing for black on black.
-bool invisible(uint8_t attribute) { return shows_monochrome() && (attribute & 0x77) == 0; }
+bool invisible(uint8_t attribute) { return look_of(attribute).invisible; }
 
-// The rendition a monochrome display gives an attribute: black on light grey
-// reversed, blue on black underlined, every other pair normal; bit 3 bright.
-void add_monochrome(Output *out, uint8_t attribute) {
-  int foreground = attribute & 7, background = attribute >> 4 & 7;
-  if (foreground == 0 && background == 7)
-    out->add(caps.reverse);
-  else if (foreground == 1 && background == 0)
-    out->add(caps.underline);
-  if (attribute & 8) out->add(caps.bright);
+// One colour in the SGR form of the 256-colour palette or of direct colour,
+// after the code of its kind (38 foreground, 48 background).
+std::string extended_colour(int code, int colour) {
+  char text[24];
+  if (colour & kDirectColour)
+    snprintf(text, sizeof text, "%d;2;%d;%d;%d", code, colour >> 16 & 0xFF, colour >> 8 & 0xFF,
+             colour & 0xFF);
+  else
+    snprintf(text, sizeof text, "%d;5;%d", code, colour);
+  return text;
 }
 
-// Sets one colour: the description's own string for the 16 colours or the
-// first 8, the bright SGR code (90-97, 100-107) where the terminal is known
-// to draw bright colours its description does not list.
-void add_colour(Output *out, const char *set, int bright_base, int pc) {
-  int ansi = ansi_colour(pc);
+// Sets one colour of 16: the description's own string for the 16 colours
+// or the first 8, the bright SGR code (90-97, 100-107) where the terminal is
+// known to draw bright colours its description does not list.
+void add_colour(Output *out, const char *set, int bright_base, int ansi) {
   if (caps.colours >= 16 || ansi < 8) {
     out->add(tiparm(set, ansi));
   } else {
@@ -257,29 +293,41 @@ void add_colour(Output *out, const char *set, int bright_base, int pc) {
   }
 }
 
-// Colours on a terminal of 16 or more, or of 8 colours with or without the
-// bright codes; without them a bright foreground shows bold and a bright
-// background dark.
-void add_colours(Output *out, uint8_t attribute) {
-  int foreground = attribute & 15;
-  int background = attribute >> 4 & (video_blink ? 7 : 15);
-  if (caps.colours < 16 && !bright_codes) {
-    if (foreground & 8) out->add(caps.bright);
-    foreground &= 7;
-    background &= 7;
+// Sets the colours of the look that differ from those set; those of the
+// 256-colour palette and direct colours in one SGR sequence.
+void add_colours(Output *out, const CellLook &set, const CellLook &look) {
+  bool foreground = look.foreground != set.foreground;
+  bool background = look.background != set.background;
+  if (depth == ColourDepth::k256 || depth == ColourDepth::kDirect) {
+    if (!foreground && !background) return;
+    std::string sgr = "\x1b[";
+    if (foreground) sgr += extended_colour(38, look.foreground);
+    if (foreground && background) sgr += ';';
+    if (background) sgr += extended_colour(48, look.background);
+    sgr += 'm';
+    out->add(sgr.data(), sgr.size());
+    return;
   }
-  add_colour(out, caps.foreground, 90, foreground);
-  add_colour(out, caps.background, 100, background);
+  if (foreground) add_colour(out, caps.foreground, 90, look.foreground);
+  if (background) add_colour(out, caps.background, 100, look.background);
 }
 
-// The terminal's rendition for a PC attribute.
-void add_attribute(Output *out, uint8_t attribute) {
-  out->add(caps.plain);
-  if (shows_monochrome())
-    add_monochrome(out, attribute);
-  else
-    add_colours(out, attribute);
-  if (video_blink && (attribute & 0x80)) out->add(caps.blinking);
+// Takes the terminal's rendition from that of the attribute `from` (-1:
+// not known) to that of `to`: the modes and colours that differ, after a
+// reset only where a mode has to go.
+void add_attribute(Output *out, int from, uint8_t to) {
+  CellLook set = from < 0 ? CellLook{} : look_of(static_cast<uint8_t>(from));
+  CellLook look = look_of(to);
+  if (from < 0 || (set.bold && !look.bold) || (set.underline && !look.underline) ||
+      (set.reverse && !look.reverse) || (set.blink && !look.blink)) {
+    out->add(caps.plain);
+    set = CellLook{};
+  }
+  if (look.bold && !set.bold) out->add(caps.bright);
+  if (look.underline && !set.underline) out->add(caps.underline);
+  if (look.reverse && !set.reverse) out->add(caps.reverse);
+  add_colours(out, set, look);
+  if (look.blink && !set.blink) out->add(caps.blinking);
 }
 
 // Writes a cell's character (UTF-8) into utf8; returns its length.
@@ -302,7 +350,7 @@ Path rewrite(int row, int from, int to) {
     uint16_t cell = page_memory[row * page_columns + col];
     uint8_t attribute = static_cast<uint8_t>(cell >> 8);
     if (attribute != path.attribute) {
-      add_attribute(&path.text, attribute);
+      add_attribute(&path.text, path.attribute, attribute);
       path.attribute = attribute;
     }
     char utf8[4];
@@ -397,7 +445,7 @@ int draw_cells(Output *out, int row, int col, int cols) {
   }
   uint8_t attribute = static_cast<uint8_t>(cell >> 8);
   if (attribute != drawn_attribute) {
-    add_attribute(out, attribute);
+    add_attribute(out, drawn_attribute, attribute);
     drawn_attribute = attribute;
   }
   out->add(text);
@@ -411,9 +459,7 @@ int draw_cells(Output *out, int row, int col, int cols) {
 // drawn; -1 where a blank shows more than its background (the monochrome
 // display's reverse and underline).
 int blank_background(uint8_t attribute) {
-  if (shows_monochrome()) return -1;
-  int background = attribute >> 4 & (video_blink ? 7 : 15);
-  return caps.colours < 16 && !bright_codes ? background & 7 : background;
+  return depth == ColourDepth::kNone ? -1 : look_of(attribute).background;
 }
 
 bool is_blank(uint16_t cell) { return (cell & 0xFF) == ' ' || (cell & 0xFF) == 0; }
@@ -445,7 +491,7 @@ int erase_blanks(Output *out, int row, int col, int cols) {
   // The colour goes first: the terminal erases in the background set.
   if (drawn_attribute < 0 ||
       blank_background(static_cast<uint8_t>(drawn_attribute)) != background) {
-    add_attribute(out, static_cast<uint8_t>(first >> 8));
+    add_attribute(out, drawn_attribute, static_cast<uint8_t>(first >> 8));
     drawn_attribute = first >> 8;
   }
   out->add(erase);
@@ -469,8 +515,67 @@ void draw_size_notice(Output *out) {
   at_row = at_col = -1;
 }
 
-void draw_cursor(Output *out, int rows, int cols) {
-  bool visible = !(cursor_type & kCursorHidden) && cursor_row >= 0 && cursor_row < rows &&
+// The page's title row as the window title: its characters in UTF-8,
+// trailing blanks left out.  Code page 437 shows its control codes as
+// symbols; a character that would still be a control one is left out, so
+// that nothing of a card's text reaches the terminal as a command.
+std::string title_row_text() {
+  std::string text;
+  for (int col = 0; col < kPageColumns; ++col) {
+    uint8_t character = static_cast<uint8_t>(page_memory[col] & 0xFF);
+    char32_t u = cp437_unicode[character];
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0)) continue;
+    char utf8[4];
+    text.append(utf8, static_cast<size_t>(cp437_to_utf8(character, utf8)));
+  }
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+// Shows the title row in the window title where the terminal has one, the
+// terminal's own title saved first where it keeps them (xterm's stack).
+void show_window_title(Output *out) {
+  if (!caps.xterm_title && !*caps.to_title) return;
+  std::string text = title_row_text();
+  if (window_title.set && text == window_title.shown) return;
+  snprintf(window_title.shown, sizeof window_title.shown, "%s", text.c_str());
+  if (caps.xterm_title) {
+    if (!window_title.set) out->add("\x1b[22;0t");
+    out->add("\x1b]2;");
+    out->add(text.data(), text.size());
+    out->add("\x07");
+  } else {
+    out->add(tiparm(caps.to_title, 0));
+    out->add(text.data(), text.size());
+    out->add(caps.from_title);
+  }
+  window_title.set = 1;
+}
+
+// Gives the terminal its own window title back, or clears ours.
+void give_window_title_back(Output *out) {
+  if (!window_title.set) return;
+  out->add(window_title.back, window_title.back_length);
+  window_title.set = 0;
+}
+
+// Cells whose attribute has been marked or unmarked to stand out since they
+// were drawn are drawn again where that changes their look (without
+// colours).
+void forget_changed_standouts() {
+  std::bitset<256> marked;
+  for (int attribute = 0; attribute < 256; ++attribute)
+    marked[attribute] = video_standout(static_cast<uint8_t>(attribute));
+  std::bitset<256> changed = marked ^ drawn_standouts;
+  drawn_standouts = marked;
+  if (changed.none() || depth != ColourDepth::kNone) return;
+  for (uint32_t &cell : shown)
+    if (cell != kUnknownCell && changed[cell >> 8 & 0xFF]) cell = kUnknownCell;
+  drawn_attribute = -1;
+}
+
+// The page rows [first, rows) and columns [0, cols) are on the terminal.
+void draw_cursor(Output *out, int first, int rows, int cols) {
+  bool visible = !(cursor_type & kCursorHidden) && cursor_row >= first && cursor_row < rows &&
                  cursor_column >= 0 && cursor_column < cols;
   if (visible) {
     go_to(out, cursor_row, cursor_column);
@@ -489,6 +594,7 @@ void draw_cursor(Output *out, int rows, int cols) {
 void present() {
   Output out;
   if (drawn_blink != video_blink) repaint_all = true;
+  forget_changed_standouts();
   if (repaint_all) {
     out.add(caps.plain);
     out.add(caps.erase);
@@ -497,10 +603,13 @@ void present() {
     at_row = at_col = -1;
     drawn_blink = video_blink;
   }
-  // The page rows the terminal holds, leaving a row for the notice.
+  // The page rows the terminal holds, leaving a row for the notice on a
+  // smaller one.
+  bool whole = page_fits() || one_row_short();
+  int first = first_shown_row();
   int cols = term_cols < kPageColumns ? term_cols : kPageColumns;
-  int rows = page_fits() ? kPageRows : (term_rows > kPageRows ? kPageRows : term_rows - 1);
-  for (int row = 0; row < rows; ++row)
+  int rows = whole ? kPageRows : (term_rows > kPageRows ? kPageRows : term_rows - 1);
+  for (int row = first; row < rows; ++row)
     for (int col = 0; col < cols; ++col) {
       if (shown[row * kPageColumns + col] == page_memory[row * page_columns + col]) continue;
       go_to(&out, row, col);
@@ -508,9 +617,13 @@ void present() {
       if (drawn == 0) drawn = draw_cells(&out, row, col, cols);
       col += drawn - 1;
     }
-  if (repaint_all && !page_fits()) draw_size_notice(&out);
+  if (repaint_all && !whole) draw_size_notice(&out);
+  if (one_row_short())
+    show_window_title(&out);
+  else
+    give_window_title_back(&out);
   repaint_all = false;
-  draw_cursor(&out, rows, cols);
+  draw_cursor(&out, first, rows, cols);
   out.send();
 }
 
@@ -588,6 +701,19 @@ void add_described_keys() {
   }
 }
 
+// How many colours the terminal shows: none on the monochrome display or
+// where the description has none; direct colour where COLORTERM says the
+// terminal has it (truecolor, 24bit); else as its description says.
+ColourDepth colour_depth(const char *term, const char *colorterm, bool monochrome) {
+  if (monochrome || caps.colours < 8) return ColourDepth::kNone;
+  if (colorterm && (strcmp(colorterm, "truecolor") == 0 || strcmp(colorterm, "24bit") == 0))
+    return ColourDepth::kDirect;
+  if (caps.colours >= 256) return ColourDepth::k256;
+  if (caps.colours >= 16) return ColourDepth::kSixteen;
+  return terminal_bright_codes_known(term, colorterm) ? ColourDepth::kEightBright
+                                                      : ColourDepth::kEight;
+}
+
 bool refuse(std::string *why, const char *format, const char *term) {
   char text[160];
   snprintf(text, sizeof text, format, term);
@@ -628,15 +754,16 @@ bool terminal_open(int fd, const char *term, const char *colorterm, bool monochr
                       capability("setab"), capability("bold"),  capability("rev"),
                       capability("smul"),  capability("blink"), capability("clear"),
                       capability("bel"),   capability("el"),    capability("ech"),
-                      capability("rep"),   tigetnum("colors"),  tigetflag("am") > 0 && tigetflag("xenl") > 0,
-                      tigetflag("bce") > 0};
+                      capability("rep"),   capability("tsl"),   capability("fsl"),
+                      capability("dsl"),   tigetnum("colors"),
+                      tigetflag("am") > 0 && tigetflag("xenl") > 0,
+                      tigetflag("bce") > 0, tigetflag("XT") > 0};
   if (!*caps.move || !*caps.erase || strcmp(term, "dumb") == 0)
     return refuse(why, "The terminal (TERM=%s) cannot address the screen", term);
   if (!*caps.foreground || !*caps.background) caps.colours = 0;
   if (!*caps.repeat && terminal_repeats_known(term)) caps.repeat = kRepeatLastCharacter;
   tty = fd;
-  monochrome_display = monochrome;
-  bright_codes = terminal_bright_codes_known(term, colorterm);
+  depth = colour_depth(term, colorterm, monochrome);
   with_mouse = !without_mouse;
   raw_modes = saved_modes;
   cfmakeraw(&raw_modes);

@@ -1,20 +1,25 @@
 // The terminal face: the page shown on a real terminal through ncursesw, keys
 // and mouse presses decoded from what the terminal sends.  Only the cells that
-// changed since the last presentation are sent.  PC colours map to the
-// terminal's 16 (bright backgrounds while blinking is off; on a terminal of 8
-// colours not known to draw the bright ones, bright foregrounds show bold and
-// bright backgrounds dark); the monochrome adapter shows attributes as
-// normal, bright, reverse or underline.  A larger terminal shows the page
-// centred, the rest blank, and takes clicks on the page where they fall on
-// it; a smaller one shows what fits at its top left and says what is
-// needed.
+// changed since the last presentation are sent, and of a cell's rendition
+// only what differs from the one set.  PC colours (bright backgrounds while
+// blinking is off) are drawn as machine/terminal_colours.h tells for the
+// terminal's depth: its own 8 or 16, the 256-colour palette's nearest, or
+// the PC's own values where COLORTERM is truecolor or 24bit; the monochrome
+// adapter, and a terminal without colours, show attributes as normal,
+// bright, reverse or underline, and the cells marked to stand out in bold
+// reverse.  A larger terminal shows the page centred, the rest blank, and
+// takes clicks on the page where they fall on it; one a row short (80 x 24)
+// shows rows 1-24, its clicks a row lower on the page, and the title row in
+// the window title where its description has one (given back, or cleared,
+// when the face lets go or the terminal has its 25 rows again); a smaller
+// one shows what fits at its top left and says what is needed.
 #pragma once
 #include <string>
 
 // Takes the terminal open on fd (read and write) with the terminal type and
-// the COLORTERM setting (null when unset): raw mode, alternate screen,
-// mouse reporting unless without_mouse, the adapter in mode 7 when
-// monochrome.  The terminal face owns fd from then on.  Returns false with
+// the COLORTERM setting (null when unset; truecolor or 24bit: the terminal
+// takes colours by value): raw mode, alternate screen, mouse reporting
+// unless without_mouse, the adapter in mode 7 when monochrome.  The terminal face owns fd from then on.  Returns false with
 // a one-line reason in *why, before anything is written, when the terminal
 // cannot address the screen.
 bool terminal_open(int fd, const char *term, const char *colorterm, bool monochrome,

@@ -370,7 +370,8 @@ std::string input_bytes() {
   char buf[65536];
   for (ssize_t got; text.size() < kMostReadAhead &&
                     (got = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;) {
-    size_t kept = dos_text_length(buf, static_cast<size_t>(got));
+    size_t kept =
+        dos_text_length_in_file(fd, static_cast<long>(text.size()), buf, static_cast<size_t>(got));
     text.append(buf, kept);
     if (kept < static_cast<size_t>(got)) break;
   }

@@ -11,7 +11,8 @@
 namespace {
 
 // Keeps the bytes not yet delivered and reads until the buffer is full or
-// the file (or its text, at a Ctrl-Z) ends.
+// the file (or its text, at its Ctrl-Z) ends; what follows a read in the
+// file decides whether a Ctrl-Z at its end ends the text.
 void refill(TextLines &lines) {
   memmove(lines.buf, lines.buf + lines.pos, lines.len - lines.pos);
   lines.len -= lines.pos;
@@ -19,7 +20,9 @@ void refill(TextLines &lines) {
   while (!lines.end && lines.len < sizeof lines.buf) {
     ssize_t got = read(lines.fd, lines.buf + lines.len, sizeof lines.buf - lines.len);
     if (got > 0) {
-      size_t text = dos_text_length(lines.buf + lines.len, static_cast<size_t>(got));
+      long at = static_cast<long>(lseek(lines.fd, 0, SEEK_CUR)) - got;
+      size_t text =
+          dos_text_length_in_file(lines.fd, at, lines.buf + lines.len, static_cast<size_t>(got));
       lines.len += text;
       lines.end = text < static_cast<size_t>(got);
     } else if (got < 0 && errno == EINTR) {

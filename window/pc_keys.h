@@ -40,13 +40,16 @@ inline constexpr PcKey kWheelDown = {0x00, kWheelDownScan};
 
 // Letters and signs a card reader knows from other text viewers, as the US
 // layout types them: q leaves the card, b pages back, / searches, n and N
-// find the next and the previous match, g lists the file's cards.
+// find the next and the previous match, g lists the file's cards, h and ?
+// show help.
 inline constexpr PcKey kLetterQ = {'q', 0x10};
 inline constexpr PcKey kLetterB = {'b', 0x30};
 inline constexpr PcKey kSlash = {'/', 0x35};
 inline constexpr PcKey kLetterN = {'n', 0x31};
 inline constexpr PcKey kCapitalN = {'N', 0x31};
 inline constexpr PcKey kLetterG = {'g', 0x22};
+inline constexpr PcKey kLetterH = {'h', 0x23};
+inline constexpr PcKey kQuestionMark = {'?', 0x35};
 
 // F1 to F10: (00, 3B) to (00, 44).
 inline constexpr PcKey function_key(int number) { return {0x00, 0x3A + number}; }

@@ -99,6 +99,10 @@ void set_blink(int on) {
   screen_state.blink = on != 0;
 }
 
+void set_standout_colours(int foreground, int background, int on) {
+  video_set_standout(static_cast<uint8_t>(foreground + 16 * background), on != 0);
+}
+
 int show_cursor(int show) {
   ScreenState &s = screen_state;
   if (show == 0) {

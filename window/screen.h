@@ -49,6 +49,10 @@ int set_video_mode(int mode);
 void clear_screen(int foreground, int background);
 // Selects blinking attributes (1) or bright backgrounds (0).
 void set_blink(int on);
+// Makes the cells in foreground + 16 x background stand out (on = 1) even
+// where the display shows no colours, or no longer (0); the cells keep
+// their attribute.
+void set_standout_colours(int foreground, int background, int on);
 // Shows (1) or hides (0) the hardware cursor, remembering its shape while
 // hidden.  Returns 0; -1 when asked to hide a cursor already hidden.
 int show_cursor(int show);

@@ -1,6 +1,8 @@
-// Colours in a real terminal (tmux) whose terminal type describes only 8
-// colours: the bright PC colours still arrive as the bright SGR codes, so a
-// card on a bright background keeps it.
+// Colours in a real terminal (tmux): on a terminal type that describes only
+// 8 colours the bright PC colours still arrive as the bright SGR codes, so a
+// card on a bright background keeps it; on one of 256 they are the
+// palette's nearest entries, and with COLORTERM=truecolor the PC's own
+// values, whatever the terminal's theme.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,24 @@ TEST(ColoursTerminal, AnEightColourTypeOfTheXtermFamilyShowsBrightColoursBright)
   shown = s.cells()[row][col].rendition;
   EXPECT_EQ(shown.background, 101) << s.screen_with_attributes();
   EXPECT_EQ(shown.foreground, 97) << s.screen_with_attributes();
+}
+
+TEST(ColoursTerminal, BrownArrivesAsThePcsOwnBrownOrItsNearestOf256) {
+  TempTree t;
+  t.write("card.ht", "#QXBLD Documentation# HT 2 5 10 50 6 15\n  White on brown.\n");
+  struct Case {
+    const char *colorterm;
+    int background;  // as Rendition keeps it
+  } cases[] = {{"truecolor", 2000000 + 0xAA5500}, {"24bit", 2000000 + 0xAA5500}, {"", 1000 + 130}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.colorterm);
+    TmuxSession s(std::string("\"") + QX_BIN_DIR + "/qxview\" card.ht 1", t.root(),
+                  std::string("COLORTERM=") + c.colorterm);
+    ASSERT_TRUE(s.wait_for("White on brown.")) << s.screen_text();
+    int col = 0, row = 0;
+    ASSERT_TRUE(s.find("White on brown.", col, row));
+    EXPECT_EQ(s.cells()[row][col].rendition.background, c.background) << s.screen_with_attributes();
+  }
 }
 
 }  // namespace

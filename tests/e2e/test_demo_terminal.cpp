@@ -56,8 +56,10 @@ TEST(DemoTerminal, PageClickPanHelpAndQuit) {
   press(s, "C-Right", "panning shows:        Demo");
   press_away(s, "Escape", "panning shows:");
 
-  press(s, "F1", "Reading a card");
-  press_away(s, "Escape", "Reading a card");
+  for (const char *help : {"F1", "h", "?"}) {
+    press(s, help, "Reading a card");
+    press_away(s, "Escape", "Reading a card");
+  }
   press(s, "Escape", "Sure you want to quit?");
   s.keys("y");
   EXPECT_EQ(s.wait_exit(), 1);

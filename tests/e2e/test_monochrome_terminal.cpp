@@ -1,6 +1,7 @@
 // NO_COLOR: the viewer shows its screen as a monochrome display would, with
 // normal, bright, reverse and underlined text and never a colour, and the
-// current button stands out from the others.
+// current button and a search match stand out from the text and the other
+// buttons.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,10 +20,12 @@
 namespace {
 
 TEST(MonochromeTerminal, NoColorShowsNoColours) {
+  // Cyan on blue text decodes as the current button's red on green does:
+  // as normal text.
   TempTree t;
   t.write("card.ht",
-          "#QXBLD Documentation# HT 2 5 10 50 4 14\n"
-          "  A card in yellow on red, with a #*Second*# button\n"
+          "#QXBLD Documentation# HT 2 5 10 50 1 3\n"
+          "  A card in cyan on blue, with a #*Second*# button\n"
           "  and a #*Third*# one.\n"
           "#Second# HT 4 10 6 40 2 15\n"
           "  The second card.\n"
@@ -31,21 +34,39 @@ TEST(MonochromeTerminal, NoColorShowsNoColours) {
   std::string qxview = std::string("\"") + QX_BIN_DIR + "/qxview\" card.ht 1";
   TmuxSession colour(qxview, t.root());
   TmuxSession mono(qxview, t.root(), "NO_COLOR=1");
-  ASSERT_TRUE(colour.wait_for("A card in yellow on red")) << colour.screen_text();
-  ASSERT_TRUE(mono.wait_for("A card in yellow on red")) << mono.screen_text();
+  ASSERT_TRUE(colour.wait_for("A card in cyan on blue")) << colour.screen_text();
+  ASSERT_TRUE(mono.wait_for("A card in cyan on blue")) << mono.screen_text();
 
   // Foreground and background colours, but not the defaults 39 and 49.
   std::regex colour_code("\x1b\\[([0-9;]*;)?(3[0-8]|4[0-8]|9[0-7]|10[0-7])[;m]");
   EXPECT_TRUE(std::regex_search(colour.screen_with_attributes(), colour_code));
   std::string shown = mono.screen_with_attributes();
   EXPECT_FALSE(std::regex_search(shown, colour_code)) << shown;
-  // The current button shows normal, the other one reversed.
+  // The current button shows in bold reverse video, the other one (black
+  // on light grey) reversed, the text normal.
   int col = 0, row = 0;
   std::vector<std::vector<ShownCell>> cells = mono.cells();
   ASSERT_TRUE(mono.find("Second", col, row));
-  EXPECT_FALSE(cells[row][col].rendition.reverse) << shown;
+  Rendition current = cells[row][col].rendition;
   ASSERT_TRUE(mono.find("Third", col, row));
-  EXPECT_TRUE(cells[row][col].rendition.reverse) << shown;
+  Rendition other = cells[row][col].rendition;
+  ASSERT_TRUE(mono.find("A card", col, row));
+  Rendition text = cells[row][col].rendition;
+  EXPECT_TRUE(current.reverse && current.bold) << shown;
+  EXPECT_TRUE(other.reverse && !other.bold) << shown;
+  EXPECT_FALSE(text.reverse || text.bold) << shown;
+  // A search match stands out too, until the next key.
+  mono.keys("/");
+  ASSERT_TRUE(mono.wait_for("Search for:")) << mono.screen_text();
+  mono.text("cyan");
+  mono.keys("Enter");
+  Rendition match;
+  for (int waited = 0; waited < 5000 && !match.reverse; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (mono.find("cyan on blue", col, row)) match = mono.cells()[row][col].rendition;
+  }
+  EXPECT_TRUE(match.reverse && match.bold) << mono.screen_with_attributes();
+  EXPECT_FALSE(mono.cells()[row][col + 4].rendition.reverse);
 }
 
 }  // namespace

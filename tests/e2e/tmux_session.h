@@ -13,57 +13,13 @@
 #include <thread>
 #include <vector>
 
-// How the terminal shows a cell: the SGR state it was drawn in.  Colours
-// keep the code that set them (31, 93, 104, 38;5;n as 1000 + n), -1 for the
-// terminal's default.
-struct Rendition {
-  bool bold = false, underline = false, blink = false, reverse = false;
-  int foreground = -1, background = -1;
-  auto operator<=>(const Rendition &) const = default;
-};
+#include "tests/machine/sgr_rendition.h"
 
 // One cell of the screen as shown: its character (UTF-8) and rendition.
 struct ShownCell {
   std::string text;
   Rendition rendition;
 };
-
-// Applies the parameters of one SGR sequence (the text between ESC [ and m).
-inline void apply_sgr(const std::string &parameters, Rendition *r) {
-  std::vector<int> p;
-  size_t at = 0;
-  do {
-    size_t end = parameters.find(';', at);
-    std::string part =
-        parameters.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    p.push_back(part.empty() ? 0 : atoi(part.c_str()));
-    at = end == std::string::npos ? end : end + 1;
-  } while (at != std::string::npos);
-  for (size_t i = 0; i < p.size(); ++i) {
-    int c = p[i];
-    if (c == 0) *r = Rendition{};
-    else if (c == 1) r->bold = true;
-    else if (c == 4) r->underline = true;
-    else if (c == 5) r->blink = true;
-    else if (c == 7) r->reverse = true;
-    else if (c == 22) r->bold = false;
-    else if (c == 24) r->underline = false;
-    else if (c == 25) r->blink = false;
-    else if (c == 27) r->reverse = false;
-    else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) r->foreground = c;
-    else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) r->background = c;
-    else if (c == 39) r->foreground = -1;
-    else if (c == 49) r->background = -1;
-    else if ((c == 38 || c == 48) && i + 2 < p.size() && p[i + 1] == 5) {
-      (c == 38 ? r->foreground : r->background) = 1000 + p[i + 2];
-      i += 2;
-    } else if ((c == 38 || c == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-      int rgb = p[i + 2] * 65536 + p[i + 3] * 256 + p[i + 4];
-      (c == 38 ? r->foreground : r->background) = 2000000 + rgb;
-      i += 4;
-    }
-  }
-}
 
 class TmuxSession {
  public:
@@ -191,6 +147,18 @@ class TmuxSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
+  }
+  // The title the program gave its window (the pane's title).
+  std::string pane_title() {
+    std::string title = capture("display-message -p -t " + name_ + " '#{pane_title}'");
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+  }
+  // Makes the terminal (the session's window) columns x rows cells.
+  void resize(int columns, int rows) {
+    rows_ = rows;
+    tmux("resize-window -t " + name_ + " -x " + std::to_string(columns) + " -y " +
+         std::to_string(rows));
   }
   // True when the pane's terminal is in its normal state: main screen and
   // cursor shown.

@@ -366,14 +366,25 @@ class HelpTest : public ListenTest {
   }
 };
 
-TEST_F(HelpTest, F1ShowsTheHelpCardForReadingOrPicking) {
+TEST_F(HelpTest, F1hAndQuestionMarkShowTheHelpCardForReadingOrPicking) {
   copy_help();
-  Page page = page_after("F1", "nav.ht", "Nav");
-  EXPECT_NE(screen_text(page).find("Reading a card"), std::string::npos) << screen_text(page);
-  page = page_after("F1", "nav.ht", "Nav", true);
-  EXPECT_NE(screen_text(page).find("Choosing an item"), std::string::npos) << screen_text(page);
-  // Back from help, the card and its labels are as before.
-  EXPECT_EQ(page_after("F1 Esc", "nav.ht", "Nav"), page_after("", "nav.ht", "Nav"));
+  for (const char *key : {"F1", "h", "?"}) {
+    SCOPED_TRACE(key);
+    Page page = page_after(key, "nav.ht", "Nav");
+    EXPECT_NE(screen_text(page).find("Reading a card"), std::string::npos) << screen_text(page);
+    page = page_after(key, "nav.ht", "Nav", true);
+    EXPECT_NE(screen_text(page).find("Choosing an item"), std::string::npos) << screen_text(page);
+    // Back from help, the card and its labels are as before.
+    EXPECT_EQ(page_after((std::string(key) + " Esc").c_str(), "nav.ht", "Nav"),
+              page_after("", "nav.ht", "Nav"));
+  }
+}
+
+TEST_F(HelpTest, TheHelpCardsFirstPageNamesTheKeysOfOtherViewers) {
+  copy_help();
+  std::string shown = screen_text(page_after("F1", "nav.ht", "Nav"));
+  for (const char *key : {"   /   ", "   n, N   ", "   g   ", "Esc or q   ", "F1, h or ?   "})
+    EXPECT_NE(shown.find(key), std::string::npos) << key << "\n" << shown;
 }
 
 TEST_F(HelpTest, MissingHelpFileIsToldAndTheLoopGoesOn) {
@@ -389,9 +400,11 @@ TEST_F(HelpTest, MissingHelpFileIsToldAndTheLoopGoesOn) {
   }
 }
 
-TEST_F(HelpTest, F1DoesNothingOnAHelpCardWithoutItsOwnF1) {
+TEST_F(HelpTest, F1hAndQuestionMarkDoNothingOnAHelpCardWithoutItsOwnF1) {
   copy_help();
-  EXPECT_EQ(page_after("F1", "helpful.ht", "Some Help"), page_after("", "helpful.ht", "Some Help"));
+  for (const char *key : {"F1", "h", "?"})
+    EXPECT_EQ(page_after(key, "helpful.ht", "Some Help"), page_after("", "helpful.ht", "Some Help"))
+        << key;
 }
 
 }  // namespace

@@ -73,10 +73,19 @@ class SearchTest : public CardScreenTest {
                 "  The last needle.\n");
   }
 
-  static bool highlighted(const Page &page, int column, int row, int length) {
+  // The cards' own attributes (foreground + 16 x background).
+  static constexpr int kStart = 0x1F, kIndex = 0x3E, kLast = 0x4F;
+
+  // A match shows in its card's colours swapped.
+  static bool highlighted(const Page &page, int column, int row, int length, int card) {
+    std::string swapped = attribute_of(card >> 4, card & 0x0F);
     for (int c = column; c < column + length; ++c)
-      if (page.attribute(c, row) != attribute_of(colour_table[kSlotActive])) return false;
+      if (page.attribute(c, row) != swapped) return false;
     return true;
+  }
+
+  static bool says_found_in(const Page &page, const std::string &card) {
+    return page.text.at(24).find("Found in " + card) != std::string::npos;
   }
 };
 
@@ -104,21 +113,48 @@ TEST_F(SearchTest, AMatchInTheCardComesIntoViewHighlighted) {
     SCOPED_TRACE(c.what);
     int length = static_cast<int>(strlen(c.what));
     EXPECT_EQ(page.at(c.column, c.row, length), c.shown) << screen_text(page);
-    EXPECT_TRUE(highlighted(page, c.column, c.row, length));
+    EXPECT_TRUE(highlighted(page, c.column, c.row, length, kStart));
+    EXPECT_FALSE(says_found_in(page, "Start"));
   }
   // The highlight lasts until the next key; the view stays where it went.
   Page after = page_after((search("zebra") + " x").c_str(), "find.ht", "Start");
-  EXPECT_FALSE(highlighted(after, 24, 5, 5));
+  EXPECT_FALSE(highlighted(after, 24, 5, 5, kStart));
   EXPECT_EQ(after.at(6, 5, 23), "Row seven holds a zebra");
 }
 
 TEST_F(SearchTest, AMatchOnAButtonMakesItCurrent) {
   Page page = page_after(search("index").c_str(), "find.ht", "Start");
-  EXPECT_TRUE(highlighted(page, 20, 3, 5));
+  EXPECT_TRUE(highlighted(page, 20, 3, 5, kStart));
   EXPECT_NE(page.attribute(10, 3), attribute_of(colour_table[kSlotActive]));
+  // The match has a look of its own: after the next key the button shows
+  // as the current one.
+  page = page_after((search("index") + " x").c_str(), "find.ht", "Start");
+  EXPECT_EQ(page.attribute(20, 3), attribute_of(colour_table[kSlotActive]));
   // Enter now follows Index, not Intro.
   page = page_after((search("index") + " Enter").c_str(), "find.ht", "Start");
   EXPECT_EQ(page.at(39, 12, 18), "  The needle is he");
+}
+
+TEST_F(SearchTest, AMatchNeverLooksLikeTheTextOrAButton) {
+  // Cards whose colours swapped are those of the current button and of the
+  // other buttons: the match's foreground goes brighter or darker there.
+  const ColourPair active = colour_table[kSlotActive], other = colour_table[kSlotInactive];
+  struct {
+    int background, foreground;
+  } cards[] = {{1, 15}, {active.foreground, active.background}, {other.foreground, other.background}};
+  for (const auto &c : cards) {
+    char header[64];
+    snprintf(header, sizeof header, "#Card# HT 3 5 6 40 %d %d\n", c.background, c.foreground);
+    write_cards("look.ht", std::string(header) + "  A word and #*Button*#, #*Other*#.\n");
+    Page page = page_after(search("word").c_str(), "look.ht", "Card");
+    SCOPED_TRACE(header);
+    std::string match = page.attribute(8, 3);
+    EXPECT_EQ(page.attribute(11, 3), match);
+    EXPECT_NE(match, page.attribute(6, 3));  // the text
+    EXPECT_NE(match, attribute_of(active));
+    EXPECT_NE(match, attribute_of(other));
+    EXPECT_EQ(page.attribute(17, 3), attribute_of(active));  // the current button
+  }
 }
 
 TEST_F(SearchTest, TheSearchGoesOnThroughTheTextCardsOfTheFile) {
@@ -126,36 +162,81 @@ TEST_F(SearchTest, TheSearchGoesOnThroughTheTextCardsOfTheFile) {
   // holding it opens in front with the match highlighted.
   Page page = page_after(search("needle").c_str(), "find.ht", "Start");
   EXPECT_EQ(page.at(39, 12, 18), "  The needle is he");
-  EXPECT_TRUE(highlighted(page, 45, 12, 6));
+  EXPECT_TRUE(highlighted(page, 45, 12, 6, kIndex));
   EXPECT_EQ(page.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+  // The status line names the card, whose title may be out of view.
+  EXPECT_TRUE(says_found_in(page, "Index")) << screen_text(page);
 
   struct {
     const char *keys;
     int column, row;  // the match highlighted
+    int card;
+    const char *found_in;  // the card named, "" for none
   } cases[] = {
-      {" n", 47, 13},        // the next one, in the same card
-      {" n n", 40, 16},      // then the last card
-      {" n N", 45, 12},      // and back
+      {" n", 47, 13, kIndex, ""},          // the next one, in the same card
+      {" n n", 40, 16, kLast, "Last"},     // then the last card
+      {" n N", 45, 12, kIndex, ""},        // and back
+      {" n n N", 47, 13, kIndex, "Index"}, // and back from the last card
   };
   for (const auto &c : cases) {
     page = page_after((search("needle") + c.keys).c_str(), "find.ht", "Start");
-    EXPECT_TRUE(highlighted(page, c.column, c.row, 6)) << c.keys << screen_text(page);
+    EXPECT_TRUE(highlighted(page, c.column, c.row, 6, c.card)) << c.keys << screen_text(page);
+    if (*c.found_in) {
+      EXPECT_TRUE(says_found_in(page, c.found_in)) << c.keys << screen_text(page);
+    }
   }
-  // Esc goes back to the card the search started in.
-  EXPECT_EQ(without_memory(page_after((search("needle") + " Esc").c_str(), "find.ht", "Start")),
-            without_memory(page_after("", "find.ht", "Start")));
+  // The card found by n or N takes the place of the card the search opened:
+  // one Esc goes back to the card the search started in.
+  for (const char *keys : {" Esc", " n n Esc", " n n N Esc"})
+    EXPECT_EQ(without_memory(page_after((search("needle") + keys).c_str(), "find.ht", "Start")),
+              without_memory(page_after("", "find.ht", "Start")))
+        << keys;
+}
+
+TEST_F(SearchTest, ThroughThreeCardsOneEscGoesBackToTheFirst) {
+  write_cards("three.ht",
+              "#First# HT 3 5 6 40 1 15\n  The first card.\n  See #*Fourth*#.\n"
+              "#Second# HT 6 10 6 40 2 15\n  The second card, a word.\n"
+              "#Third# HT 8 15 6 40 3 15\n  The third card, a word.\n"
+              "#Fourth# HT 10 20 6 40 4 15\n  The fourth card, a word.\n");
+  Page first = without_memory(page_after("", "three.ht", "First"));
+  const std::string keys = search("word") + " n n";
+  Page fourth = page_after(keys.c_str(), "three.ht", "First");
+  EXPECT_EQ(fourth.at(19, 10, 26), "  The fourth card, a word.") << screen_text(fourth);
+  EXPECT_TRUE(says_found_in(fourth, "Fourth"));
+  // The cards the search passed through are gone from behind it.
+  EXPECT_EQ(screen_text(fourth).find("The second card"), std::string::npos) << screen_text(fourth);
+  EXPECT_EQ(screen_text(fourth).find("The third card"), std::string::npos) << screen_text(fourth);
+  EXPECT_EQ(without_memory(page_after((keys + " Esc").c_str(), "three.ht", "First")), first);
+  // A new search from a card the search opened begins there: the card it
+  // finds (after the message that it wrapped) opens in front, and Esc goes
+  // back to where it began.
+  Page again = page_after((keys + " " + search("second") + " x Esc").c_str(), "three.ht", "First");
+  EXPECT_EQ(again.at(19, 10, 26), "  The fourth card, a word.") << screen_text(again);
+  EXPECT_EQ(screen_text(again).find("The second card"), std::string::npos) << screen_text(again);
+}
+
+TEST_F(SearchTest, ASearchAgainThatComesRoundToTheFirstCardShowsTheMatchThere) {
+  write_cards("round.ht",
+              "#First# HT 3 5 6 40 1 15\n  The first card, a word.\n"
+              "#Second# HT 6 10 6 40 2 15\n  The second card, a word.\n");
+  // From the second card the search wraps round to the first, which is
+  // behind it: the second card makes way and the first shows its match.
+  Page page = page_after((search("word") + " n n Enter").c_str(), "round.ht", "First");
+  EXPECT_TRUE(highlighted(page, 24, 3, 4, kStart)) << screen_text(page);
+  EXPECT_EQ(screen_text(page).find("The second card"), std::string::npos) << screen_text(page);
 }
 
 TEST_F(SearchTest, AtTheEndTheSearchWrapsToTheStartOfTheFile) {
   Page page = page_after((search("needle") + " n n n").c_str(), "find.ht", "Start");
   EXPECT_TRUE(shows(page, "Search wrapped to the start of the file")) << screen_text(page);
   page = page_after((search("needle") + " n n n x").c_str(), "find.ht", "Start");
-  EXPECT_TRUE(highlighted(page, 45, 12, 6)) << screen_text(page);
+  EXPECT_TRUE(highlighted(page, 45, 12, 6, kIndex)) << screen_text(page);
   // Within its own card the search comes round to a match above the view.
   page = page_after((search("zebra") + " " + search("row two") + " x").c_str(), "find.ht",
                     "Start");
   EXPECT_EQ(page.at(6, 2, 7), "Row two") << screen_text(page);
-  EXPECT_TRUE(highlighted(page, 6, 2, 7));
+  EXPECT_TRUE(highlighted(page, 6, 2, 7, kStart));
 }
 
 TEST_F(SearchTest, ATextFoundNowhereLeavesTheScreenAsItWas) {
@@ -214,7 +295,8 @@ TEST_F(IndexTest, GListsEveryCardOfTheFileAndEnterOpensOne) {
   EXPECT_EQ(page.at(39, 12, 14), "  Intro's card");
   // It searches like any card, and goes back with Esc.
   page = page_after("g / l a s t Enter", "find.ht", "Start");
-  EXPECT_TRUE(highlighted(page, 8, 7, 4)) << screen_text(page);
+  int index_card = std::stoi(page.attribute(2, 2), nullptr, 16);
+  EXPECT_TRUE(highlighted(page, 8, 7, 4, index_card)) << screen_text(page);
   EXPECT_EQ(page_after("g Esc", "find.ht", "Start"), page_after("", "find.ht", "Start"));
   // Printing asks first, as for any card.
   EXPECT_TRUE(shows(page_after("g F2", "find.ht", "Start"), "Is the printer on?"));
@@ -274,6 +356,26 @@ TEST_F(Utf8CardTest, TheFileSearchFindsAccentedLettersOfAUTF8FileAnywhereInTheTe
   CardHeader hit{-1, "", ""};
   EXPECT_FALSE(find_text_card(file, 0, -1, -1, "\x82x", false, &hit));
   finish_input_file(file);
+}
+
+TEST_F(Utf8CardTest, ATypedAccentFindsItsWordInAUTF8AndInACodePage437File) {
+  struct {
+    const char *name;
+    std::string row;  // the second card's row in the file's own bytes
+  } cases[] = {
+      {"utf8.ht", "  Une cr\xC3\xA8" "me br\xC3\xBBl\xC3\xA9" "e"},
+      {"cp437.ht", "  Une cr\x8A" "me br\x96l\x82" "e"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    write_cards(c.name, "#First# HT 3 5 8 40 1 15\n  Nothing here\n#Second# HT 12 40 6 30 2 14\n" +
+                            c.row + "\n");
+    // The keys a UTF-8 terminal sends for "crème", e grave as two bytes.
+    Page page = page_after("/ c r \xC3\xA8 m e Enter", c.name, "First");
+    EXPECT_NE(page.text.at(12).find("Une cr\xC3\xA8" "me br\xC3\xBBl\xC3\xA9" "e"), std::string::npos)
+        << screen_text(page);
+    EXPECT_NE(page.text.at(24).find("Found in Second"), std::string::npos) << screen_text(page);
+  }
 }
 
 TEST_F(Utf8CardTest, AUTF8CardPrintsAsUTF8AndACodePage437CardAsItIs) {

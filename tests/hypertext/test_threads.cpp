@@ -135,9 +135,9 @@ TEST_F(Threads, RestartWithoutThreadsShowsTheGivenCard) {
 }
 
 TEST_F(Threads, ACtrlZEndsTheThreadsFile) {
-  // Edited in DOS: the line after the Ctrl-Z, which would be a format
-  // error, is not part of the file.
-  tree.write("threads", "chain.ht A\r\nchain.ht B\r\n\x1alonely\r\n");
+  // Edited in DOS: the Ctrl-Z and the line ends after it, which would be a
+  // format error, are not part of the file.
+  tree.write("threads", "chain.ht A\r\nchain.ht B\r\n\x1a\r\n\x1a");
   Outcome o = run("", [] { return shown(restart_ht("chain.ht", "A")); });
   EXPECT_TRUE(o.shows("To C")) << o.output;
   EXPECT_EQ(o.threads, (std::vector<std::string>{"chain.ht|A", "chain.ht|B"}));

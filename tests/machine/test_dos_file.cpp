@@ -1,6 +1,8 @@
 #include "machine/dos_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <span>
@@ -60,16 +62,21 @@ TEST(DosFile, TextModeReadsEveryLineEndWithTrueOffsets) {
   expect_lines(cases);
 }
 
-TEST(DosFile, CtrlZEndsATextFileAndNotABinaryOne) {
+// A Ctrl-Z ends a text file where only further Ctrl-Z, blanks and line
+// ends follow it, as DOS editors wrote it; anywhere else it is the arrow of
+// code page 437 and a character of the text.
+TEST(DosFile, CtrlZEndsATextFileOnlyWhereNothingButItsTrailFollows) {
   const LinesCase cases[] = {
       {"after the last line", "A\r\nB\r\n\x1a", {{"A\n", 3}, {"B\n", 6}}},
-      {"inside a line", "AB\x1a" "C\r\nD\r\n", {{"AB", 2}}},
-      {"first", "\x1a#card# HT\r\n", {}},
+      {"then blanks, line ends and more", "A\r\n\x1a \t\r\n\x1a\x1a", {{"A\n", 3}}},
       {"between CR and LF", "A\r\x1a\n", {{"A\r", 2}}},
+      {"inside a line", "AB\x1a" "C\r\nD\r\n", {{"AB\x1a" "C\n", 6}, {"D\n", 9}}},
+      {"first, with a header after", "\x1a#card# HT\r\n", {{"\x1a#card# HT\n", 12}}},
+      {"ending a line, with lines after", "to \x1a\r\nnext\r\n", {{"to \x1a\n", 6}, {"next\n", 12}}},
   };
   expect_lines(cases);
   TempTree t;
-  t.write("z", "AB\x1a" "CD\r\n");
+  t.write("z", "AB\x1a\r\n\x1a");
   DosFile *f = dos_open(t.path("z").c_str(), "r");
   char buf[16];
   EXPECT_EQ(dos_read(f, buf, sizeof buf), 2u);
@@ -77,12 +84,43 @@ TEST(DosFile, CtrlZEndsATextFileAndNotABinaryOne) {
   // The end stands where the Ctrl-Z does; a seek past it reads on.
   EXPECT_EQ(dos_tell(f), 2);
   ASSERT_EQ(dos_seek(f, 3), 0);
-  EXPECT_EQ(dos_gets(f, buf, sizeof buf), 3u);
-  EXPECT_EQ(std::string(buf), "CD\n");
+  EXPECT_EQ(dos_gets(f, buf, sizeof buf), 1u);
+  EXPECT_EQ(std::string(buf), "\n");
   dos_close(f);
   f = dos_open(t.path("z").c_str(), "rb");
-  EXPECT_EQ(dos_read(f, buf, sizeof buf), 7u);
+  EXPECT_EQ(dos_read(f, buf, sizeof buf), 6u);
   dos_close(f);
+}
+
+// Whether a Ctrl-Z at the end of what one read brings (the stream reads
+// 64 KB at a time) ends the text is decided by what the file holds after it.
+TEST(DosFile, ACtrlZAtTheEndOfAReadEndsTheTextOnlyWhereTheFileHoldsNoMoreText) {
+  constexpr size_t kRead = 65536;
+  std::string lead(kRead - 3, 'a');
+  for (size_t at = 99; at < lead.size(); at += 100) lead[at] = '\n';
+  lead.back() = '\n';
+  const std::string lead_last = lead.substr(lead.rfind('\n', lead.size() - 2) + 1);
+  struct Case {
+    const char *name;
+    std::string after;     // the file after the lead and a Ctrl-Z, CR, LF
+    std::string last;      // the last line read
+    size_t text_in_read;   // what dos_text_length_in_file gives for the first read
+  } cases[] = {
+      {"text follows", "more\r\n", "more\n", kRead},
+      {"only its trail follows", " \r\n\x1a", lead_last, kRead - 3},
+  };
+  TempTree t;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = lead + "\x1a\r\n" + c.after;
+    t.write("f", bytes);
+    std::vector<Line> got = read_lines(t.path("f"));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().text, c.last);
+    int fd = open(t.path("f").c_str(), O_RDONLY);
+    EXPECT_EQ(dos_text_length_in_file(fd, 0, bytes.data(), kRead), c.text_in_read);
+    close(fd);
+  }
 }
 
 TEST(DosFile, LongLineComesInPiecesAndCrLfAcrossTheCut) {

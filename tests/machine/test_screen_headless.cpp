@@ -51,6 +51,8 @@ TEST_F(Headless, EveryScriptNameTypesItsKey) {
       {"S-Up", 0, 0x48, 0x02},  {"S-Down", 0, 0x50, 0x02}, {"C-C", 0x03, 0x2E, 0},
       {"C-H", 0x08, 0x23, 0},   {"C-p", 0x10, 0x19, 0},   {"C-Z", 0x1A, 0x2C, 0},
       {"x", 'x', 0x2D, 0},      {"Q", 'Q', 0x10, 0x02},   {"5", '5', 0x06, 0},
+      // A character of UTF-8 as a terminal sends it: code page 437, or '?'.
+      {"\xc3\xa8", 0x8A, 0, 0},  {"\xc3\x9f", 0xE1, 0, 0},  {"\xe2\x82\xac", '?', 0, 0},
   };
   for (const auto &c : cases) {
     start(c.name);
@@ -87,7 +89,8 @@ TEST_F(Headless, HomeEndAndTheWheelHaveNamesToo) {
 }
 
 TEST_F(Headless, ANameThatIsNotAKeyIsRefusedWithItsName) {
-  const char *bad[] = {"Enter Escape", "C-", "C-1", "Click:80,1", "Click:3", "F11", "\xc3\xa9"};
+  const char *bad[] = {"Enter Escape", "C-", "C-1", "Click:80,1", "Click:3", "F11",
+                       "\xc3\xa9x", "\xc3", "\x01"};
   for (const char *keys : bad) {
     std::string error;
     EXPECT_FALSE(headless_start(keys, nullptr, false, &error)) << keys;

@@ -39,7 +39,11 @@ TEST(KeyDecoder, EveryNamedKeyFromTheBytesTerminalsSend) {
       {"\x1bOM", 0x0D, 0x1C, 0},      {"\x1b[Z", 0, 0x0F, 0x02},     {"\x1b[1~", 0, 0x47, 0},
       {"a", 'a', 0x1E, 0},            {"A", 'A', 0x1E, 0x02},        {" ", ' ', 0x39, 0},
       {"1", '1', 0x02, 0},            {"!", '!', 0x02, 0x02},        {"/", '/', 0x35, 0},
-      {"?", '?', 0x35, 0x02},         {"\xc3\xa9", 0x82, 0, 0},       {"\xe2\x95\x94", 0xC9, 0, 0},
+      {"?", '?', 0x35, 0x02},
+      // What a UTF-8 terminal sends for a character beyond ASCII: its code
+      // page 437 character, '?' where code page 437 has none above 7Fh.
+      {"\xc3\xa9", 0x82, 0, 0},       {"\xc3\x9f", 0xE1, 0, 0},      {"\xe2\x95\x94", 0xC9, 0, 0},
+      {"\xe2\x82\xac", '?', 0, 0},    {"\xe2\x98\xba", '?', 0, 0},   {"\xf0\x9f\x98\x80", '?', 0, 0},
       // The keypad in application mode: its digits with Num Lock on.
       {"\x1bOp", '0', 0x52, 0x20},    {"\x1bOq", '1', 0x4F, 0x20},   {"\x1bOr", '2', 0x50, 0x20},
       {"\x1bOs", '3', 0x51, 0x20},    {"\x1bOt", '4', 0x4B, 0x20},   {"\x1bOu", '5', 0x4C, 0x20},

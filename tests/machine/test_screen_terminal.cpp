@@ -20,6 +20,7 @@
 #include "machine/page.h"
 #include "machine/speaker.h"
 #include "machine/terminal_face.h"
+#include "tests/machine/sgr_rendition.h"
 
 namespace {
 
@@ -193,15 +194,15 @@ TEST_F(TerminalOnPty, AOneCellChangeSendsAFewBytesAndNoChangeSendsNothing) {
   terminal_present();
   std::string full = sent();
   EXPECT_EQ(cells_drawn(full), 80 * 25) << testing::PrintToString(full);
-  page_memory[3 * 80 + 10] = 0x1F00 | 0xC9;  // white on blue, a double corner
+  page_memory[3 * 80 + 10] = 0x4E00 | 0xC9;  // yellow on red, a double corner
   unsigned long before = terminal_bytes_written();
   terminal_present();
   std::string one = sent();
   EXPECT_EQ(terminal_bytes_written() - before, one.size());
   EXPECT_LT(one.size(), 40u) << testing::PrintToString(one);
   EXPECT_NE(one.find("\x1b[4;11H"), std::string::npos);   // row 3, column 10
-  EXPECT_NE(one.find("\x1b[97m"), std::string::npos);     // bright white
-  EXPECT_NE(one.find("\x1b[44m"), std::string::npos);     // the PC's blue
+  // The PC's yellow and red as the 256-colour palette's nearest, in one go.
+  EXPECT_NE(one.find("\x1b[38;5;227;48;5;124m"), std::string::npos) << testing::PrintToString(one);
   EXPECT_NE(one.find("\xe2\x95\x94"), std::string::npos);
   terminal_present();
   EXPECT_EQ(sent(), "");
@@ -291,7 +292,7 @@ TEST_F(TerminalOnPty, BlanksAreErasedInTheirOwnBackgroundAfterACellOfAnother) {
     std::string out = sent_for("xterm-256color", 80, {{5, 6, 0x4E61}, {6, 6, 0x1F78},
                                                       {40, 6, 0x1F78}, {79, 6, 0x1F78}},
                                c.changes);
-    size_t red = out.find("\x1b[41m"), blue = out.find("\x1b[44m"), erase = out.find(c.erase);
+    size_t red = out.find("48;5;124"), blue = out.find("48;5;19m"), erase = out.find(c.erase);
     ASSERT_NE(erase, std::string::npos) << testing::PrintToString(out);
     EXPECT_LT(red, blue) << testing::PrintToString(out);
     EXPECT_LT(blue, erase) << testing::PrintToString(out);
@@ -355,13 +356,13 @@ TEST_F(TerminalOnPty, BrightBackgroundsShowWithBlinkingOffAndBlinkWithItOn) {
   page_memory[0] = 0x9E00 | 'x';  // yellow on light blue, or blinking on blue
   terminal_present();
   std::string blinking = sent();
-  EXPECT_NE(blinking.find("\x1b[44m"), std::string::npos) << testing::PrintToString(blinking);
+  EXPECT_NE(blinking.find(";48;5;19m"), std::string::npos) << testing::PrintToString(blinking);
   EXPECT_NE(blinking.find("\x1b[5m"), std::string::npos);
   video_set_blink(false);
   terminal_present();
   std::string bright = sent();
-  EXPECT_NE(bright.find("\x1b[104m"), std::string::npos) << testing::PrintToString(bright);
-  EXPECT_NE(bright.find("\x1b[93m"), std::string::npos);
+  EXPECT_NE(bright.find("\x1b[38;5;227;48;5;63m"), std::string::npos)
+      << testing::PrintToString(bright);
   EXPECT_EQ(bright.find("\x1b[5m"), std::string::npos);
 }
 
@@ -405,7 +406,7 @@ TEST_F(TerminalOnPty, EightColourDescriptionsGetBrightCodesWhereTheTerminalDraws
   } cases[] = {
       {"xterm", nullptr, "\x1b[93m", "\x1b[104m", false},
       {"screen", nullptr, "\x1b[93m", "\x1b[104m", false},
-      {"linux", "truecolor", "\x1b[93m", "\x1b[104m", false},
+      {"linux", "1", "\x1b[93m", "\x1b[104m", false},
       {"linux", nullptr, "\x1b[33m", "\x1b[44m", true},  // bold, and the dark background
   };
   for (const Case &c : cases) {
@@ -428,14 +429,53 @@ TEST_F(TerminalOnPty, EightColourDescriptionsGetBrightCodesWhereTheTerminalDraws
   }
 }
 
-// The rendition modes an output sets, as letters: bold, underline, blink,
+// White on brown as each kind of terminal gets it: the PC's own values
+// where COLORTERM says the terminal takes colours so, the nearest entry of
+// the 256-colour palette on a type of 256, the terminal's own colours on
+// one of 8 or 16 (or 88), and none on the monochrome display.
+TEST_F(TerminalOnPty, ThePcsOwnColoursGoWhereTheTerminalTakesThemWhateverItsTheme) {
+  struct Case {
+    const char *term, *colorterm;
+    bool monochrome;
+    const char *foreground, *background;  // null: no colour at all
+  } cases[] = {
+      {kTerm, "truecolor", false, "38;2;255;255;255", "48;2;170;85;0"},
+      {"xterm", "24bit", false, "38;2;255;255;255", "48;2;170;85;0"},
+      {"xterm-256color", nullptr, false, "38;5;231", "48;5;130"},
+      {kTerm, "1", false, "38;5;231", "48;5;130"},
+      {"xterm", nullptr, false, "\x1b[97m", "\x1b[43m"},
+      {"rxvt-unicode", nullptr, false, "\x1b[38;5;15m", "\x1b[48;5;3m"},
+      {kTerm, "truecolor", true, nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + (c.colorterm ? c.colorterm : "(unset)"));
+    std::string why;
+    ASSERT_TRUE(terminal_open(dup(slave_), c.term, c.colorterm, c.monochrome, false, &why)) << why;
+    video_set_blink(false);
+    terminal_present();
+    sent();
+    page_memory[0] = 0x6F00 | 'x';
+    terminal_present();
+    std::string out = sent();
+    if (c.foreground) {
+      EXPECT_NE(out.find(c.foreground), std::string::npos) << testing::PrintToString(out);
+      EXPECT_NE(out.find(c.background), std::string::npos) << testing::PrintToString(out);
+    } else {
+      EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*(3|4)8;"))) << testing::PrintToString(out);
+    }
+    terminal_close();
+    sent();
+  }
+}
+
+// The rendition modes of a rendition, as letters: bold, underline, blink,
 // reverse.
-std::string modes_in(const std::string &out) {
+std::string modes_of(const Rendition &r) {
   std::string modes;
-  if (out.find("\x1b[1m") != std::string::npos) modes += 'b';
-  if (out.find("\x1b[4m") != std::string::npos) modes += 'u';
-  if (out.find("\x1b[5m") != std::string::npos) modes += 'k';
-  if (out.find("\x1b[7m") != std::string::npos) modes += 'r';
+  if (r.bold) modes += 'b';
+  if (r.underline) modes += 'u';
+  if (r.blink) modes += 'k';
+  if (r.reverse) modes += 'r';
   return modes;
 }
 
@@ -453,16 +493,50 @@ TEST_F(TerminalOnPty, TheMonochromeDisplayDecodesAttributesAsTheAdapterDoes) {
   };
   take(true);
   terminal_present();
-  sent();
+  Rendition shown;
+  follow_sgr(sent(), &shown);
   for (const Case &c : cases) {
     page_memory[0] = static_cast<uint16_t>(c.attribute << 8 | 'x');
     terminal_present();
     std::string out = sent();
     SCOPED_TRACE(testing::PrintToString(out));
-    EXPECT_EQ(modes_in(out), c.modes) << std::hex << int(c.attribute);
+    follow_sgr(out, &shown);
+    EXPECT_EQ(modes_of(shown), c.modes) << std::hex << int(c.attribute);
     EXPECT_EQ(out.find('x') != std::string::npos, c.shown) << std::hex << int(c.attribute);
     EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[(3|4|9|10)[0-7]m")));
   }
+}
+
+// A cell whose attribute is marked to stand out (the current button's, a
+// search match's) shows in bold reverse video on the monochrome display;
+// marking or unmarking it draws the cell again though the page is the same.
+TEST_F(TerminalOnPty, WithoutColoursACellMarkedToStandOutShowsInBoldReverse) {
+  std::string why;
+  ASSERT_TRUE(terminal_open(dup(slave_), kTerm, nullptr, true, false, &why)) << why;
+  terminal_present();
+  Rendition shown;
+  follow_sgr(sent(), &shown);
+  page_memory[0] = 0x2400 | 'c';  // the current button: red on green
+  terminal_present();
+  follow_sgr(sent(), &shown);
+  EXPECT_EQ(modes_of(shown), "");
+  for (bool marked : {true, false}) {
+    video_set_standout(0x24, marked);
+    terminal_present();
+    std::string out = sent();
+    follow_sgr(out, &shown);
+    EXPECT_EQ(modes_of(shown), marked ? "br" : "") << testing::PrintToString(out);
+    EXPECT_NE(out.find('c'), std::string::npos);
+  }
+  // In colour the mark changes nothing.
+  terminal_close();
+  sent();
+  take();
+  terminal_present();
+  sent();
+  video_set_standout(0x1F, true);
+  terminal_present();
+  EXPECT_EQ(sent(), "");
 }
 
 TEST_F(TerminalOnPty, ATerminalWithoutColoursShowsThePageAsTheMonochromeDisplayDoes) {
@@ -482,13 +556,134 @@ TEST_F(TerminalOnPty, ATerminalWithoutColoursShowsThePageAsTheMonochromeDisplayD
 MouseRegisters press;
 void on_press(MouseRegisters *r) { press = *r; }
 
-TEST_F(TerminalOnPty, KeysGoToTheBufferAndLeftPressesToTheDriver) {
-  take();
+// Has the mouse driver call on_press for every left press.
+void install_press_handler() {
   MouseCall call{};
   call.ax = 0x0C;
   call.cx = kMouseLeftPressed;
   call.entry = on_press;
   mouse_interrupt(&call);
+}
+
+// The page's title row as written into an 80-column page.
+void write_title_row(const std::string &text) {
+  for (int col = 0; col < 80; ++col)
+    page_memory[col] = static_cast<uint16_t>(
+        0x2000 | (col < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col]) : ' '));
+}
+
+// On a terminal one row short of the page the title row goes into the
+// window title, where the description has one, and rows 1-24 fill the
+// terminal; the title is given back when the terminal has its 25 rows again
+// and when the face lets go.
+TEST_F(TerminalOnPty, OneRowShortTheTitleRowIsTheWindowTitle) {
+  struct Case {
+    const char *term;
+    const char *title;     // what sets the title to "Title x"
+    const char *given_back;
+  } cases[] = {
+      // xterm's title stack keeps the terminal's own title.
+      {"xterm-256color", "\x1b[22;0t\x1b]2;Title \xe2\x98\xba\x07", "\x1b]2;\x07\x1b[23;0t"},
+      {kTerm, "\x1b]0;Title \xe2\x98\xba\x07", "\x1b]0;\x07"},  // tmux's status line: cleared
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.term);
+    resize(80, 24);
+    std::string why;
+    ASSERT_TRUE(terminal_open(dup(slave_), c.term, nullptr, false, false, &why)) << why;
+    for (int i = 0; i < 80 * 25; ++i) page_memory[i] = 0x1F20;
+    // The smiley is code page 437's 01h: a symbol, not a control character.
+    write_title_row("Title \x01");
+    terminal_present();
+    std::string out = sent();
+    EXPECT_NE(out.find(c.title), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("needs 80 x 25"), std::string::npos);
+    // Page row 1 is the terminal's first, row 24 its last.
+    page_memory[1 * 80 + 3] = 0x1F00 | 'a';
+    page_memory[24 * 80 + 5] = 0x1F00 | 'z';
+    terminal_present();
+    out = sent();
+    EXPECT_NE(out.find("\x1b[1;4Ha"), std::string::npos) << testing::PrintToString(out);
+    EXPECT_NE(out.find("\x1b[24;6Hz"), std::string::npos) << testing::PrintToString(out);
+    // The title is sent again only when the row changes.
+    page_memory[2 * 80] = 0x1F00 | 'b';
+    terminal_present();
+    EXPECT_EQ(sent().find("Title"), std::string::npos);
+    write_title_row("Other");
+    terminal_present();
+    EXPECT_NE(sent().find("Other\x07"), std::string::npos);
+    // 25 rows again: the title row is on the screen and the title goes back.
+    resize(80, 25);
+    raise(SIGWINCH);
+    type("k");
+    ASSERT_TRUE(terminal_wait_for_input());
+    next_key();
+    std::string taller = sent();
+    EXPECT_NE(taller.find(c.given_back), std::string::npos) << testing::PrintToString(taller);
+    EXPECT_NE(taller.find("Other"), std::string::npos) << testing::PrintToString(taller);
+    // And short again, then the face lets go: the title goes back once more.
+    resize(80, 24);
+    raise(SIGWINCH);
+    type("k");
+    ASSERT_TRUE(terminal_wait_for_input());
+    next_key();
+    EXPECT_NE(sent().find("Other"), std::string::npos);
+    terminal_close();
+    EXPECT_NE(sent().find(c.given_back), std::string::npos);
+  }
+  // A type without a title leaves the row out; a terminal that never was
+  // short keeps its title untouched.
+  struct Untouched {
+    const char *term;
+    int rows;
+  } untouched[] = {{"linux", 24}, {"xterm-256color", 25}};
+  for (const Untouched &u : untouched) {
+    SCOPED_TRACE(u.term);
+    resize(80, u.rows);
+    std::string why;
+    ASSERT_TRUE(terminal_open(dup(slave_), u.term, nullptr, false, false, &why)) << why;
+    write_title_row("Title");
+    terminal_present();
+    terminal_close();
+    std::string all = sent();
+    EXPECT_EQ(all.find("Title") != std::string::npos, u.rows == 25) << testing::PrintToString(all);
+    for (const char *title : {"\x1b]0;", "\x1b]2;", "\x1b[22;0t", "\x1b[23;0t"})
+      EXPECT_EQ(all.find(title), std::string::npos) << testing::PrintToString(all);
+  }
+}
+
+TEST_F(TerminalOnPty, NoCharacterOfTheTitleRowReachesTheWindowTitleAsAControlOne) {
+  resize(80, 24);
+  take();
+  // Every code page 437 character, the controls' symbols among them.
+  for (int round = 0; round < 4; ++round) {
+    for (int col = 0; col < 80; ++col)
+      page_memory[col] = static_cast<uint16_t>(0x2000 | ((round * 64 + col) & 0xFF));
+    terminal_present();
+    std::string out = sent();
+    size_t start = out.find("\x1b]0;");
+    ASSERT_NE(start, std::string::npos) << round;
+    size_t end = out.find('\x07', start);
+    ASSERT_NE(end, std::string::npos);
+    std::string title = out.substr(start + 4, end - start - 4);
+    for (unsigned char b : title) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << round << " " << int(b);
+    EXPECT_EQ(title.find("\xc2\x9b"), std::string::npos);  // nor a C1 control in UTF-8
+  }
+}
+
+TEST_F(TerminalOnPty, OneRowShortAClickFallsOnThePageRowBelowIt) {
+  resize(80, 24);
+  take();
+  install_press_handler();
+  type("\x1b[<0;13;1M\x1b[<0;13;1m");  // the terminal's first row
+  ASSERT_TRUE(terminal_wait_for_input());
+  EXPECT_EQ(press.cx, 96);
+  EXPECT_EQ(press.dx, 8);  // page row 1
+}
+
+TEST_F(TerminalOnPty, KeysGoToTheBufferAndLeftPressesToTheDriver) {
+  take();
+  install_press_handler();
   type("\x1b[5;5~\x1b[<0;13;8M\x1b[<0;13;8ma");
   ASSERT_TRUE(terminal_wait_for_input());
   EXPECT_EQ(next_key(), 0x8400);

@@ -229,12 +229,13 @@ TEST(QxbldReadTargets, WildcardSourcesMatchAsDosMatches) {
 }
 
 TEST(QxbldReadTargets, CtrlZEndsTheInputFileAndTheLibraryList) {
-  // Saved by a DOS editor: a Ctrl-Z ends each file, and what follows it is
-  // not read (it used to give "Invalid target type" and status 99).
+  // Saved by a DOS editor: a Ctrl-Z that only more Ctrl-Z, blanks and line
+  // ends follow ends each file, and they are not read (the input file's
+  // empty lines would show in the analysis card).
   Project p;
   const std::string &d = p.d;
-  p.tree.write("qxbldin", "P.EXE A.C ;\r\n\x1aQ.EXE JUNK\r\n");
-  p.tree.write("qxlibsin", "GRAPHICS.LIB\r\n\x1aJUNK.LIB\r\n");
+  p.tree.write("qxbldin", "P.EXE A.C ;\r\n\x1a\r\n  \r\n\x1a\x1a");
+  p.tree.write("qxlibsin", "GRAPHICS.LIB\r\n\x1a \r\n");
   p.tree.write("A.C", "int a;\r\n\x1a", new_time());
   QxbldRun run = p.run("/HD");
   EXPECT_EQ(run.out, banner + lf({"Use QXVIEWG.bat to Display Include Analysis (" + d + "\\qxbldg.ht)", ""}));
@@ -242,7 +243,6 @@ TEST(QxbldReadTargets, CtrlZEndsTheInputFileAndTheLibraryList) {
   EXPECT_EQ(p.tree.read("P.exm"), d + "\\obj\\A.obj\r\n" + d + "\\P," + d + "\\P, +\r\nGRAPHICS.LIB\r\n");
   std::string card = p.tree.read("qxbldg.ht");
   EXPECT_NE(card.find("#Input File# HT 3 1 22 80 7 11\r\n P.EXE A.C ;\r\n\r\n#"), std::string::npos) << card;
-  EXPECT_EQ(card.find("JUNK"), std::string::npos);
 }
 
 TEST(QxbldReadTargets, DuplicateTargetIsSkippedAndTheNextDefinitionRead) {

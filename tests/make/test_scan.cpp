@@ -145,7 +145,10 @@ TEST(QxbldIncludes, IncludeLinesCountAsCWritesThem) {
       {"another directive", "#define NAME \"Z.H\"\r\n", false},
       {"a longer word", "#included \"Z.H\"\r\n", false},
       {"in a comment", "// #include \"Z.H\"\r\n", false},
-      {"after the Ctrl-Z that ends the text", "int a;\r\n\x1a#include \"Z.H\"\r\n", false},
+      // A Ctrl-Z ends the text only where nothing but its trail follows;
+      // elsewhere it is a character (the arrow), also at a line's start.
+      {"after a Ctrl-Z with text after it", "int a; \x1a\r\n#include \"Z.H\"\r\n", true},
+      {"behind a Ctrl-Z at a line's start", "int a;\r\n\x1a#include \"Z.H\"\r\n", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -27,7 +27,9 @@ TEST(QxbldTextLines, PiecesAreThoseOfTheDosTextStream) {
       line127 + "\r\nnext\r\n",            // the CR LF starts the next piece
       line127 + "\rx\r\n",
       std::string(300, 'b') + "\n" + std::string(128, 'c'),
-      "text\r\n\x1a#include \"AFTER.H\"\r\n",  // a Ctrl-Z ends the text
+      "text\r\n\x1a#include \"AFTER.H\"\r\n",  // a Ctrl-Z with text after it
+      "text\r\n\x1a\r\n \x1a",                // a Ctrl-Z that ends the text
+      "\x1a\r\nafter\r\n",                     // one whose trail a refill cuts
       "cr at the end\r\x1a\n",
   };
   TempTree tree;
@@ -55,9 +57,11 @@ TEST(QxbldTextLines, EveryLineEndArrivesAsLfAndCtrlZEndsTheText) {
   } cases[] = {
       {"a\rb\r\nc\nd", {"a\n", "b\n", "c\n", "d"}},
       {"\r\r\n\n\r", {"\n", "\n", "\n", "\n"}},
-      {"one\r\n\x1atwo\r\n", {"one\n"}},
+      {"one\r\n\x1a\r\n \x1a", {"one\n"}},
       {"cut\x1a", {"cut"}},
       {"\x1a", {}},
+      // With text after it, a Ctrl-Z is a character (the arrow).
+      {"one\r\n\x1atwo\r\n", {"one\n", "\x1atwo\n"}},
   };
   TempTree tree;
   for (const Case &c : cases) {

@@ -32,6 +32,16 @@ TEST(Demo, EveryButtonLeadsToACardOfTheFile) {
   for (const std::string &button : buttons) EXPECT_TRUE(cards.count(button)) << button;
 }
 
+TEST(Demo, NumberOneOpensTheDemo) {
+  // Its card QXBLD Documentation, which number 1 asks for, stands for Demo.
+  TempTree t;
+  t.write("demo.ht", read_whole_file(kit("demo.ht")));
+  run_qxview({"demo.ht", "1"}, t.root(), {"QX_HEADLESS=1", "QX_KEYS=", "QX_SCREEN=" + t.path("screen")});
+  std::string screen = t.read("screen");
+  EXPECT_NE(screen.find("Welcome to the QX hypertext viewer."), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("cannot find card"), std::string::npos) << screen;
+}
+
 // Runs the viewer on the demo's first card, reached through a redirect as a
 // user's own start file would, with the keys given.
 std::string run_demo(const TempTree &t, const std::string &keys) {

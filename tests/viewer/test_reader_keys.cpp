@@ -57,10 +57,11 @@ TEST(ReaderKeys, ASearchLandsOnALaterCardOfTheDemoAndNGoesOn) {
     size_t column;
     int row = row_of(s, *then ? "Row 21" : "Row 20", &column);
     ASSERT_GE(row, 0) << then;
-    // "Row 2" of the row shows in the Acti colours (the kit's 4 on 2), and
-    // only there.
-    EXPECT_EQ(s.attributes.at(row).substr(2 * column, 10), "2424242424") << then;
-    EXPECT_NE(s.attributes.at(row).substr(2 * column + 10, 2), "24") << then;
+    // "Row 2" of the row shows in the card's colours swapped (the long
+    // card is yellow on blue: E1, not the Acti colours 24 of the current
+    // button), and only there.
+    EXPECT_EQ(s.attributes.at(row).substr(2 * column, 10), "E1E1E1E1E1") << then;
+    EXPECT_EQ(s.attributes.at(row).substr(2 * column + 10, 2), "1E") << then;
   }
 }
 

@@ -135,19 +135,32 @@ TEST(WholeRun, MissingColourFileIsToldOnTheConsoleAndAgainOnTheScreen) {
   EXPECT_NE(h.screen.find("\n\n" + cleared_row + "\n"), std::string::npos) << h.screen;
 }
 
-TEST(WholeRun, ACardFileEndsAtItsCtrlZ) {
-  // Saved by a DOS editor: the card after the Ctrl-Z is not in the file,
-  // and the first card's text ends before it.
+TEST(WholeRun, ACardFileEndsAtACtrlZThatOnlyItsTrailFollows) {
+  // Saved by a DOS editor: the Ctrl-Z, blank lines and more Ctrl-Z end the
+  // file, and nothing of them shows (a Ctrl-Z read as text is an arrow).
   TempTree t;
   t.write("card.ht",
-          "#QXBLD Documentation# HT 2 5 10 50 1 15\r\n  Saved by a DOS editor.\r\n  See #*After*#.\r\n"
-          "\x1a#After# HT 4 10 6 40 2 15\r\n  Not part of the file.\r\n");
+          "#QXBLD Documentation# HT 2 5 10 50 1 15\r\n  Saved by a DOS editor.\r\n"
+          "\x1a\r\n  \r\n\x1a\x1a");
+  HeadlessRun h = run_headless(t, {"card.ht", "1"}, "");
+  EXPECT_NE(h.screen.find("Saved by a DOS editor."), std::string::npos) << h.screen;
+  EXPECT_EQ(h.screen.find("\xe2\x86\x92"), std::string::npos) << h.screen;
+}
+
+TEST(WholeRun, ACtrlZInACardsTextIsTheArrowAndTheFileGoesOn) {
+  // A code page 437 card file with arrows in its text: they show, and so
+  // does every card after them.
+  TempTree t;
+  t.write("card.ht",
+          "#QXBLD Documentation# HT 2 5 10 50 1 15\r\n  Press Enter \x1a\r\n"
+          "  \x1a #*After*#\r\n"
+          "#After# HT 4 10 6 40 2 15\r\n  The card after the arrows.\r\n");
   HeadlessRun first = run_headless(t, {"card.ht", "1"}, "");
-  EXPECT_NE(first.screen.find("Saved by a DOS editor."), std::string::npos) << first.screen;
-  EXPECT_EQ(first.screen.find("HT 4 10"), std::string::npos) << first.screen;
+  EXPECT_NE(first.screen.find("Press Enter \xe2\x86\x92"), std::string::npos) << first.screen;
+  EXPECT_NE(first.screen.find("\xe2\x86\x92 After"), std::string::npos) << first.screen;
   HeadlessRun followed = run_headless(t, {"card.ht", "1"}, "Enter");
-  EXPECT_NE(followed.screen.find("cannot find card"), std::string::npos) << followed.screen;
-  EXPECT_EQ(followed.screen.find("Not part of the file."), std::string::npos) << followed.screen;
+  EXPECT_NE(followed.screen.find("The card after the arrows."), std::string::npos)
+      << followed.screen;
 }
 
 TEST(WholeRun, MissingCardFileIsShownThenTheRunCompletes) {
