@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "machine/dos_listing.h"
 #include "machine/dos_path.h"
 #include "make/disk_file.h"
 #include "make/report.h"
@@ -27,7 +28,7 @@ PathResolved resolve_path_quietly(std::string &path, const std::string &referenc
   } else {
     path = reference + path;
   }
-  if (path.size() <= kMaxPath) return PathResolved::whole;
+  if (host_names() || path.size() <= kMaxPath) return PathResolved::whole;
   path.resize(kMaxPath);
   return PathResolved::cut;
 }
@@ -39,6 +40,8 @@ void resolve_path(std::string &path, const std::string &reference) {
 }
 
 bool file_exists(const char *name) { return listed_file_exists(the_run.files, name); }
+
+bool directory_exists(const std::string &dos_dir) { return dos_listing(the_run.files.listings, dos_dir) != nullptr; }
 
 void Mlook_for_path_to(const char *name, std::string &result, const char *directory) {
   result.clear();

@@ -34,8 +34,10 @@ void batch_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ends the run: final notice after an abort, closes the card file, writes the
 // closing display lines and closes the batch file and, with /S, the shell
-// script (each takes its name then); exit code 99 after an abort, 22 when
-// the batch file could not be written in full, else 24 when the script
-// could not (a file not written in full leaves the old one), else 0.  The output directory stays
-// held until the run's files are closed (close_run_files).
+// script (each takes its name then) and, unless the run was aborted, writes
+// the compilation database; exit code 99 after an abort, 22 when the batch
+// file could not be written in full, else 24 when the script could not,
+// else 25 when the database could not (a file not written in full leaves
+// the old one), else 0.  The output directory stays held until the run's
+// files are closed (close_run_files).
 [[noreturn]] void finish_run();

@@ -13,6 +13,8 @@ namespace {
 const char kBatchSpecials[] = "&|<>%^";
 // What splits the arguments of a batch line.
 const char kArgumentBreaks[] = " \t,;=";
+// What a name may not hold with /S.
+const char kHostRefused[] = "&|<>%^\t";
 
 // The first character of the text that a batch line cannot carry, blanks
 // let pass when they may stand; 0 when there is none.
@@ -29,7 +31,13 @@ char batch_special(const char *text) { return first_refused(text, false); }
 char option_special(const char *text) { return first_refused(text, true); }
 
 char refused_char(const char *name) {
-  if (char c = batch_special(name)) return c;
+  // With /S a name may hold blanks, commas, ';' and '=': qxbldg.sh quotes
+  // it, and qxbldg.bat then makes no calls (make/host_names).
+  if (host_names()) {
+    if (const char *c = strpbrk(name, kHostRefused)) return *c;
+  } else if (char c = batch_special(name)) {
+    return c;
+  }
   if (the_run.analysis_mode >= kModeDelay && strchr(name, '#')) return '#';
   return '\0';
 }

@@ -17,8 +17,9 @@ char batch_special(const char *text);
 char option_special(const char *text);
 
 // The first character of the name that a generated file of this run cannot
-// carry: a batch_special character, or '#' when an analysis is written; 0
-// when the name is safe.
+// carry: a batch_special character (with /S only those the interpreter
+// acts on, and the tab), or '#' when an analysis is written; 0 when the
+// name is safe.
 char refused_char(const char *name);
 
 // The text with every character the interpreter acts on (& | < > % ^)

@@ -60,7 +60,8 @@ std::set<std::string> sources_including(const RealCode &code, const std::string 
   return sources;
 }
 
-// The sources the generated script compiles, as NAME.EXT.
+// The sources the generated script compiles, as NAME.EXT in upper case
+// (the script names them as they stand on disk).
 std::set<std::string> compiled(const RealCode &code) {
   std::ifstream in(code.dir + "/qxbldg.sh");
   std::set<std::string> sources;
@@ -69,7 +70,9 @@ std::set<std::string> compiled(const RealCode &code) {
     std::istringstream words(line);
     std::string call, script, name, ext;
     words >> call >> script >> name >> ext;
-    sources.insert(name.substr(1, name.size() - 2) + ext.substr(1, ext.size() - 2));
+    std::string source = name.substr(1, name.size() - 2) + ext.substr(1, ext.size() - 2);
+    for (char &c : source) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    sources.insert(source);
   }
   return sources;
 }
@@ -102,8 +105,8 @@ TEST(QxbldNativeBuild, BuildsTheProgramAndRebuildsWhatAHeaderReaches) {
   EXPECT_LT(reached.size(), 16u);
   EXPECT_EQ(compiled(code), reached);
   std::string script = code.tree.read("realcode/qxbldg.sh");
-  EXPECT_NE(script.find("qx_step '" QX_BIN_DIR "/qxlib' '" + code.dir + "/' 'CALC'"), std::string::npos);
-  EXPECT_NE(script.find("qx_step '" QX_BIN_DIR "/qxlink' '" + code.dir + "/' 'QXCALC'"), std::string::npos);
+  EXPECT_NE(script.find("qx_library '" QX_BIN_DIR "/qxlib' '" + code.dir + "/' 'CALC'"), std::string::npos);
+  EXPECT_NE(script.find("qx_link '" QX_BIN_DIR "/qxlink' '" + code.dir + "/' 'QXCALC'"), std::string::npos);
   built = code.build();
   ASSERT_EQ(built.code, 0) << built.out;
   EXPECT_EQ(code.output("./QXCALC.EXE sample.txt"), expected);
@@ -148,13 +151,13 @@ TEST(QxbldNativeBuild, ProgramInASubdirectoryFindsTheLibraryHeadersThroughAnIncl
   ASSERT_EQ(code.qxbld("/S '/I..'", "/tools").code, 0);
   std::ifstream in(code.dir + "/tools/qxbldg.sh");
   std::string script((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(script.find("'CALCSUM' '.C'"), std::string::npos);
-  EXPECT_NE(script.find("'TOTAL' '.C'"), std::string::npos);
+  EXPECT_NE(script.find("'calcsum' '.c'"), std::string::npos);
+  EXPECT_NE(script.find("'total' '.c'"), std::string::npos);
 }
 
-// The kit's scripts find the names that the response files spell as DOS
-// does without regard to case, and hand a qxlibsin line that begins with
-// '-' to the linker.
+// The kit's scripts find the names that the response files spell without
+// regard to case (the object directory lib/obj for OBJ), and hand a
+// qxlibsin line that begins with '-' to the linker.
 TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
   if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
   TempTree tree;
@@ -169,9 +172,9 @@ TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
   ASSERT_EQ(run.code, 0) << run.out;
   QxbldRun built = run_qxbld(tree.root(), "qxbldg.sh", "", "/bin/sh");
   ASSERT_EQ(built.code, 0) << built.out;
-  EXPECT_TRUE(fs::exists(tree.path("lib/obj/UTIL.OBJ")));
+  EXPECT_TRUE(fs::exists(tree.path("lib/obj/util.OBJ")));
   EXPECT_FALSE(fs::exists(tree.path("lib/OBJ")));
-  EXPECT_EQ(shell(tree.root(), "./HELLO.EXE").out, "8\n");
+  EXPECT_EQ(shell(tree.root(), "./hello.exe").out, "8\n");
   EXPECT_NE(run_qxbld(tree.root(), "/S").out.find("Nothing to Compile/Lib/Link"), std::string::npos);
 }
 
@@ -249,8 +252,8 @@ TEST(QxbldNativeBuild, KitScriptsWantEveryArgumentOfTheirUsage) {
     const char *script, *arguments, *usage;
   } cases[] = {
       {"qxcomp", "A .C NOTEST .", "usage: qxcomp NAME EXT TEST SOURCE-DIR CURRENT-DIR [OPTION...]\n"},
-      {"qxlib", "./ L", "usage: qxlib LIBRARY-DIR NAME CURRENT-DIR\n"},
-      {"qxlink", "./", "usage: qxlink EXE-DIR NAME\n"},
+      {"qxlib", "./ L", "usage: qxlib LIBRARY-DIR NAME CURRENT-DIR [EXT]\n"},
+      {"qxlink", "./", "usage: qxlink EXE-DIR NAME [EXT]\n"},
   };
   for (const auto &c : cases) {
     QxbldRun run = run_qxbld(tree.root(), c.arguments, "", std::string(QX_BIN_DIR "/") + c.script);
