@@ -56,6 +56,11 @@ std::string disk_full_name(const std::string &dos_full_name) {
   return disk;
 }
 
+std::string disk_directory(const std::string &dos_dir) {
+  const DosListing *listing = dos_listing(the_run.files.listings, dos_dir);
+  return listing ? real_dir(*listing) : dos_dir;
+}
+
 void split_at_last_dot(const std::string &file_name, std::string &stem, std::string &ext) {
   size_t dot = file_name.rfind('.');
   stem = file_name.substr(0, dot);

@@ -25,6 +25,10 @@ std::string host_dir(const std::string &dos);
 // its directory does not exist.
 std::string disk_full_name(const std::string &dos_full_name);
 
+// The real path of a DOS directory (ending in a backslash) in DOS form,
+// ending in a backslash; as given when it does not exist.
+std::string disk_directory(const std::string &dos_dir);
+
 // A file name split at its last dot: the stem and the extension from the
 // dot on (empty when there is none).
 void split_at_last_dot(const std::string &file_name, std::string &stem, std::string &ext);

@@ -98,11 +98,13 @@ void file_option(const std::string &arg) {
 }
 
 // A directory of the command line made full against the current directory,
-// ending in a backslash, at most 92 characters.
+// ending in a backslash, at most 92 characters (with /S of any length).
 std::string full_directory(std::string path) {
   if (path.back() != '\\') path += '\\';
   resolve_path(path, the_run.output_dir);
-  if (!host_names() && path.size() > kMaxPath) {
+  // With /S, the directory as it stands on disk (.\ and ..\ resolved).
+  if (host_names()) return disk_directory(path);
+  if (path.size() > kMaxPath) {
     path.resize(kMaxPath);
     parameter_error("Path truncated ", path.c_str());
   }

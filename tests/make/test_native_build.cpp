@@ -10,17 +10,11 @@
 
 #include "tests/make/card_check.h"
 #include "tests/make/qxbld_run.h"
+#include "tests/make/script_project.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool have_compiler() { return system("command -v cc >/dev/null 2>&1") == 0; }
-
-// Runs a command line (without single quotes) with sh in the directory.
-QxbldRun shell(const std::string &dir, const std::string &command) {
-  return run_qxbld(dir, "-c '" + command + "'", "", "/bin/sh");
-}
 
 // A copy of the fixture with every file of one old time.
 struct RealCode {
@@ -63,14 +57,9 @@ std::set<std::string> sources_including(const RealCode &code, const std::string 
 // The sources the generated script compiles, as NAME.EXT in upper case
 // (the script names them as they stand on disk).
 std::set<std::string> compiled(const RealCode &code) {
-  std::ifstream in(code.dir + "/qxbldg.sh");
   std::set<std::string> sources;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("qx_compile '", 0) != 0) continue;
-    std::istringstream words(line);
-    std::string call, script, name, ext;
-    words >> call >> script >> name >> ext;
-    std::string source = name.substr(1, name.size() - 2) + ext.substr(1, ext.size() - 2);
+  for (const std::vector<std::string> &call : script_calls(code.tree.read("realcode/qxbldg.sh"), "qx_compile")) {
+    std::string source = call[1] + call[2];
     for (char &c : source) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     sources.insert(source);
   }
