@@ -114,6 +114,10 @@ TEST(QxbldNativeBuild, SyntaxErrorStopsTheBuildWithTheCompilersMessage) {
   EXPECT_NE(built.code, 0);
   EXPECT_NE(built.out.find("report.c:"), std::string::npos) << built.out;
   EXPECT_NE(built.out.find("error"), std::string::npos) << built.out;
+  // The last line names the source that failed, after the other compiles'
+  // lines.
+  EXPECT_EQ(built.out.substr(built.out.rfind('\n', built.out.size() - 2) + 1),
+            "Failed: " + code.dir + "/report.c (status " + std::to_string(built.code) + ")\n");
   // Nothing was linked.
   EXPECT_FALSE(fs::exists(code.dir + "/QXCALC.EXE"));
 }
@@ -165,6 +169,36 @@ TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
   EXPECT_FALSE(fs::exists(tree.path("lib/OBJ")));
   EXPECT_EQ(shell(tree.root(), "./hello.exe").out, "8\n");
   EXPECT_NE(run_qxbld(tree.root(), "/S").out.find("Nothing to Compile/Lib/Link"), std::string::npos);
+}
+
+// The flags of the environment reach the compiler (CFLAGS, CPPFLAGS) and the
+// linker (LDFLAGS, LDLIBS), as make's built-in rules take them; a line of
+// qxlibsin with two words gives the linker two; and the project's
+// directory may hold a blank and a comma.
+TEST(QxbldNativeBuild, FlagsOfTheEnvironmentAndEachWordOfTheLibraryListReachTheTools) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  TempTree tree;
+  const std::string dir = tree.path("my proj, 2");
+  tree.write("my proj, 2/main.c",
+             "#include <stdio.h>\n#include <extra.h>\n#include \"util.h\"\nint one(void);\nint two(void);\n"
+             "int main(void) { printf(\"%d %d %d %d\\n\", ANSWER, EXTRA, one() + two(), twice(3)); return 0; }\n");
+  tree.write("my proj, 2/util.h", "int twice(int);\n");
+  tree.write("my proj, 2/util.c", "#include \"util.h\"\nint twice(int n) { return 2 * n; }\n");
+  tree.write("my proj, 2/qxbldin", "prog.exe main.c util.c ;\n");
+  tree.write("my proj, 2/qxlibsin", "-lqxone -lm\n");
+  tree.write("extra/extra.h", "#define EXTRA 5\n");
+  tree.write("libs/one.c", "int one(void) { return 1; }\n");
+  tree.write("libs/two.c", "int two(void) { return 2; }\n");
+  ASSERT_EQ(shell(tree.path("libs"), "cc -c one.c two.c && ar rcs libqxone.a one.o && ar rcs libqxtwo.a two.o").code,
+            0);
+  QxbldRun run = run_qxbld(dir, "/S");
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string flags = env_var("CFLAGS", "-DANSWER=42 -O1") + " " + env_var("CPPFLAGS", "-I" + tree.path("extra")) +
+                      " " + env_var("LDFLAGS", "-L" + tree.path("libs")) + " " + env_var("LDLIBS", "-lqxtwo");
+  QxbldRun built = run_qxbld(dir, "qxbldg.sh", flags, "/bin/sh");
+  ASSERT_EQ(built.code, 0) << built.out;
+  QxbldRun program = run_qxbld(dir, "", "", dir + "/prog.exe");
+  EXPECT_EQ(program.out, "42 5 3 6\n");
 }
 
 // The words a kit script ran its tool with, run in dir with the tool set to

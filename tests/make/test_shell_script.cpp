@@ -265,7 +265,28 @@ TEST(QxbldScript, FailingCompileEndsTheScriptWithItsStatusOnceTheRunningOnesEnd)
     EXPECT_EQ(std::find(s.begin(), s.end(), "start A") != s.end(), c.third_started);
     EXPECT_NE(built.out.find("C: first line\nC: second line\n"), std::string::npos) << built.out;
     EXPECT_EQ(p.tree.read("calls"), "");
+    // The last line names the failed compile, the other steps' lines
+    // before it.
+    EXPECT_EQ(built.out.substr(built.out.rfind('\n', built.out.size() - 2) + 1),
+              "Failed: " + p.tree.root() + "/C.C (status 7)\n");
   }
+}
+
+// Every compile that fails is named, with its status, in the last line;
+// the script ends with the status of the first.
+TEST(QxbldScript, EveryFailedCompileIsNamedInTheLastLine) {
+  ScriptProject p;
+  write_three(p);
+  p.script("kit/qxcomp", compile_script("case $1 in\n"
+                                        "C) echo \"end C\" >>\"$STEPS\"; exit 7 ;;\n"
+                                        "B) await ended C; sleep 0.2; exit 3 ;;\n"
+                                        "esac\n"));
+  ASSERT_EQ(p.run("/S").code, 0);
+  QxbldRun built = p.run_script("QX_JOBS=3 " + env_var("STEPS", p.tree.path("steps")));
+  EXPECT_EQ(built.code, 7) << built.out;
+  const std::string &r = p.tree.root();
+  EXPECT_EQ(built.out.substr(built.out.rfind('\n', built.out.size() - 2) + 1),
+            "Failed: " + r + "/C.C (status 7), " + r + "/B.C (status 3)\n");
 }
 
 TEST(QxbldScript, FailingLibraryStepEndsTheScriptBeforeTheLinks) {
@@ -275,7 +296,8 @@ TEST(QxbldScript, FailingLibraryStepEndsTheScriptBeforeTheLinks) {
   ASSERT_EQ(p.run("/S").code, 0);
   QxbldRun built = p.run_script();
   EXPECT_EQ(built.code, 5);
-  EXPECT_NE(built.out.find("no room"), std::string::npos);
+  EXPECT_NE(built.out.find("no room\nFailed: " + p.tree.root() + "/L.LIB (status 5)\n"), std::string::npos)
+      << built.out;
   std::vector<std::string> calls = p.calls();
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls.back().rfind("qxlib|", 0), 0u);
