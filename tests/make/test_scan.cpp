@@ -307,17 +307,19 @@ TEST(QxbldIncludes, HeaderFoundNowhereThatCannotMatterStopsNothing) {
   struct Case {
     const char *what;
     std::string source, header;  // S.C and A.H, which S.C includes
-    std::string warned;          // the include warned about, empty for an error
+    std::string warned;          // the include warned about, "error" for an error, empty for neither
   } cases[] = {
+      {"inside a comment", "#include \"A.H\"\r\n/*\r\n#include \"W.H\"\r\n*/\r\n", "", ""},
       {"behind #ifdef, with blanks after #", "#include \"A.H\"\r\n#ifdef _WIN32\r\n#  include \"W.H\"\r\n#endif\r\n",
        "", "W.H"},
       {"indented", "#include \"A.H\"\r\n  #include \"W.H\"\r\n", "", "W.H"},
       {"in a header", "#include \"A.H\"\r\n", "#if 0\r\n# include \"W.H\"\r\n#endif\r\n", "W.H"},
-      {"flush in the source too", "#include \"A.H\"\r\n  #include \"W.H\"\r\n#include \"W.H\"\r\n", "", ""},
+      {"flush in the source too", "#include \"A.H\"\r\n  #include \"W.H\"\r\n#include \"W.H\"\r\n", "",
+       "error"},
       {"flush in a header read first", "#include \"A.H\"\r\n  #include \"W.H\"\r\n",
-       "#include \"W.H\"\r\n", ""},
+       "#include \"W.H\"\r\n", "error"},
       {"flush in a header read after it", "  #include \"W.H\"\r\n#include \"A.H\"\r\n",
-       "#include \"W.H\"\r\n", ""},
+       "#include \"W.H\"\r\n", "error"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -328,9 +330,14 @@ TEST(QxbldIncludes, HeaderFoundNowhereThatCannotMatterStopsNothing) {
     p.tree.write("S.C", c.source, old_time());
     p.tree.write("A.H", c.header, old_time());
     QxbldRun run = p.run("/HD");
-    if (c.warned.empty()) {
+    if (c.warned == "error") {
       EXPECT_EQ(run.code, 99);
       EXPECT_NE(run.out.find("QXBLD - ERROR - Can't read " + d + "\\W.H for "), std::string::npos) << run.out;
+      continue;
+    }
+    if (c.warned.empty()) {
+      EXPECT_EQ(run.out, banner + lf({"Use QXVIEWG.bat to Display Include Analysis (" + d + "\\qxbldg.ht)", ""}));
+      EXPECT_EQ(run.code, 0);
       continue;
     }
     std::string includer = c.header.empty() ? "S.C" : "A.H";
