@@ -148,10 +148,12 @@ void script_line(const std::string &line) {
 
 std::string quoted(const std::string &text) { return dos_quote_word(text.c_str()); }
 
-// The extension of a target's full name, from its last dot.
+// The extension of a target's full name, from its last dot (empty when it
+// has none).
 std::string extension(const char *full_name) {
   std::string name = full_name + dos_last_component(full_name);
-  return name.substr(name.rfind('.'));
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? "" : name.substr(dot);
 }
 
 // A call line: the routine, the script and its arguments, each quoted.

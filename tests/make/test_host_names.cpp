@@ -137,7 +137,7 @@ TEST(QxbldHostNames, ProjectDirectoryWithBlanksCommasSemicolonsOrEqualsBuilds) {
   const std::string dir = p.tree.path(odd);
   QxbldRun run = run_qxbld(dir, "/S '/I.;inc'", env_var("QXKIT", p.kit));
   ASSERT_EQ(run.code, 0) << run.out;
-  QxbldRun built = run_qxbld(dir, "qxbldg.sh", env_var("CALLS", p.tree.path("calls")), "/bin/sh");
+  QxbldRun built = run_qxbld(dir, "qxbldg.sh", "QX_JOBS=1 " + env_var("CALLS", p.tree.path("calls")), "/bin/sh");
   EXPECT_EQ(built.code, 0) << built.out;
   const std::string includes = dir + "+" + dir + "/inc|";
   EXPECT_EQ(p.calls(), std::vector<std::string>({"qxcomp|M|.C|NOTEST|" + dir + "|" + dir + "|" + includes,
