@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/make/card_check.h"
+#include "tests/make/make_scenarios.h"
 #include "tests/make/qxbld_run.h"
 #include "tests/make/script_project.h"
 
@@ -132,16 +132,10 @@ TEST(QxbldHostCode, CompileCommandsAndCardsNameEachFileAsItStandsOnDisk) {
   EXPECT_NE(std::find(source.begin(), source.end(), "  #*" + d + "\\tests\\common.h*#"), source.end());
 }
 
-// One scenario in a copy of its own: make's steps and qxbld's.
-struct Outcome {
-  std::string make;
-  QxbldRun run;
-  std::string qxbld;
-};
-
-Outcome outcome_of(const std::string &scenario) {
+// One scenario in a copy of its own.
+ScenarioOutcome outcome_of(const std::string &scenario) {
   Code code;
-  Outcome o;
+  ScenarioOutcome o;
   o.make = shell(code.dir, "sh " + kReference + " scenario " + scenario + " " + code.dir + " 2>&1").out;
   o.run = code.qxbld();
   o.qxbld = steps_of(code.read("qxbldg.sh"));
@@ -155,16 +149,7 @@ TEST(QxbldHostCode, EveryScenarioBuildsWhatMakeBuilds) {
     if (ext == ".c" || ext == ".h") scenarios.push_back("touch:" + fs::relative(e.path(), kFixture).string());
   }
   ASSERT_EQ(scenarios.size(), 13u);
-  // The scenarios run side by side, each in its own copy.
-  std::vector<std::future<Outcome>> outcomes;
-  for (const std::string &scenario : scenarios)
-    outcomes.push_back(std::async(std::launch::async, outcome_of, scenario));
-  for (size_t i = 0; i < scenarios.size(); ++i) {
-    SCOPED_TRACE(scenarios[i]);
-    Outcome o = outcomes[i].get();
-    EXPECT_EQ(o.run.code, 0) << o.run.out;
-    EXPECT_EQ(o.qxbld, o.make);
-  }
+  expect_the_steps_of_make(scenarios, outcome_of);
 }
 
 }  // namespace
