@@ -59,7 +59,10 @@ void write_library_lines() {
     const char *separator = "";
     for (RefCell<SourceFile> *cell = lib->sources; cell; cell = cell->next) {
       if (!cell->item->needs_compile) continue;
-      dos_printf(file, "%s-+%sOBJ\\%s", separator, lib->path, cell->item->name);
+      // With /S a member's object is where the kit's qxcomp puts it, in
+      // OBJ beside the member, also when that is not beside the library.
+      const char *dir = host_names() ? cell->item->path : lib->path;
+      dos_printf(file, "%s-+%sOBJ\\%s", separator, dir, cell->item->name);
       separator = " &\n";
     }
     close_response(file, what, lib->path, lib->name);

@@ -201,6 +201,25 @@ TEST(QxbldNativeBuild, FlagsOfTheEnvironmentAndEachWordOfTheLibraryListReachTheT
   EXPECT_EQ(program.out, "42 5 3 6\n");
 }
 
+// A library of members in several directories, as real code keeps them
+// (lib/*.c and lib/x86/*.c): each member's object is in OBJ beside it, and
+// the library response file names it there.
+TEST(QxbldNativeBuild, LibraryOfMembersInSeveralDirectoriesBuilds) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  TempTree tree;
+  tree.write("lib/common.c", "int arch(void);\nint common(void) { return 10 * arch(); }\n");
+  tree.write("lib/x86/arch_impl.c", "int arch(void) { return 4; }\n");
+  tree.write("app/main.c", "#include <stdio.h>\nint common(void);\nint main(void) { printf(\"%d\\n\", common()); }\n");
+  tree.write("qxbldin", "app/main.exe app/main.c USING lib/libparts.lib ;\nlib/libparts.lib lib/*.c lib/x86/*.c ;\n");
+  tree.write("qxlibsin", "");
+  ASSERT_EQ(run_qxbld(tree.root(), "/S").code, 0);
+  EXPECT_EQ(tree.read("lib/libparts.lbm"), "-+" + dos(tree.path("lib/x86/")) + "OBJ\\arch_impl &\r\n-+" +
+                                               dos(tree.path("lib/")) + "OBJ\\common");
+  QxbldRun built = run_qxbld(tree.root(), "qxbldg.sh", "", "/bin/sh");
+  ASSERT_EQ(built.code, 0) << built.out;
+  EXPECT_EQ(shell(tree.root(), "app/main.exe").out, "40\n");
+}
+
 // The words a kit script ran its tool with, run in dir with the tool set to
 // true; the first three (tool, its option or -o, the target) left off.
 std::vector<std::string> tool_paths(const QxbldRun &run) {
