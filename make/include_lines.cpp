@@ -28,31 +28,44 @@ char *after_space(char *p, CTextState &state) {
 }
 
 // Follows the rest of a line: the comments it opens and closes and the
-// literals in it.  A // comment and a literal end with the line.
+// literals in it.  A // comment and a literal end with the line.  Each
+// state skips at once to the next character that can end it.
 void pass_over(const char *p, CTextState &state) {
-  for (; *p; ++p) {
+  while (*p) {
     if (state.in_comment) {
       const char *end = strstr(p, "*/");
-      if (!end) break;
+      if (!end) return;
       state.in_comment = false;
-      p = end + 1;
+      p = end + 2;
     } else if (state.in_line_comment) {
-      if (*p == '\n') state.in_line_comment = false;
+      const char *end = strchr(p, '\n');
+      if (!end) return;
+      state.in_line_comment = false;
+      p = end + 1;
     } else if (state.in_literal) {
-      if (state.escaped)
+      if (state.escaped) {
         state.escaped = false;
-      else if (*p == '\\')
+        ++p;
+        continue;
+      }
+      const char ends[] = {'\\', '\n', state.in_literal, '\0'};
+      p += strcspn(p, ends);
+      if (!*p) return;
+      if (*p == '\\')
         state.escaped = true;
-      else if (*p == state.in_literal || *p == '\n')
+      else
         state.in_literal = 0;
-    } else if (p[0] == '/' && p[1] == '/') {
-      state.in_line_comment = true;
       ++p;
-    } else if (p[0] == '/' && p[1] == '*') {
-      state.in_comment = true;
-      ++p;
-    } else if (*p == '"' || *p == '\'') {
-      state.in_literal = *p;
+    } else {
+      p = strpbrk(p, "/\"'");
+      if (!p) return;
+      if (p[0] == '/' && (p[1] == '/' || p[1] == '*')) {
+        (p[1] == '/' ? state.in_line_comment : state.in_comment) = true;
+        p += 2;
+      } else {
+        if (*p != '/') state.in_literal = *p;
+        ++p;
+      }
     }
   }
 }

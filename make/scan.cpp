@@ -21,15 +21,18 @@ namespace {
 // The text of the error of a file that cannot be read.
 std::string cannot_read(const char *full_name) { return std::string("QXBLD - ERROR - Can't read ") + full_name + " for "; }
 
+// The full name of the file that included the include last.
+const char *includer_of(const IncludeFile *include) {
+  if (include->source_includer) return include->source_includer->full_name;
+  if (include->include_includer) return include->include_includer->full_name;
+  return "";
+}
+
 // The full name of what needed the file that cannot be read.
 const char *needed_by() {
-  if (the_run.in_source_phase) {
-    if (the_run.current_source->exe_owner) return the_run.current_source->exe_owner->full_name;
-    if (the_run.current_source->lib_owner) return the_run.current_source->lib_owner->full_name;
-    return "";
-  }
-  if (the_run.current_include->source_includer) return the_run.current_include->source_includer->full_name;
-  if (the_run.current_include->include_includer) return the_run.current_include->include_includer->full_name;
+  if (!the_run.in_source_phase) return includer_of(the_run.current_include);
+  if (the_run.current_source->exe_owner) return the_run.current_source->exe_owner->full_name;
+  if (the_run.current_source->lib_owner) return the_run.current_source->lib_owner->full_name;
   return "";
 }
 
@@ -124,13 +127,6 @@ void flush_named(IncludeFile *include) {
   if (!include->not_found) return;
   include->not_found = false;
   report(cannot_read(include->full_name).c_str(), the_run.current_include->full_name, kReportError);
-}
-
-// The full name of the file that included the include last.
-const char *includer_of(const IncludeFile *include) {
-  if (include->source_includer) return include->source_includer->full_name;
-  if (include->include_includer) return include->include_includer->full_name;
-  return "";
 }
 
 }  // namespace
