@@ -173,4 +173,21 @@ TEST(QxbldHostNames, EveryPathToAFileLeadsToOneCard) {
                                       "  #*" + p.d + "\\a.c*#", "  #*" + p.d + "\\inc\\y.h*#"}));
 }
 
+// The viewer follows the buttons of a /S analysis down to a header that a
+// relative directory names, whose card bears its name as it stands on disk.
+TEST(QxbldHostNames, ViewerWalksDownToTheCardOfAHeaderNamedAsOnDisk) {
+  Project p;
+  p.tree.write("qxlibsin", "");
+  p.tree.write("qxbldin", "Prog.exe src/main_program.c ;\n");
+  p.tree.write("src/main_program.c", "#include \"../Include/Lib_Header.h\"\n", old_time());
+  p.tree.write("include/lib_header.h", "", old_time());
+  ASSERT_EQ(p.run("/S /RN /HD").code, 0);
+  // Down to the EXE's button, then the first button of each card: the
+  // source and its include.
+  std::vector<std::string> rows = view_analysis(p, "Down Enter Enter Enter");
+  ASSERT_GT(rows.size(), 6u);
+  EXPECT_EQ(rows[2], p.d + "\\include\\lib_header.h");
+  EXPECT_EQ(rows[4], " Includes:");
+}
+
 }  // namespace
