@@ -66,6 +66,28 @@ bool dos_name_matches(const std::string &pattern, const std::string &name) {
   return part_matches(pattern_name, name_name) && part_matches(pattern_ext, name_ext);
 }
 
+bool dos_host_name_matches(const std::string &pattern, const std::string &name) {
+  // The last '*' met and where its run in the name ends so far: a mismatch
+  // after it lets that run take one character more.
+  size_t p = 0, n = 0, star = std::string::npos, run_end = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      run_end = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || dos_upper(pattern[p]) == dos_upper(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++run_end;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 void dos_pack_time(time_t t, uint16_t &date, uint16_t &time) {
   struct tm tm;
   localtime_r(&t, &tm);

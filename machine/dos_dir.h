@@ -31,6 +31,11 @@ struct DosFind {
 // True when a name matches a DOS wildcard pattern as above, ignoring case.
 bool dos_name_matches(const std::string &pattern, const std::string &name);
 
+// True when a name matches a wildcard pattern as a shell matches a host
+// name, ignoring case: '*' stands for any run of characters, dots too, and
+// '?' for one character (so *.c finds lz4frame_static.c and a.test.c).
+bool dos_host_name_matches(const std::string &pattern, const std::string &name);
+
 // Starts a search; true with the first match filled in, false when none.
 bool dos_find_first(const char *dos_pattern, DosFind &find);
 // Moves to the next match; false when there are no more.

@@ -232,15 +232,30 @@ bool dos_listed_regular(const DosListing &listing, const DosListedEntry &entry) 
   return dos_listed_may_be_file(entry) && dos_listed_stat(listing, entry, st) && S_ISREG(st.st_mode);
 }
 
-std::vector<std::string> dos_listed_matches(const DosListing &listing, const std::string &pattern) {
+namespace {
+
+// The regular files whose names the test takes, hidden ones left out, in
+// the order of their names; upper case where upper is set.
+template <typename Matches>
+std::vector<std::string> listed_matches(const DosListing &listing, Matches matches, bool upper) {
   std::vector<std::string> names;
   for (const DosListedEntry &entry : listing.entries) {
-    if (entry.name[0] == '.' || !dos_name_matches(pattern, entry.name) || !dos_listed_regular(listing, entry))
-      continue;
+    if (entry.name[0] == '.' || !matches(entry.name) || !dos_listed_regular(listing, entry)) continue;
     std::string name(entry.name, entry.length);
-    for (char &c : name) c = dos_upper(c);
+    if (upper)
+      for (char &c : name) c = dos_upper(c);
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> dos_listed_matches(const DosListing &listing, const std::string &pattern) {
+  return listed_matches(listing, [&](const char *name) { return dos_name_matches(pattern, name); }, true);
+}
+
+std::vector<std::string> dos_listed_host_matches(const DosListing &listing, const std::string &pattern) {
+  return listed_matches(listing, [&](const char *name) { return dos_host_name_matches(pattern, name); }, false);
 }

@@ -125,3 +125,7 @@ bool dos_listed_regular(const DosListing &listing, const DosListedEntry &entry);
 // hidden), in upper case and in the order of their names, as a directory
 // search reports them.
 std::vector<std::string> dos_listed_matches(const DosListing &listing, const std::string &pattern);
+
+// The same for a host pattern (dos_host_name_matches of machine/dos_dir),
+// the names as the host has them.
+std::vector<std::string> dos_listed_host_matches(const DosListing &listing, const std::string &pattern);

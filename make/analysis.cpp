@@ -124,9 +124,25 @@ void target_cards(CardText &card) {
   }
 }
 
+// With /S, the include that is the same file as the source (a source that
+// other files include), whose card the source's card is; null when there is
+// none.
+const IncludeFile *source_included(const SourceFile *source) {
+  return host_names() ? find_include(source->full_name) : nullptr;
+}
+
+// True when the include has a card of its own: with /S, unless it is a
+// source of the run.
+bool own_card(const IncludeFile *include) { return !host_names() || !find_source(include->full_name); }
+
+// What the card of an include found nowhere says.
+const char kNotFoundText[] =
+    "Warning:Cannot find this file.  Only include lines that are indented or have blanks after their # "
+    "name it, and such a line may stand behind an #ifdef: the run went on, and the compiler judges it.";
+
 // One card of a source or an include: its header and a button for each
-// file it includes; with /W, why a source is compiled and what includes an
-// include.
+// file it includes (and for an include found nowhere, the warning); with
+// /W, why a source is compiled and what includes an include.
 template <typename Record>
 void include_card(std::string &text, const Record *record, const char *numbers) {
   add_card_header(text, record->full_name, numbers);
@@ -134,11 +150,18 @@ void include_card(std::string &text, const Record *record, const char *numbers) 
   if (!record->includes) none(text);
   for (RefCell<IncludeFile> *cell = record->includes; cell; cell = cell->next)
     add_button(text, cell->item->full_name);
+  if constexpr (std::is_same_v<Record, IncludeFile>)
+    if (record->not_found) {
+      text.append("\r\n");
+      add_wrapped(text, kNotFoundText);
+    }
   if (!the_run.explain_flag) return;
-  if constexpr (std::is_same_v<Record, SourceFile>)
+  if constexpr (std::is_same_v<Record, SourceFile>) {
     add_why(text, record);
-  else
+    if (const IncludeFile *include = source_included(record)) add_included_by(text, include);
+  } else {
     add_included_by(text, record);
+  }
 }
 
 // A run of cards of one list, made into text of its own.
@@ -177,7 +200,7 @@ void make_part(CardPart &part) {
       include_card(part.text, source, "3 1 22 80 7 9");
       source = source->next;
     } else {
-      include_card(part.text, include, "3 1 22 80 8 11");
+      if (own_card(include)) include_card(part.text, include, "3 1 22 80 8 11");
       include = include->next;
     }
   }

@@ -11,6 +11,7 @@
 #include "make/records.h"
 #include "make/report.h"
 #include "make/run_state.h"
+#include "make/safe_names.h"
 #include "make/scan.h"
 #include "make/shell_script.h"
 
@@ -18,14 +19,19 @@ namespace {
 
 std::string find_master_batch(const char *name) { return find_master(std::string(name) + ".bat", false); }
 
+// True when qxbldg.bat makes the calls: every name of the run fits DOS.
+bool batch_calls() { return the_run.beyond_dos.empty(); }
+
 void write_compile_lines() {
   for (SourceFile *source = the_run.source_list; source; source = source->next) {
     if (!source->needs_compile) continue;
     std::string dir = source->path;
     dir.resize(dir.rfind('\\'));
-    std::string master = find_master_batch("qxcomp");
-    batch_line("call %sqxcomp %s %s %s %s %s %s", master.c_str(), source->name, source->extension,
-               the_run.test_word.c_str(), dir.c_str(), the_run.base_dir.c_str(), source->options);
+    if (batch_calls()) {
+      std::string master = find_master_batch("qxcomp");
+      batch_line("call %sqxcomp %s %s %s %s %s %s", master.c_str(), source->name, source->extension,
+                 the_run.test_word.c_str(), dir.c_str(), the_run.base_dir.c_str(), source->options);
+    }
     if (the_run.script_file) script_compile(find_master("qxcomp", true), source);
     // Until the compile step makes it again, a later run finds no object.
     remove_run_file(object_file(source).c_str());
@@ -53,12 +59,17 @@ void write_library_lines() {
     const char *separator = "";
     for (RefCell<SourceFile> *cell = lib->sources; cell; cell = cell->next) {
       if (!cell->item->needs_compile) continue;
-      dos_printf(file, "%s-+%sOBJ\\%s", separator, lib->path, cell->item->name);
+      // With /S a member's object is where the kit's qxcomp puts it, in
+      // OBJ beside the member, also when that is not beside the library.
+      const char *dir = host_names() ? cell->item->path : lib->path;
+      dos_printf(file, "%s-+%sOBJ\\%s", separator, dir, cell->item->name);
       separator = " &\n";
     }
     close_response(file, what, lib->path, lib->name);
-    std::string master = find_master_batch("qxlib");
-    batch_line("call %sqxlib %s %s %s", master.c_str(), lib->path, lib->name, the_run.output_dir.c_str());
+    if (batch_calls()) {
+      std::string master = find_master_batch("qxlib");
+      batch_line("call %sqxlib %s %s %s", master.c_str(), lib->path, lib->name, the_run.output_dir.c_str());
+    }
     if (the_run.script_file) script_library(find_master("qxlib", true), lib);
   }
 }
@@ -96,8 +107,10 @@ void write_link_lines() {
     }
     copy_library_list(file);
     close_response(file, what, exe->path, exe->name);
-    std::string master = find_master_batch("qxlink");
-    batch_line("call %sqxlink %s %s", master.c_str(), exe->path, exe->name);
+    if (batch_calls()) {
+      std::string master = find_master_batch("qxlink");
+      batch_line("call %sqxlink %s %s", master.c_str(), exe->path, exe->name);
+    }
     if (the_run.script_file) script_link(find_master("qxlink", true), exe);
   }
 }
@@ -129,6 +142,8 @@ std::string find_master(const std::string &file_name, bool script) {
   if (!script && the_run.script_file) return the_run.toolkit_home;
   printf("ERROR: Cannot find Master Batch file %s\n", home.c_str());
   printf("Did you run QXINIT? Check environment variable QXKIT\n");
+  if (!the_run.script_file)
+    printf("On this host qxbld /S also writes qxbldg.sh, a shell script that builds natively: sh qxbldg.sh\n");
   the_run.abort_flag = true;
   finish_run();
 }
@@ -138,11 +153,18 @@ void write_calls() {
     report("Nothing to Compile/Lib/Link", "", kReportError);
     return;
   }
+  if (!batch_calls()) {
+    // The batch file says why it builds nothing.
+    batch_line("echo QXBLDG.BAT makes no calls: DOS cannot carry the name %s", echo_safe(the_run.beyond_dos.c_str()).c_str());
+    batch_line("echo Build on this host with QXBLDG.SH: sh qxbldg.sh");
+  }
   if (the_run.compile_flag) write_compile_lines();
   if (the_run.rebuild_flag) write_library_lines();
   if (the_run.link_flag) write_link_lines();
-  batch_line("echo Processing Complete: Here follows the LOG:");
-  batch_line("%s", "");
-  batch_line("type %smakeoutg", the_run.output_dir.c_str());
+  if (batch_calls()) {
+    batch_line("echo Processing Complete: Here follows the LOG:");
+    batch_line("%s", "");
+    batch_line("type %smakeoutg", the_run.output_dir.c_str());
+  }
   if (the_run.script_file) script_build_end();
 }

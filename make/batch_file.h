@@ -15,9 +15,13 @@ void write_batch_header();
 // home, and for a shell script else the program's own directory, where the
 // kit's scripts are installed.  When none holds it the console is told and
 // the run ends (exit code 99), unless it is a master batch file beside the
-// shell scripts of /S, whose call then names the toolkit home.
+// shell scripts of /S, whose call then names the toolkit home; without /S
+// the console is told too that qxbld /S builds natively.
 std::string find_master(const std::string &file_name, bool script);
 
 // The compile, library and link calls with their response files, and the
-// closing lines; or the report "Nothing to Compile/Lib/Link".
+// closing lines; or the report "Nothing to Compile/Lib/Link".  A run with
+// names that DOS cannot carry (/S) writes the response files and the calls
+// of qxbldg.sh, but qxbldg.bat, in place of its calls, only says which
+// name and that qxbldg.sh builds the run.
 void write_calls();

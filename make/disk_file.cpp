@@ -17,6 +17,7 @@
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "make/dts.h"
+#include "make/include_lines.h"
 #include "make/report.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
@@ -94,28 +95,14 @@ void date_file(DiskFile &file, const Place &place) {
   }
 }
 
-// The first character at or after p that is neither a blank nor a tab.
-char *after_blanks(char *p) {
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
-}
-
-// The name of an include line as C writes it: '#' as its first character
-// after blanks or tabs, blanks or tabs, the word include, blanks or tabs,
-// and the name in double quotes, whose closing quote becomes its end; null
-// for any other line.  No conditional is looked at: an include the compiler
-// skips costs only a rebuild.
-char *include_name(char *line) {
-  char *p = after_blanks(line);
-  if (*p != '#') return nullptr;
-  p = after_blanks(p + 1);
-  if (strncmp(p, "include", 7) != 0) return nullptr;
-  p = after_blanks(p + 7);
-  if (*p != '"') return nullptr;
-  char *close = strchr(p + 1, '"');
-  if (!close) return nullptr;
-  *close = '\0';
-  return p + 1;
+// Where an include name's directory ends: after its last backslash (with
+// /S, which takes '/' for a separator too, its last separator); null when
+// it has none.
+const char *directory_end(const char *name) {
+  const char *last = strrchr(name, '\\');
+  if (host_names())
+    if (const char *slash = strrchr(name, '/'); slash && (!last || slash > last)) last = slash;
+  return last ? last + 1 : nullptr;
 }
 
 // Records the include lines of an open file (and closes it); a file whose
@@ -126,16 +113,19 @@ bool read_lines(Arena &memory, DiskFile &file, int fd) {
   start_text_lines(text, fd);
   IncludeLine **tail = &file.lines;
   char line[kLineBuffer];
+  CTextState state;
   bool kept = true;
   while (next_text_line(text, line, sizeof line) > 0) {
-    const char *name = include_name(line);
+    bool flush;
+    const char *name = include_name(line, state, flush);
     if (!name) continue;
-    const char *slash = strrchr(name, '\\');
-    const char *base = slash ? slash + 1 : name;
+    const char *end = directory_end(name);
+    const char *base = end ? end : name;
     auto *include = static_cast<IncludeLine *>(arena_take(memory, sizeof(IncludeLine)));
     if (include) include->name = arena_copy(memory, base, strlen(base));
-    if (include && slash) include->dir = arena_copy(memory, name, static_cast<size_t>(base - name));
-    kept = include && include->name && (!slash || include->dir);
+    if (include && end) include->dir = arena_copy(memory, name, static_cast<size_t>(base - name));
+    if (include) include->flush = flush;
+    kept = include && include->name && (!end || include->dir);
     if (!kept) break;
     *tail = include;
     tail = &include->next;
@@ -283,6 +273,13 @@ bool name_includes(DiskFiles &files, DiskFile &file, Arena &memory) {
   std::string full;
   for (IncludeLine *line = file.lines; line; line = line->next) {
     const char *dir = line->dir ? line->dir : file.guess_dir;
+    if (host_names() && line->dir && relative_include_dir(line->dir)) {
+      // Below the guessed directory of the file, as the compiler looks.
+      if (!file.guess_dir) continue;
+      full.assign(file.guess_dir).append(line->dir);
+      dir = arena_copy(memory, full.data(), full.size());
+      if (!dir) return false;
+    }
     if (!dir) continue;
     full.assign(dir).append(line->name);
     if (card_special(full.c_str())) continue;
@@ -354,6 +351,10 @@ bool ends_with_exe(std::string_view name) {
 }
 
 }  // namespace
+
+bool relative_include_dir(const char *written) {
+  return written[0] != '\\' && written[0] != '/' && !(written[0] && written[1] == ':');
+}
 
 DiskFile *find_disk_file(DiskFiles &files, std::string_view full_name, const char *guess_dir) {
   // Most files of a run share a few directories: the last one is kept.

@@ -29,13 +29,20 @@ struct DosFile;
 struct IncludeFile;
 
 // One include line as written: the name between the double quotes, split at
-// its last backslash.
+// its last backslash (with /S its last separator).
 struct IncludeLine {
   IncludeLine *next;
   const char *dir;   // up to and including the last backslash; null when the name has none
   const char *name;  // after the last backslash
   DiskFile *file;    // the file it names when its directory is the reader's guess (below)
+  bool flush;        // the line begins with "#include" itself
 };
+
+// True when a directory as written in an include line is relative: it does
+// not begin at a root ("\...", "/...") or a drive ("X:").  With /S such a
+// directory lies below that of the file that includes it, as the compiler
+// takes it; without, below the current directory.
+bool relative_include_dir(const char *written);
 
 // Where a file is in being looked at.
 enum : int { kFileNew, kFileTaken, kFileDone };

@@ -23,7 +23,8 @@ void start_search(const char *name) {
   state.next = 0;
   std::string pattern = name + last;
   const DosListing *listing = dos_listing(the_run.files.listings, state.search_dir);
-  if (listing && !pattern.empty()) state.matches = dos_listed_matches(*listing, pattern);
+  if (listing && !pattern.empty())
+    state.matches = host_names() ? dos_listed_host_matches(*listing, pattern) : dos_listed_matches(*listing, pattern);
 }
 
 uint32_t traced(const char *name, uint32_t dts) {

@@ -25,7 +25,8 @@ struct DtsState {
   // none.
   std::string match_name;
   // The wildcard search that make_dts continues without `first`: its
-  // directory part, its matches (upper case, in name order), the next one.
+  // directory part, its matches (upper case, with /S as the host has them;
+  // in name order), the next one.
   std::string search_dir;
   std::vector<std::string> matches;
   size_t next = 0;

@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "machine/dos_file.h"
+#include "machine/dos_path.h"
 #include "make/disk_file.h"
 #include "make/dts.h"
+#include "make/host_names.h"
 #include "make/path_lookup.h"
 #include "make/records.h"
 #include "make/report.h"
@@ -25,6 +28,15 @@ constexpr size_t kMaxWord = 107;
 constexpr size_t kMaxOptions = 19;
 constexpr size_t kMaxName = 8;
 constexpr size_t kMaxExt = 4;
+// With /S a word may be as long as a host path.
+constexpr size_t kMaxHostWord = 4095;
+
+// The longest word: a longer run of characters is read as several words.
+size_t word_limit() { return host_names() ? kMaxHostWord : kMaxWord; }
+
+// The start of a field that may hold at most n characters: the field as it
+// is with /S, which cuts no name.
+std::string field_start(const std::string &field, size_t n) { return host_names() ? field : field.substr(0, n); }
 
 // The next character of the input file, or -1 at its end.
 int next_char() {
@@ -47,7 +59,7 @@ bool read_word(std::string &word) {
   do c = next_char();
   while (c != -1 && isspace(c));
   while (c != -1 && !isspace(c)) {
-    if (word.size() == kMaxWord) {
+    if (word.size() == word_limit()) {
       unread_char();
       break;
     }
@@ -58,8 +70,10 @@ bool read_word(std::string &word) {
   return !word.empty();
 }
 
-// Upper case, except what follows "/C" (or "/c") in the word.
+// Upper case, except what follows "/C" (or "/c") in the word; with /S the
+// word keeps its case.
 void upper_case(std::string &word) {
+  if (host_names()) return;
   size_t keep = word.size();
   for (size_t i = 0; i + 1 < word.size(); ++i)
     if (word[i] == '/' && (word[i + 1] == 'C' || word[i + 1] == 'c')) {
@@ -81,6 +95,28 @@ struct WordItem {
   std::string pending;
 };
 
+// True when the text (a path as written in the input file) names a
+// directory that exists.
+bool names_directory(std::string text) {
+  std::replace(text.begin(), text.end(), '/', '\\');
+  text += '\\';
+  return resolve_path_quietly(text, the_run.input_dir) != PathResolved::no_parent && directory_exists(text);
+}
+
+// Where the word's option text begins, at its "/C", or npos.  With /S, whose
+// words keep their case and take '/' for a directory separator, a "/C" or
+// "/c" begins options only where a '-' or nothing follows it and what stands
+// before it is no directory: src/cbor.c names a file.
+size_t options_at(const std::string &word) {
+  if (!host_names()) return word.find("/C");
+  for (size_t at = word.find('/'); at != std::string::npos; at = word.find('/', at + 1)) {
+    if (at + 1 == word.size() || (word[at + 1] != 'C' && word[at + 1] != 'c')) continue;
+    if (at + 2 < word.size() && word[at + 2] != '-') continue;
+    if (at == 0 || !names_directory(word.substr(0, at))) return at;
+  }
+  return std::string::npos;
+}
+
 WordItem split_word(std::string word) {
   WordItem item;
   upper_case(word);
@@ -94,12 +130,12 @@ WordItem split_word(std::string word) {
     item.pending = word.substr(semicolon);
     word.resize(semicolon);
   }
-  if (word.compare(0, 5, "USING") == 0) {
+  if (strncasecmp(word.c_str(), "USING", 5) == 0) {
     item.kind = ItemKind::using_keyword;
     item.pending = word.substr(5) + item.pending;
     return item;
   }
-  size_t options = word.find("/C");
+  size_t options = options_at(word);
   if (options != std::string::npos) {
     item.has_options = true;
     item.options = word.substr(options + 2);
@@ -111,7 +147,8 @@ WordItem split_word(std::string word) {
   item.path = slash == std::string::npos ? "" : word.substr(0, slash + 1);
   item.name = slash == std::string::npos ? word : word.substr(slash + 1);
   std::replace(item.path.begin(), item.path.end(), '/', '\\');
-  size_t dot = item.name.find('.');
+  // The extension runs from the first dot, with /S from the last.
+  size_t dot = host_names() ? item.name.rfind('.') : item.name.find('.');
   if (dot != std::string::npos) {
     item.ext = item.name.substr(dot);
     item.name.resize(dot);
@@ -123,12 +160,19 @@ void field_error(const char *text, const std::string &field) {
   report(text, field.c_str(), kReportError);
 }
 
+// The error of an option text over the input file's limit, and where longer
+// options go.
+void options_error(const char *text, const std::string &field) {
+  field_error(text, field);
+  printf("CHECK options: at most 4 in 19 characters here; longer ones go in CFLAGS or CPPFLAGS (qxbld /S)\n");
+}
+
 // A "/C" option text: at most 19 characters and four options; "|" between
 // options becomes a blank.  Empty leaves the option text in force.
 void take_options(std::string text) {
   if (text.empty()) return;
   if (text.size() > kMaxOptions) {
-    field_error("QXBLD ERROR - options truncated(too long)=", text);
+    options_error("QXBLD ERROR - options truncated(too long)=", text);
     text.resize(kMaxOptions);
   }
   int bars = 0;
@@ -136,7 +180,7 @@ void take_options(std::string text) {
     if (text[i] != '|') continue;
     if (++bars == 4) {
       text.resize(i);
-      field_error("QXBLD ERROR - options truncated(allowed only 4)=", text);
+      options_error("QXBLD ERROR - options truncated(allowed only 4)=", text);
       break;
     }
     text[i] = ' ';
@@ -169,8 +213,29 @@ void skip_to_next_target(const char *message) {
   while (!the_run.end_of_target && !the_run.end_of_input) read_item();
 }
 
+// The names a record keeps of a target's full name (its item's): the full
+// name, the directory (ending in a backslash) and the name without
+// extension; with /S as the file stands on disk.
+struct TargetNames {
+  std::string full, path, name;
+};
+
+TargetNames target_names(const std::string &full) {
+  if (!host_names()) return {full, the_run.item_path, the_run.item_name};
+  TargetNames names;
+  names.full = disk_full_name(full);
+  size_t last = dos_last_component(names.full);
+  names.path = names.full.substr(0, last);
+  std::string ext;
+  split_at_last_dot(names.full.substr(last), names.name, ext);
+  note_dos_fit(names.path, names.full.substr(last));
+  return names;
+}
+
 // A new EXE record, or null after skipping a duplicate.
-ExeTarget *create_exe(const std::string &full) {
+ExeTarget *create_exe(const std::string &item_full) {
+  TargetNames names = target_names(item_full);
+  const std::string &full = names.full;
   std::string libs = the_run.input_dir + "qxlibsin";
   if (!file_exists(libs.c_str())) printf("Warning:Cannot find file %s\n", libs.c_str());
   if (find_exe(full.c_str())) {
@@ -178,8 +243,8 @@ ExeTarget *create_exe(const std::string &full) {
     return nullptr;
   }
   ExeTarget *exe = new_record<ExeTarget>();
-  exe->name = Mcopyof(the_run.item_name.c_str());
-  exe->path = Mcopyof(the_run.item_path.c_str());
+  exe->name = Mcopyof(names.name.c_str());
+  exe->path = Mcopyof(names.path.c_str());
   exe->full_name = Mcopyof(full.c_str());
   make_dts(exe->full_name, true);
   exe->time = match_time();
@@ -190,14 +255,16 @@ ExeTarget *create_exe(const std::string &full) {
   return exe;
 }
 
-LibTarget *find_or_create_lib(const std::string &full, bool defining) {
+LibTarget *find_or_create_lib(const std::string &item_full, bool defining) {
+  TargetNames names = target_names(item_full);
+  const std::string &full = names.full;
   if (LibTarget *lib = find_lib(full.c_str())) {
     if (defining) lib->defined = true;
     return lib;
   }
   LibTarget *lib = new_record<LibTarget>();
-  lib->name = Mcopyof(the_run.item_name.c_str());
-  lib->path = Mcopyof(the_run.item_path.c_str());
+  lib->name = Mcopyof(names.name.c_str());
+  lib->path = Mcopyof(names.path.c_str());
   lib->full_name = Mcopyof(full.c_str());
   make_dts(lib->full_name, true);
   lib->time = match_time();
@@ -212,13 +279,18 @@ LibTarget *find_or_create_lib(const std::string &full, bool defining) {
 bool is_forbidden_source_ext(const std::string &ext) {
   static const char *const forbidden[] = {".EXE", ".COM", ".LIB", ".ARC", ".ZIP"};
   for (const char *f : forbidden)
-    if (ext == f) return true;
+    if (strcasecmp(ext.c_str(), f) == 0) return true;
   return false;
 }
 
 // Splits a name that the directory search found; false (with the field
-// error) when it does not fit a DOS name of 8 and 3.
+// error) when it does not fit a DOS name of 8 and 3.  With /S any name
+// fits, its extension from the last dot.
 bool split_found_name(const std::string &found, std::string &name, std::string &ext) {
+  if (host_names()) {
+    split_at_last_dot(found, name, ext);
+    return true;
+  }
   size_t dot = found.find('.');
   name = found.substr(0, dot);
   ext = dot == std::string::npos ? "" : found.substr(dot);
@@ -233,32 +305,53 @@ bool split_found_name(const std::string &found, std::string &name, std::string &
   return true;
 }
 
+// A new record of a source (full as the item names it, record_name as the
+// record keeps it, the file name as the directory search found it or null,
+// its time, and its files when known); null when it cannot be added: its
+// name is too long, or with /S another source of the run differs from it
+// only in case (the two would share an object file).
+SourceFile *new_source(const std::string &full, const std::string &record_name, const char *found_as,
+                       FileTime time, DiskFile *file, DiskFile *object) {
+  size_t last = dos_last_component(record_name);
+  std::string found = host_names() ? record_name.substr(last) : found_as ? found_as : found_name(full.c_str());
+  std::string name, ext;
+  if (!split_found_name(found, name, ext)) return nullptr;
+  if (const SourceFile *twin = host_names() ? find_source_twin(record_name.c_str()) : nullptr) {
+    field_error("QXBLD ERROR - Names differ only in case= ", std::string(twin->full_name) + " and " + record_name);
+    return nullptr;
+  }
+  SourceFile *source = new_record<SourceFile>();
+  std::string path = host_names() ? record_name.substr(0, last) : the_run.item_path;
+  source->path = Mcopyof(path.c_str());
+  source->name = Mcopyof(name.c_str());
+  source->extension = Mcopyof(ext.c_str());
+  source->file = file && full == file->full_name ? file : find_run_file(full.c_str(), source->path);
+  source->full_name = host_names() ? Mcopyof(record_name.c_str()) : source->file->full_name;
+  if (is_forbidden_source_ext(ext)) {
+    // Most often the next target, read as a source for a missing semicolon.
+    field_error("Invalid EXT in source= ", found);
+    printf("CHECK target definitions end with ;\n");
+  }
+  source->time = time;
+  // The object read ahead is the source's when the word spelt it so.
+  bool ahead = object && object_file(source) == object->full_name;
+  source->object = ahead ? object : find_run_file(object_file(source).c_str(), nullptr);
+  ask_ahead(the_run.files, source->object, false);
+  if (host_names()) note_dos_fit(path, found);
+  add_source_record(source);
+  return source;
+}
+
 // Adds a source of the current target (file name as the directory search
 // found it, null for the name of full; its time); its files are those the
-// disk says of it and of its object, when known.
+// disk says of it and of its object, when known.  With /S the record is
+// that of the file as it stands on disk, however the word spells it.
 void add_source(const std::string &full, const char *found_as, FileTime time, DiskFile *file,
                 DiskFile *object) {
-  SourceFile *source = find_source(full.c_str());
-  if (!source) {
-    std::string found = found_as ? found_as : found_name(full.c_str());
-    std::string name, ext;
-    if (!split_found_name(found, name, ext)) return;
-    source = new_record<SourceFile>();
-    source->path = Mcopyof(the_run.item_path.c_str());
-    source->name = Mcopyof(name.c_str());
-    source->extension = Mcopyof(ext.c_str());
-    source->file = file && full == file->full_name ? file : find_run_file(full.c_str(), source->path);
-    source->full_name = source->file->full_name;
-    if (is_forbidden_source_ext(ext)) {
-      // Most often the next target, read as a source for a missing semicolon.
-      field_error("Invalid EXT in source= ", found);
-      printf("CHECK target definitions end with ;\n");
-    }
-    source->time = time;
-    source->object = object ? object : find_run_file(object_file(source).c_str(), nullptr);
-    ask_ahead(the_run.files, source->object, false);
-    add_source_record(source);
-  }
+  std::string record_name = host_names() ? disk_full_name(full) : full;
+  SourceFile *source = find_source(record_name.c_str());
+  if (!source) source = new_source(full, record_name, found_as, time, file, object);
+  if (!source) return;
   // A source named again takes the latest option text.
   source->options = Mcopyof(the_run.option_text.c_str());
   if (the_run.reading_exe) {
@@ -380,21 +473,21 @@ std::string input_bytes() {
 
 // The full name of a source word as read_item makes it, without its reports.
 std::string source_name(const WordItem &item) {
-  std::string path = item.path.substr(0, kMaxPath);
+  std::string path = field_start(item.path, kMaxPath);
   if (path.empty())
     path = the_run.input_dir;
   else
     resolve_path_quietly(path, the_run.input_dir);
-  return path + item.name.substr(0, kMaxName) + item.ext.substr(0, kMaxExt);
+  return path + field_start(item.name, kMaxName) + field_start(item.ext, kMaxExt);
 }
 
 // The run's files of a source word and its object, kept for the reader.
 void keep_source_ahead(const WordItem &item) {
   std::string full = source_name(item);
   if (has_wildcard(full)) return;
-  std::string path = full.substr(0, full.size() - item.name.substr(0, kMaxName).size() -
-                                        item.ext.substr(0, kMaxExt).size());
-  std::string object = object_name(path, item.name.substr(0, kMaxName));
+  std::string name = field_start(item.name, kMaxName);
+  std::string path = full.substr(0, full.size() - name.size() - field_start(item.ext, kMaxExt).size());
+  std::string object = object_name(path, name);
   SourceAhead ahead{find_run_file(full.c_str(), path.c_str()), find_run_file(object.c_str(), nullptr)};
   the_run.sources_ahead.push_back(ahead);
 }
@@ -423,7 +516,7 @@ void ask_for_sources() {
     while (at < text.size() && isspace(static_cast<unsigned char>(text[at]))) ++at;
     if (at == text.size()) break;
     size_t end = at;
-    while (end < text.size() && end - at < kMaxWord && !isspace(static_cast<unsigned char>(text[end]))) ++end;
+    while (end < text.size() && end - at < word_limit() && !isspace(static_cast<unsigned char>(text[end]))) ++end;
     for (std::string word = text.substr(at, end - at); !word.empty();) {
       WordItem item = split_word(word);
       word = item.pending;
@@ -439,6 +532,23 @@ void ask_for_sources() {
     at = end;
   }
   ask_for_sources_kept();
+}
+
+// The fields of the item cut to DOS's 92, 8 and 4 characters, each with
+// its error.
+void cut_fields() {
+  if (the_run.item_path.size() > kMaxPath) {
+    field_error("QXBLD ERROR - Path field truncated=", the_run.item_path);
+    the_run.item_path.resize(kMaxPath);
+  }
+  if (the_run.item_name.size() > kMaxName) {
+    field_error("QXBLD ERROR - Name field truncated=", the_run.item_name);
+    the_run.item_name.resize(kMaxName);
+  }
+  if (the_run.item_ext.size() > kMaxExt) {
+    field_error("QXBLD ERROR - Ext field truncated=", the_run.item_ext);
+    the_run.item_ext.resize(kMaxExt);
+  }
 }
 
 }  // namespace
@@ -482,18 +592,7 @@ void read_item() {
     report("QXBLD ERROR - String with nul name field", "", kReportError);
     return;
   }
-  if (the_run.item_path.size() > kMaxPath) {
-    field_error("QXBLD ERROR - Path field truncated=", the_run.item_path);
-    the_run.item_path.resize(kMaxPath);
-  }
-  if (the_run.item_name.size() > kMaxName) {
-    field_error("QXBLD ERROR - Name field truncated=", the_run.item_name);
-    the_run.item_name.resize(kMaxName);
-  }
-  if (the_run.item_ext.size() > kMaxExt) {
-    field_error("QXBLD ERROR - Ext field truncated=", the_run.item_ext);
-    the_run.item_ext.resize(kMaxExt);
-  }
+  if (!host_names()) cut_fields();
   if (the_run.item_path.empty())
     the_run.item_path = the_run.input_dir;
   else
@@ -506,9 +605,9 @@ void read_targets() {
     the_run.end_of_target = false;
     read_item();
     if (the_run.item_kind == ItemKind::none) break;
-    if (the_run.item_ext == ".EXE") {
+    if (strcasecmp(the_run.item_ext.c_str(), ".EXE") == 0) {
       read_definition(true);
-    } else if (the_run.item_ext == ".LIB") {
+    } else if (strcasecmp(the_run.item_ext.c_str(), ".LIB") == 0) {
       read_definition(false);
     } else {
       report("Invalid target type ", the_run.item_ext.c_str(), kReportError);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "machine/command.h"
 #include "machine/dos_file.h"
@@ -15,6 +16,7 @@
 #include "make/batch_file.h"
 #include "make/disk_file.h"
 #include "make/generated_file.h"
+#include "make/host_names.h"
 #include "make/input_file.h"
 #include "make/path_lookup.h"
 #include "make/report.h"
@@ -96,10 +98,12 @@ void file_option(const std::string &arg) {
 }
 
 // A directory of the command line made full against the current directory,
-// ending in a backslash, at most 92 characters.
+// ending in a backslash, at most 92 characters (with /S of any length).
 std::string full_directory(std::string path) {
   if (path.back() != '\\') path += '\\';
   resolve_path(path, the_run.output_dir);
+  // With /S, the directory as it stands on disk (.\ and ..\ resolved).
+  if (host_names()) return disk_directory(path);
   if (path.size() > kMaxPath) {
     path.resize(kMaxPath);
     parameter_error("Path truncated ", path.c_str());
@@ -145,6 +149,26 @@ void test_option(const std::string &arg) {
   else
     parameter_error("/C parameter with UNKNOWN value", "");
 }
+
+// The words of the environment variable QXBLD (separated by blanks or
+// tabs), then the arguments: the options of the run, in the order taken.
+std::vector<std::string> option_words(int argc, char **argv) {
+  std::vector<std::string> words;
+  if (const char *from_environment = getenv("QXBLD")) {
+    std::string text = from_environment;
+    for (size_t start = 0; (start = text.find_first_not_of(" \t", start)) != std::string::npos;) {
+      size_t end = std::min(text.find_first_of(" \t", start), text.size());
+      words.push_back(text.substr(start, end - start));
+      start = end;
+    }
+  }
+  words.insert(words.end(), argv + 1, argv + argc);
+  return words;
+}
+
+// True when the option is /S, which decides how every other option and
+// name is read, so it is seen before them.
+bool is_script_option(const std::string &word) { return word == "/S" || word == "/s"; }
 
 void take_option(std::string arg) {
   for (char &c : arg) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -229,19 +253,25 @@ void start_run(int argc, char **argv) {
   std::string self = dos_program_path();
   the_run.program_dir = self.substr(0, self.rfind('\\'));
   printf("\nQXBLD Utility Vers 3.1 (18/09/95)\n%s\n", kQxbldNotice);
+  std::vector<std::string> words = option_words(argc, argv);
+  the_run.script_flag = std::any_of(words.begin(), words.end(), is_script_option);
   the_run.output_dir = dos_current_directory();
   if (the_run.output_dir.back() != '\\') the_run.output_dir += '\\';
-  if (the_run.output_dir.size() > kMaxPath) {
+  if (!host_names() && the_run.output_dir.size() > kMaxPath) {
     the_run.output_dir.resize(kMaxPath);
     parameter_error("Path truncated ", the_run.output_dir.c_str());
   }
   the_run.base_dir = the_run.output_dir;
   the_run.input_dir = the_run.output_dir;
-  for (int i = 1; i < argc; ++i) take_option(argv[i]);
+  for (const std::string &word : words) take_option(word);
   // The directories and the input file name reach the generated files.
   check_name(the_run.output_dir);
   if (the_run.input_dir != the_run.output_dir) check_name(the_run.input_dir);
   check_name(the_run.input_file_name);
+  if (host_names()) {
+    note_dos_fit(the_run.output_dir, "");
+    note_dos_fit(the_run.input_dir, "");
+  }
   if (the_run.abort_flag) {
     parameter_error("ABORT due to parameter errors", "");
     print_usage();

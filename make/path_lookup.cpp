@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/dos_listing.h"
 #include "machine/dos_path.h"
 #include "make/disk_file.h"
 #include "make/report.h"
@@ -28,7 +29,7 @@ PathResolved resolve_path_quietly(std::string &path, const std::string &referenc
   } else {
     path = reference + path;
   }
-  if (path.size() <= kMaxPath) return PathResolved::whole;
+  if (host_names() || path.size() <= kMaxPath) return PathResolved::whole;
   path.resize(kMaxPath);
   return PathResolved::cut;
 }
@@ -59,6 +60,8 @@ std::string kit_home() {
 }
 
 }  // namespace
+
+bool directory_exists(const std::string &dos_dir) { return dos_listing(the_run.files.listings, dos_dir) != nullptr; }
 
 void Mlook_for_path_to(const char *name, std::string &result, const char *directory) {
   result.clear();

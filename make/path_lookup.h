@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <string>
 
-// The longest directory path a run keeps; longer ones are cut with an error.
+// The longest directory path a run keeps; longer ones are cut with an error
+// (with /S, which cuts no path, they stay whole).
 constexpr size_t kMaxPath = 92;
 
 // How resolve_path_quietly went: the whole result, a ".." at the root (the
@@ -24,6 +25,10 @@ void resolve_path(std::string &path, const std::string &reference);
 // True when a normal file of that DOS name exists, as the run's listing of
 // its directory shows.
 bool file_exists(const char *name);
+
+// True when the DOS directory (ending in a backslash) exists and can be
+// listed.
+bool directory_exists(const std::string &dos_dir);
 
 // The path where the file was found, looking in the current directory, then
 // in the directory (when not null), then in $QXKIT (default "c:\QXKIT\");

@@ -2,6 +2,7 @@
 // name.
 #include "make/records.h"
 
+#include "machine/dos_path.h"
 #include "make/run_state.h"
 
 namespace {
@@ -10,6 +11,13 @@ template <typename T>
 T *find_in(const std::unordered_map<std::string_view, T *> &index, const char *full_name) {
   auto it = index.find(full_name);
   return it == index.end() ? nullptr : it->second;
+}
+
+// The text with its letters in upper case, as DOS compares names.
+std::string upper_case(const char *text) {
+  std::string upper = text;
+  for (char &c : upper) c = dos_upper(c);
+  return upper;
 }
 
 // True when the source's targets hold the target (a source belongs to a
@@ -25,6 +33,12 @@ bool has_target(const SourceFile *source, const void *target) {
 ExeTarget *find_exe(const char *full_name) { return find_in(the_run.indexes.exes, full_name); }
 LibTarget *find_lib(const char *full_name) { return find_in(the_run.indexes.libs, full_name); }
 SourceFile *find_source(const char *full_name) { return find_in(the_run.indexes.sources, full_name); }
+IncludeFile *find_include(const char *full_name) { return find_in(the_run.indexes.includes, full_name); }
+
+SourceFile *find_source_twin(const char *full_name) {
+  auto it = the_run.indexes.caseless_sources.find(upper_case(full_name));
+  return it == the_run.indexes.caseless_sources.end() ? nullptr : it->second;
+}
 
 void add_exe(ExeTarget *exe) {
   the_run.exe_list = Mcons(exe, the_run.exe_list);
@@ -39,10 +53,12 @@ void add_lib(LibTarget *lib) {
 void add_source_record(SourceFile *source) {
   the_run.source_list = Mcons(source, the_run.source_list);
   the_run.indexes.sources.emplace(source->full_name, source);
+  if (host_names()) the_run.indexes.caseless_sources.emplace(upper_case(source->full_name), source);
 }
 
 void add_include_record(IncludeFile *include) {
   RecordIndexes &indexes = the_run.indexes;
+  if (host_names()) indexes.includes.emplace(include->full_name, include);
   if (the_run.include_list)
     Mappend(include, indexes.include_tail);
   else

@@ -96,13 +96,15 @@ struct IncludeFile {
   IncludeFile *next;
   const char *name;                         // after the last backslash of the included name
   const char *path;                         // directory as written, the includer's, or the /I one it was found in
-  const char *full_name;                    // path + name
+  const char *full_name;                    // path + name (with /S those of the file as it stands on disk)
   SourceFile *source_includer;        // the source that included it last
   IncludeFile *include_includer;      // the include that included it last
   FileTime time;                      // of the file, kNoFileTime when missing
   FileTime newest;                    // newest time of it and all it includes, at any depth
   RefCell<IncludeFile> *includes;     // one cell per include line, last line first
   DiskFile *file;                     // what the disk says of it
+  bool flush_named;                   // a line beginning with "#include" itself names it
+  bool not_found;                     // found nowhere, and only other include lines name it
   // With /W: every source and every include that includes it, once each,
   // in the order of their lists; and the include it includes on the
   // shortest way down to a file whose time is its newest (null when its own
@@ -118,6 +120,10 @@ struct RecordIndexes {
   std::unordered_map<std::string_view, ExeTarget *> exes;
   std::unordered_map<std::string_view, LibTarget *> libs;
   std::unordered_map<std::string_view, SourceFile *> sources;
+  // With /S: the sources by their full names in upper case, and the
+  // includes by their full names (those of the files as they stand on disk).
+  std::unordered_map<std::string, SourceFile *> caseless_sources;
+  std::unordered_map<std::string_view, IncludeFile *> includes;
   // The last cell of the include list, so that appending does not walk it.
   IncludeFile *include_tail = nullptr;
 };
@@ -127,6 +133,11 @@ struct RecordIndexes {
 ExeTarget *find_exe(const char *full_name);
 LibTarget *find_lib(const char *full_name);
 SourceFile *find_source(const char *full_name);
+// With /S: the source whose full name is this one without regard to case,
+// or null.
+SourceFile *find_source_twin(const char *full_name);
+// With /S: the include of that full name, or null.
+IncludeFile *find_include(const char *full_name);
 
 // Put a new record in its list and its index.
 void add_exe(ExeTarget *exe);

@@ -7,6 +7,7 @@
 
 #include "machine/dos_file.h"
 #include "make/analysis.h"
+#include "make/compile_database.h"
 #include "make/generated_file.h"
 #include "make/run_state.h"
 #include "make/safe_names.h"
@@ -100,6 +101,10 @@ void finish_run() {
   if (the_run.script_file && !finish_script()) {
     printf("QXBLD -  ABORT - Can't write %sqxbldg.sh\n", the_run.output_dir.c_str());
     if (code != 22) code = 24;
+  }
+  if (the_run.script_flag && !the_run.abort_flag && !write_compile_database()) {
+    printf("QXBLD -  ABORT - Can't write %scompile_commands.json\n", the_run.output_dir.c_str());
+    if (code == 0) code = 25;
   }
   // The analysis replaces the old one only after a run that ended well: one
   // that ends early leaves the old qxbldg.ht as it was.

@@ -45,10 +45,11 @@ void batch_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ends the run: final notice after an abort, writes the closing display
 // lines and closes the batch file and, with /S, the shell script (each takes
-// its name then); exit code 99 after an abort, 22 when the batch file could
-// not be written in full, else 24 when the script could not (a file not
-// written in full leaves the old one).  Only then, when the run ended well,
-// does the card file take its name (23 when it cannot); else the old
-// qxbldg.ht stays as it was.  The output directory stays held until the
-// run's files are closed (close_run_files).
+// its name then) and, unless the run was aborted, writes the compilation
+// database; exit code 99 after an abort, 22 when the batch file could not be
+// written in full, else 24 when the script could not, else 25 when the
+// database could not (a file not written in full leaves the old one).  Only
+// then, when the run ended well, does the card file take its name (23 when
+// it cannot); else the old qxbldg.ht stays as it was.  The output directory
+// stays held until the run's files are closed (close_run_files).
 [[noreturn]] void finish_run();

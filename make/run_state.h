@@ -41,7 +41,7 @@ struct MakeRun {
   bool listing_flag = false;           // /L: the batch file lists the input file into the log
   bool detail_flag = false;            // /D: progress messages and the Dts trace are shown
   bool explain_flag = false;           // /W: why lines and included-by lists
-  bool script_flag = false;            // /S: qxbldg.sh is written beside qxbldg.bat
+  bool script_flag = false;            // /S: qxbldg.sh is written beside qxbldg.bat, names as the host has them
   std::string input_file_name = "qxbldin";  // /F, at most 12 characters
   std::string input_dir;               // /P, a full path ending in a backslash
   std::string output_dir;              // the current directory at start, ending in a backslash
@@ -131,10 +131,20 @@ struct MakeRun {
   // The short card names of full names too long to name their cards in
   // qxbldg.ht (make/card_text).
   std::unordered_map<std::string_view, std::string> short_card_names;
+
+  // With /S (make/host_names): the real DOS path of each host directory
+  // met, and the first name of the run that qxbldg.bat cannot carry (empty
+  // while every name fits DOS).
+  std::unordered_map<std::string, std::string> real_dirs;
+  std::string beyond_dos;
 };
 
 // The run in progress.
 extern MakeRun &the_run;
+
+// True when the run takes names as the host has them (/S): any length and
+// case, looked up exactly first; see make/host_names.
+inline bool host_names() { return the_run.script_flag; }
 
 // Closes the files a run left open (a program error or an opening failure
 // ends it with its files open): a generated file not yet complete is

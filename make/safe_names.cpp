@@ -13,6 +13,8 @@ namespace {
 const char kBatchSpecials[] = "&|<>%^";
 // What splits the arguments of a batch line.
 const char kArgumentBreaks[] = " \t,;=";
+// What a name may not hold with /S.
+const char kHostRefused[] = "&|<>%^\t";
 
 // The first character of the text that a batch line cannot carry, blanks
 // let pass when they may stand; 0 when there is none.
@@ -42,7 +44,14 @@ char card_special(const char *name) {
 }
 
 char refused_char(const char *name) {
-  if (char c = batch_special(name)) return c;
+  // With /S a name may hold blanks, commas, ';' and '=': qxbldg.sh quotes
+  // it, and qxbldg.bat then makes no calls (make/host_names).
+  if (host_names()) {
+    if (char c = control_char(name)) return c;
+    if (const char *c = strpbrk(name, kHostRefused)) return *c;
+  } else if (char c = batch_special(name)) {
+    return c;
+  }
   return card_special(name);
 }
 

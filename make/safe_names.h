@@ -27,8 +27,9 @@ char option_special(const char *text);
 char card_special(const char *name);
 
 // The first character of the name that a generated file of this run cannot
-// carry: a batch_special or card_special character; 0 when the name is
-// safe.
+// carry: a control character, a batch_special character (with /S only
+// those the interpreter acts on, and the tab), or a card_special one; 0 when
+// the name is safe.
 char refused_char(const char *name);
 
 // The text with every character the interpreter acts on (& | < > % ^)

@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "machine/dos_path.h"
 #include "make/disk_file.h"
 #include "make/dts.h"
+#include "make/host_names.h"
 #include "make/records.h"
 #include "make/report.h"
 #include "make/run_state.h"
@@ -16,15 +18,21 @@
 
 namespace {
 
+// The text of the error of a file that cannot be read.
+std::string cannot_read(const char *full_name) { return std::string("QXBLD - ERROR - Can't read ") + full_name + " for "; }
+
+// The full name of the file that included the include last.
+const char *includer_of(const IncludeFile *include) {
+  if (include->source_includer) return include->source_includer->full_name;
+  if (include->include_includer) return include->include_includer->full_name;
+  return "";
+}
+
 // The full name of what needed the file that cannot be read.
 const char *needed_by() {
-  if (the_run.in_source_phase) {
-    if (the_run.current_source->exe_owner) return the_run.current_source->exe_owner->full_name;
-    if (the_run.current_source->lib_owner) return the_run.current_source->lib_owner->full_name;
-    return "";
-  }
-  if (the_run.current_include->source_includer) return the_run.current_include->source_includer->full_name;
-  if (the_run.current_include->include_includer) return the_run.current_include->include_includer->full_name;
+  if (!the_run.in_source_phase) return includer_of(the_run.current_include);
+  if (the_run.current_source->exe_owner) return the_run.current_source->exe_owner->full_name;
+  if (the_run.current_source->lib_owner) return the_run.current_source->lib_owner->full_name;
   return "";
 }
 
@@ -35,33 +43,38 @@ void scan_for_includes(DiskFile *file, const char *dir) {
   report("  Scanning ", full_name, kReportProgress);
   look_at_run_file(file, true);
   if (!file->readable) {
-    std::string text = std::string("QXBLD - ERROR - Can't read ") + full_name + " for ";
-    report(text.c_str(), needed_by(), kReportError);
+    // A header found nowhere that only indented or spaced include lines
+    // name may stand behind an #ifdef: the compiler judges it.
+    if (!the_run.in_source_phase && !file->found && !the_run.current_include->flush_named) {
+      the_run.current_include->not_found = true;
+      return;
+    }
+    report(cannot_read(full_name).c_str(), needed_by(), kReportError);
     return;
   }
   // The files the reading found for the lines hold when it guessed this
-  // directory for names without one.
+  // directory for names without one (and, with /S, for relative ones).
   bool guessed = file->guess_dir && strcmp(file->guess_dir, dir) == 0;
   for (IncludeLine *line = file->lines; line; line = line->next) {
-    DiskFile *named = line->dir || guessed ? line->file : nullptr;
-    add_include(line->name, line->dir ? line->dir : dir, line->dir ? line->dir : "", named);
+    if (!line->dir) {
+      add_include(line->name, dir, "", guessed ? line->file : nullptr, line->flush);
+    } else if (host_names() && relative_include_dir(line->dir)) {
+      const char *below = Mcopyof((std::string(dir) + line->dir).c_str());
+      add_include(line->name, below, line->dir, guessed ? line->file : nullptr, line->flush);
+    } else {
+      add_include(line->name, line->dir, line->dir, line->file, line->flush);
+    }
   }
 }
 
 namespace {
-
-// True when a directory as written in an include line is relative: it does
-// not begin at a root ("\...") or a drive ("X:").
-bool relative_dir(const char *written) {
-  return written[0] != '\\' && written[0] != '/' && !(written[0] && written[1] == ':');
-}
 
 // The file an include names where its directory says when a normal file is
 // there; else the first include directory that has it, below each the
 // directory as written (dir becomes the one it is found in); else that first
 // file, which then cannot be read.
 DiskFile *locate_include(DiskFile *file, const char *name, const char *&dir, const char *written) {
-  if (the_run.include_dirs.empty() || !relative_dir(written)) return file;
+  if (the_run.include_dirs.empty() || !relative_include_dir(written)) return file;
   look_at_run_file(file, true);
   if (file->found) return file;
   for (const std::string &include_dir : the_run.include_dirs) {
@@ -75,9 +88,19 @@ DiskFile *locate_include(DiskFile *file, const char *name, const char *&dir, con
   return file;
 }
 
-// A new record for the include file; null when its name is refused.
+// The record of the include file: a new one, or with /S the one of the
+// file as it stands on disk when another path led to it first; null when
+// its name is refused.
 IncludeFile *new_include(const char *name, const char *dir, DiskFile *file) {
   const char *full = file->full_name;
+  if (host_names()) {
+    std::string disk = disk_full_name(full);
+    if (IncludeFile *same = find_include(disk.c_str())) return file->include = same;
+    full = Mcopyof(disk.c_str());
+    size_t last = dos_last_component(disk);
+    dir = Mcopyof(disk.substr(0, last).c_str());
+    name = full + last;
+  }
   // A '#' or a control character would break the include's card in the
   // analysis.
   if (card_special(full)) {
@@ -97,9 +120,19 @@ IncludeFile *new_include(const char *name, const char *dir, DiskFile *file) {
   return include;
 }
 
+// An include line that begins with "#include" itself names the include: a
+// file that cannot be read is an error, also when it was found missing
+// before.
+void flush_named(IncludeFile *include) {
+  include->flush_named = true;
+  if (!include->not_found) return;
+  include->not_found = false;
+  report(cannot_read(include->full_name).c_str(), the_run.current_include->full_name, kReportError);
+}
+
 }  // namespace
 
-void add_include(const char *name, const char *dir, const char *written, DiskFile *file) {
+void add_include(const char *name, const char *dir, const char *written, DiskFile *file, bool flush) {
   if (!file) file = find_run_file((std::string(dir) + name).c_str(), dir);
   IncludeFile *include = file->include;
   if (!include) {
@@ -109,6 +142,7 @@ void add_include(const char *name, const char *dir, const char *written, DiskFil
     // The name as written leads to that record from now on.
     file->include = include;
   }
+  if (flush) flush_named(include);
   if (the_run.in_source_phase) {
     the_run.current_source->includes = cons_ref(include, the_run.current_source->includes);
     include->source_includer = the_run.current_source;
@@ -153,6 +187,8 @@ void include_phase() {
     scan_for_includes(include->file, include->path);
   }
   stop_reading(the_run.files);
+  for (IncludeFile *include = the_run.include_list; include; include = include->next)
+    if (include->not_found) printf("Warning:Cannot find include %s for %s\n", include->full_name, includer_of(include));
   propagate_newest();
   if (the_run.error_count != 0) report("Include Text parsing errors", "", kReportFatal);
 }

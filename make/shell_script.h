@@ -9,7 +9,9 @@
 // what a line means.  The whole build is one function that the script's
 // last lines call: a script cut short is no script the shell runs, and the
 // script of an aborted run says its messages, builds nothing and ends with
-// status 99.
+// status 99.  The library and link calls get the target's extension as a
+// last argument of their own, so that the kit's scripts name the file as
+// the make input file does.
 //
 // When it runs, the compiles go up to QX_JOBS at once (default: the cores),
 // each step's output kept together and added to the log makeoutg; the
@@ -17,6 +19,9 @@
 // before has fully succeeded.  The first failing step ends the script with
 // that step's status; a failing compile does so once the running ones have
 // ended, and with the test word TEST no compile starts after one has failed.
+// Its last line then names every source, library or program whose step
+// failed, with the step's status; a script that succeeds ends with a line
+// of what it compiled, archived and linked.
 #pragma once
 #include <string>
 

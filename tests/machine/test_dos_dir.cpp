@@ -73,6 +73,31 @@ TEST(DosDir, WildcardsMatchTheNameAndTheExtensionEachAsDosDoes) {
   for (const Case &c : cases) EXPECT_EQ(find_all(c.pattern), c.names) << c.pattern;
 }
 
+// A host name is matched as a shell matches it: '*' runs over dots too, '?'
+// is one character, letters match in either case.
+TEST(DosDir, HostNamesMatchAsTheShellMatchesThem) {
+  struct Case {
+    const char *pattern, *name;
+    bool matches;
+  } cases[] = {
+      {"*.c", "lz4frame_static.c", true},
+      {"*.c", "parse.tab.c", true},
+      {"*.C", "cJSON_Utils.c", true},
+      {"*.c", "main.cpp", false},
+      {"*.c", "c", false},
+      {"cJSON*", "cjson_utils.h", true},
+      {"a?c", "abc", true},
+      {"a?c", "ac", false},
+      {"*_*.h", "lz4frame_static.h", true},
+      {"*a*b*", "xaxxbx", true},
+      {"*a*b", "xaxxbx", false},
+      {"*", "", true},
+      {"", "a", false},
+      {"**.c", "x.c", true},
+  };
+  for (const Case &c : cases) EXPECT_EQ(dos_host_name_matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
 TEST(DosDir, PackedDateAndTime) {
   TempTree t;
   t.write("a", "12345", local_time(1994, 4, 12, 14, 30, 21));

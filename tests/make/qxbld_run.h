@@ -20,12 +20,17 @@ struct QxbldRun {
   int code = -1;    // exit status
 };
 
+// The settings a run reads that the tests set themselves: unset unless a
+// test's env sets them.
+inline const std::string kUnsetSettings = "-u QXKIT -u QXBLD -u CFLAGS -u CPPFLAGS -u LDFLAGS -u LDLIBS";
+
 // Runs a program (qxbld by default) with the arguments in the directory;
-// QXKIT is unset unless env sets it ("QXKIT=... OTHER=...").
+// QXKIT, QXBLD and the compile flags are unset unless env sets them
+// ("QXKIT=... OTHER=...").
 inline QxbldRun run_qxbld(const std::string &dir, const std::string &args,
                           const std::string &env = "",
                           const std::string &program = QX_BIN_DIR "/qxbld") {
-  std::string command = "cd '" + dir + "' && env -u QXKIT " + env + " '" + program + "' " + args +
+  std::string command = "cd '" + dir + "' && env " + kUnsetSettings + " " + env + " '" + program + "' " + args +
                         " 2>&1";
   QxbldRun run;
   FILE *pipe = popen(command.c_str(), "r");
@@ -52,6 +57,7 @@ inline QxbldRun run_in_process(const std::string &dir, const std::string &args,
     unsetenv("QXKIT");
   else
     setenv("QXKIT", kit.c_str(), 1);
+  for (const char *name : {"QXBLD", "CFLAGS", "CPPFLAGS"}) unsetenv(name);
   InDirectory here(dir);
   fflush(stdout);
   FILE *captured = tmpfile();
@@ -69,6 +75,14 @@ inline QxbldRun run_in_process(const std::string &dir, const std::string &args,
   fclose(captured);
   unsetenv("QXKIT");
   return run;
+}
+
+// True when the host has a C compiler as cc, for the tests that build.
+inline bool have_compiler() { return system("command -v cc >/dev/null 2>&1") == 0; }
+
+// Runs a command line (without single quotes) with sh in the directory.
+inline QxbldRun shell(const std::string &dir, const std::string &command) {
+  return run_qxbld(dir, "-c '" + command + "'", "", "/bin/sh");
 }
 
 // One environment setting for run_qxbld, quoted for the shell.

@@ -18,6 +18,38 @@ inline const char kRecordingScript[] =
     "printf '\\n' >>\"$CALLS\"\n"
     "echo \"ran ${0##*/} $1\"\n";
 
+// The calls of a qxbldg.sh text made by the routine (qx_compile, qx_library,
+// qx_link): for each, its words after the routine, as the shell reads them
+// ('...' and \' in each).
+inline std::vector<std::vector<std::string>> script_calls(const std::string &script, const std::string &routine) {
+  std::vector<std::vector<std::string>> calls;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(routine + " '", 0) != 0) continue;
+    std::vector<std::string> words;
+    for (size_t i = routine.size(); i < line.size();) {
+      if (line[i] == ' ') {
+        ++i;
+        continue;
+      }
+      std::string word;
+      while (i < line.size() && line[i] != ' ') {
+        if (line[i] == '\'') {
+          size_t end = line.find('\'', i + 1);
+          word += line.substr(i + 1, end - i - 1);
+          i = end + 1;
+        } else {
+          if (line[i] == '\\') ++i;
+          word += line[i++];
+        }
+      }
+      words.push_back(word);
+    }
+    calls.push_back(words);
+  }
+  return calls;
+}
+
 struct ScriptProject : Project {
   ScriptProject() {
     for (const char *name : {"qxcomp", "qxlib", "qxlink"}) script(std::string("kit/") + name, kRecordingScript);

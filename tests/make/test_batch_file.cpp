@@ -163,6 +163,7 @@ TEST(QxbldBatch, MasterBatchFilesFoundInDifferentPlaces) {
   QxbldRun run = p.run();
   EXPECT_EQ(run.out, banner + lf({"ERROR: Cannot find Master Batch file " + p.kit + "qxlink.bat",
                                   "Did you run QXINIT? Check environment variable QXKIT",
+                                  "On this host qxbld /S also writes qxbldg.sh, a shell script that builds natively: sh qxbldg.sh",
                                   "Aborting due to errors above"}));
   EXPECT_EQ(run.code, 99);
   EXPECT_EQ(p.batch(), p.header() + crlf({"call " + d + "\\qxcomp A .C NOTEST " + d + " " + d + " ",
@@ -185,6 +186,7 @@ TEST(QxbldBatch, ToolkitHomeThatWouldSplitTheCallsIsRefused) {
     EXPECT_EQ(run.out, banner + lf({"QXBLD ERROR - QXKIT refused (too long or special character)= " + kit,
                                     "ERROR: Cannot find Master Batch file c:\\qxkit\\qxcomp.bat",
                                     "Did you run QXINIT? Check environment variable QXKIT",
+                                    "On this host qxbld /S also writes qxbldg.sh, a shell script that builds natively: sh qxbldg.sh",
                                     "Aborting due to errors above"}));
     EXPECT_EQ(run.code, 99);
   }

@@ -10,17 +10,11 @@
 
 #include "tests/make/card_check.h"
 #include "tests/make/qxbld_run.h"
+#include "tests/make/script_project.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool have_compiler() { return system("command -v cc >/dev/null 2>&1") == 0; }
-
-// Runs a command line (without single quotes) with sh in the directory.
-QxbldRun shell(const std::string &dir, const std::string &command) {
-  return run_qxbld(dir, "-c '" + command + "'", "", "/bin/sh");
-}
 
 // A copy of the fixture with every file of one old time.
 struct RealCode {
@@ -60,16 +54,14 @@ std::set<std::string> sources_including(const RealCode &code, const std::string 
   return sources;
 }
 
-// The sources the generated script compiles, as NAME.EXT.
+// The sources the generated script compiles, as NAME.EXT in upper case
+// (the script names them as they stand on disk).
 std::set<std::string> compiled(const RealCode &code) {
-  std::ifstream in(code.dir + "/qxbldg.sh");
   std::set<std::string> sources;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("qx_compile '", 0) != 0) continue;
-    std::istringstream words(line);
-    std::string call, script, name, ext;
-    words >> call >> script >> name >> ext;
-    sources.insert(name.substr(1, name.size() - 2) + ext.substr(1, ext.size() - 2));
+  for (const std::vector<std::string> &call : script_calls(code.tree.read("realcode/qxbldg.sh"), "qx_compile")) {
+    std::string source = call[1] + call[2];
+    for (char &c : source) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    sources.insert(source);
   }
   return sources;
 }
@@ -102,8 +94,8 @@ TEST(QxbldNativeBuild, BuildsTheProgramAndRebuildsWhatAHeaderReaches) {
   EXPECT_LT(reached.size(), 16u);
   EXPECT_EQ(compiled(code), reached);
   std::string script = code.tree.read("realcode/qxbldg.sh");
-  EXPECT_NE(script.find("qx_step '" QX_BIN_DIR "/qxlib' '" + code.dir + "/' 'CALC'"), std::string::npos);
-  EXPECT_NE(script.find("qx_step '" QX_BIN_DIR "/qxlink' '" + code.dir + "/' 'QXCALC'"), std::string::npos);
+  EXPECT_NE(script.find("qx_library '" QX_BIN_DIR "/qxlib' '" + code.dir + "/' 'CALC'"), std::string::npos);
+  EXPECT_NE(script.find("qx_link '" QX_BIN_DIR "/qxlink' '" + code.dir + "/' 'QXCALC'"), std::string::npos);
   built = code.build();
   ASSERT_EQ(built.code, 0) << built.out;
   EXPECT_EQ(code.output("./QXCALC.EXE sample.txt"), expected);
@@ -122,6 +114,10 @@ TEST(QxbldNativeBuild, SyntaxErrorStopsTheBuildWithTheCompilersMessage) {
   EXPECT_NE(built.code, 0);
   EXPECT_NE(built.out.find("report.c:"), std::string::npos) << built.out;
   EXPECT_NE(built.out.find("error"), std::string::npos) << built.out;
+  // The last line names the source that failed, after the other compiles'
+  // lines.
+  EXPECT_EQ(built.out.substr(built.out.rfind('\n', built.out.size() - 2) + 1),
+            "Failed: " + code.dir + "/report.c (status " + std::to_string(built.code) + ")\n");
   // Nothing was linked.
   EXPECT_FALSE(fs::exists(code.dir + "/QXCALC.EXE"));
 }
@@ -148,13 +144,13 @@ TEST(QxbldNativeBuild, ProgramInASubdirectoryFindsTheLibraryHeadersThroughAnIncl
   ASSERT_EQ(code.qxbld("/S '/I..'", "/tools").code, 0);
   std::ifstream in(code.dir + "/tools/qxbldg.sh");
   std::string script((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(script.find("'CALCSUM' '.C'"), std::string::npos);
-  EXPECT_NE(script.find("'TOTAL' '.C'"), std::string::npos);
+  EXPECT_NE(script.find("'calcsum' '.c'"), std::string::npos);
+  EXPECT_NE(script.find("'total' '.c'"), std::string::npos);
 }
 
-// The kit's scripts find the names that the response files spell as DOS
-// does without regard to case, and hand a qxlibsin line that begins with
-// '-' to the linker.
+// The kit's scripts find the names that the response files spell without
+// regard to case (the object directory lib/obj for OBJ), and hand a
+// qxlibsin line that begins with '-' to the linker.
 TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
   if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
   TempTree tree;
@@ -169,10 +165,59 @@ TEST(QxbldNativeBuild, KitScriptsFindDosNamesWithoutRegardToCase) {
   ASSERT_EQ(run.code, 0) << run.out;
   QxbldRun built = run_qxbld(tree.root(), "qxbldg.sh", "", "/bin/sh");
   ASSERT_EQ(built.code, 0) << built.out;
-  EXPECT_TRUE(fs::exists(tree.path("lib/obj/UTIL.OBJ")));
+  EXPECT_TRUE(fs::exists(tree.path("lib/obj/util.OBJ")));
   EXPECT_FALSE(fs::exists(tree.path("lib/OBJ")));
-  EXPECT_EQ(shell(tree.root(), "./HELLO.EXE").out, "8\n");
+  EXPECT_EQ(shell(tree.root(), "./hello.exe").out, "8\n");
   EXPECT_NE(run_qxbld(tree.root(), "/S").out.find("Nothing to Compile/Lib/Link"), std::string::npos);
+}
+
+// The flags of the environment reach the compiler (CFLAGS, CPPFLAGS) and the
+// linker (LDFLAGS, LDLIBS), as make's built-in rules take them; a line of
+// qxlibsin with two words gives the linker two; and the project's
+// directory may hold a blank and a comma.
+TEST(QxbldNativeBuild, FlagsOfTheEnvironmentAndEachWordOfTheLibraryListReachTheTools) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  TempTree tree;
+  const std::string dir = tree.path("my proj, 2");
+  tree.write("my proj, 2/main.c",
+             "#include <stdio.h>\n#include <extra.h>\n#include \"util.h\"\nint one(void);\nint two(void);\n"
+             "int main(void) { printf(\"%d %d %d %d\\n\", ANSWER, EXTRA, one() + two(), twice(3)); return 0; }\n");
+  tree.write("my proj, 2/util.h", "int twice(int);\n");
+  tree.write("my proj, 2/util.c", "#include \"util.h\"\nint twice(int n) { return 2 * n; }\n");
+  tree.write("my proj, 2/qxbldin", "prog.exe main.c util.c ;\n");
+  tree.write("my proj, 2/qxlibsin", "-lqxone -lm\n");
+  tree.write("extra/extra.h", "#define EXTRA 5\n");
+  tree.write("libs/one.c", "int one(void) { return 1; }\n");
+  tree.write("libs/two.c", "int two(void) { return 2; }\n");
+  ASSERT_EQ(shell(tree.path("libs"), "cc -c one.c two.c && ar rcs libqxone.a one.o && ar rcs libqxtwo.a two.o").code,
+            0);
+  QxbldRun run = run_qxbld(dir, "/S");
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string flags = env_var("CFLAGS", "-DANSWER=42 -O1") + " " + env_var("CPPFLAGS", "-I" + tree.path("extra")) +
+                      " " + env_var("LDFLAGS", "-L" + tree.path("libs")) + " " + env_var("LDLIBS", "-lqxtwo");
+  QxbldRun built = run_qxbld(dir, "qxbldg.sh", flags, "/bin/sh");
+  ASSERT_EQ(built.code, 0) << built.out;
+  QxbldRun program = run_qxbld(dir, "", "", dir + "/prog.exe");
+  EXPECT_EQ(program.out, "42 5 3 6\n");
+}
+
+// A library of members in several directories, as real code keeps them
+// (lib/*.c and lib/x86/*.c): each member's object is in OBJ beside it, and
+// the library response file names it there.
+TEST(QxbldNativeBuild, LibraryOfMembersInSeveralDirectoriesBuilds) {
+  if (!have_compiler()) GTEST_SKIP() << "no C compiler cc on this host";
+  TempTree tree;
+  tree.write("lib/common.c", "int arch(void);\nint common(void) { return 10 * arch(); }\n");
+  tree.write("lib/x86/arch_impl.c", "int arch(void) { return 4; }\n");
+  tree.write("app/main.c", "#include <stdio.h>\nint common(void);\nint main(void) { printf(\"%d\\n\", common()); }\n");
+  tree.write("qxbldin", "app/main.exe app/main.c USING lib/libparts.lib ;\nlib/libparts.lib lib/*.c lib/x86/*.c ;\n");
+  tree.write("qxlibsin", "");
+  ASSERT_EQ(run_qxbld(tree.root(), "/S").code, 0);
+  EXPECT_EQ(tree.read("lib/libparts.lbm"), "-+" + dos(tree.path("lib/x86/")) + "OBJ\\arch_impl &\r\n-+" +
+                                               dos(tree.path("lib/")) + "OBJ\\common");
+  QxbldRun built = run_qxbld(tree.root(), "qxbldg.sh", "", "/bin/sh");
+  ASSERT_EQ(built.code, 0) << built.out;
+  EXPECT_EQ(shell(tree.root(), "app/main.exe").out, "40\n");
 }
 
 // The words a kit script ran its tool with, run in dir with the tool set to
@@ -249,8 +294,8 @@ TEST(QxbldNativeBuild, KitScriptsWantEveryArgumentOfTheirUsage) {
     const char *script, *arguments, *usage;
   } cases[] = {
       {"qxcomp", "A .C NOTEST .", "usage: qxcomp NAME EXT TEST SOURCE-DIR CURRENT-DIR [OPTION...]\n"},
-      {"qxlib", "./ L", "usage: qxlib LIBRARY-DIR NAME CURRENT-DIR\n"},
-      {"qxlink", "./", "usage: qxlink EXE-DIR NAME\n"},
+      {"qxlib", "./ L", "usage: qxlib LIBRARY-DIR NAME CURRENT-DIR [EXT]\n"},
+      {"qxlink", "./", "usage: qxlink EXE-DIR NAME [EXT]\n"},
   };
   for (const auto &c : cases) {
     QxbldRun run = run_qxbld(tree.root(), c.arguments, "", std::string(QX_BIN_DIR "/") + c.script);

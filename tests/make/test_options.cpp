@@ -66,6 +66,37 @@ TEST(QxbldOptions, ErrorsAndUsageEndWithTheirCodes) {
   }
 }
 
+// QXBLD in the environment holds options that every run takes before its
+// command line's, as LESS and MAKEFLAGS work; blanks and tabs separate them.
+TEST(QxbldOptions, OptionsOfTheEnvironmentComeBeforeTheCommandLines) {
+  struct Case {
+    const char *qxbld, *args;
+    int code;
+    bool script;  // qxbldg.sh is written
+  } cases[] = {
+      {"/S /Iinc", "/RN /HD", 0, true},
+      // Without the include directory the analysis cannot read A.C's header.
+      {"/S", "/RN /HD", 99, true},
+      {"\t/RN ", "/HN", 110, false},
+      {"/RN /HN", "/RY", 0, false},
+      {"/X", "", 100, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.qxbld);
+    Project p;
+    p.tree.write("qxlibsin", "");
+    p.tree.write("qxbldin", "P.EXE A.C ;\r\n");
+    p.tree.write("A.C", "#include \"I.H\"\r\n", old_time());
+    p.tree.write("inc/I.H", "", old_time());
+    QxbldRun run = run_qxbld(p.tree.root(), c.args, env_var("QXKIT", p.kit) + " " + env_var("QXBLD", c.qxbld));
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_EQ(std::filesystem::exists(p.tree.path("qxbldg.sh")), c.script);
+    if (c.code == 100) {
+      EXPECT_EQ(run.out.find("QXBLD ERROR - Unknown Param /X\n"), banner.size());
+    }
+  }
+}
+
 // --help and --version answer on standard output with status 0 and nothing
 // else; any other argument keeps its meaning.
 TEST(QxbldOptions, HelpAndVersionFollowTheLinuxConventions) {

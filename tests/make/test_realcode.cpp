@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/make/make_scenarios.h"
 #include "tests/make/qxbld_run.h"
 
 namespace {
@@ -126,16 +126,10 @@ std::string steps_of(const std::string &batch) {
   return steps;
 }
 
-// One scenario in a copy of its own: make's steps and qxbld's run.
-struct Outcome {
-  std::string make;
-  QxbldRun run;
-  std::string qxbld;
-};
-
-Outcome outcome_of(const std::string &scenario) {
+// One scenario in a copy of its own.
+ScenarioOutcome outcome_of(const std::string &scenario) {
   Copy copy;
-  Outcome o;
+  ScenarioOutcome o;
   o.make = copy.reference("scenario " + scenario + " '" + copy.p.tree.root() + "'");
   o.run = copy.p.run();
   o.qxbld = steps_of(copy.p.batch());
@@ -145,16 +139,7 @@ Outcome outcome_of(const std::string &scenario) {
 TEST(QxbldRealCode, EveryScenarioBuildsWhatMakeBuilds) {
   std::vector<std::string> scenarios = lines_of(Copy().reference("scenarios"));
   ASSERT_GE(scenarios.size(), 15u);
-  // The scenarios run side by side, each in its own copy.
-  std::vector<std::future<Outcome>> outcomes;
-  for (const std::string &scenario : scenarios)
-    outcomes.push_back(std::async(std::launch::async, outcome_of, scenario));
-  for (size_t i = 0; i < scenarios.size(); ++i) {
-    SCOPED_TRACE(scenarios[i]);
-    Outcome o = outcomes[i].get();
-    EXPECT_EQ(o.run.code, 0) << o.run.out;
-    EXPECT_EQ(o.qxbld, o.make);
-  }
+  expect_the_steps_of_make(scenarios, outcome_of);
 }
 
 }  // namespace

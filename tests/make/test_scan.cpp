@@ -149,6 +149,16 @@ TEST(QxbldIncludes, IncludeLinesCountAsCWritesThem) {
       // elsewhere it is a character (the arrow), also at a line's start.
       {"after a Ctrl-Z with text after it", "int a; \x1a\r\n#include \"Z.H\"\r\n", true},
       {"behind a Ctrl-Z at a line's start", "int a;\r\n\x1a#include \"Z.H\"\r\n", false},
+      {"inside a comment of several lines", "/*\r\n#include \"Z.H\"\r\n*/\r\n", false},
+      {"inside a comment opened after code", "int a; /* old:\r\n  #include \"Z.H\"\r\n */\r\n", false},
+      {"after a comment closed before it", "/* a\r\n b */ #include \"Z.H\"\r\n", true},
+      {"after the comment that ends above", "/* a */\r\n#include \"Z.H\"\r\n", true},
+      {"a comment between # and include", "# /* x */ include \"Z.H\"\r\n", true},
+      {"after a comment opener in a string", "char *s = \"/*\";\r\n#include \"Z.H\"\r\n", true},
+      {"after a comment opener in a character", "int c = '/', d = '*';\r\n#include \"Z.H\"\r\n", true},
+      {"after a comment opener in a // comment", "// see /* here\r\n#include \"Z.H\"\r\n", true},
+      {"after a comment opener in a long string",
+       "char *s = \"" + std::string(150, 'x') + "/*\";\r\n#include \"Z.H\"\r\n", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,6 +300,60 @@ TEST(QxbldIncludes, MissingHeaderEndsTheRunUnlessItsSourceIsNotRead) {
   run = p.run();
   EXPECT_EQ(run.out, banner);
   EXPECT_EQ(run.code, 0);
+}
+
+// A header found nowhere that only include lines indented or with blanks
+// after the '#' name may stand behind an #ifdef the compiler skips: the run
+// warns (console and card) and goes on.  One that a line beginning with
+// "#include" names stays an error, whichever line comes first.
+TEST(QxbldIncludes, HeaderFoundNowhereThatCannotMatterStopsNothing) {
+  struct Case {
+    const char *what;
+    std::string source, header;  // S.C and A.H, which S.C includes
+    std::string warned;          // the include warned about, "error" for an error, empty for neither
+  } cases[] = {
+      {"inside a comment", "#include \"A.H\"\r\n/*\r\n#include \"W.H\"\r\n*/\r\n", "", ""},
+      {"behind #ifdef, with blanks after #", "#include \"A.H\"\r\n#ifdef _WIN32\r\n#  include \"W.H\"\r\n#endif\r\n",
+       "", "W.H"},
+      {"indented", "#include \"A.H\"\r\n  #include \"W.H\"\r\n", "", "W.H"},
+      {"in a header", "#include \"A.H\"\r\n", "#if 0\r\n# include \"W.H\"\r\n#endif\r\n", "W.H"},
+      {"flush in the source too", "#include \"A.H\"\r\n  #include \"W.H\"\r\n#include \"W.H\"\r\n", "",
+       "error"},
+      {"flush in a header read first", "#include \"A.H\"\r\n  #include \"W.H\"\r\n",
+       "#include \"W.H\"\r\n", "error"},
+      {"flush in a header read after it", "  #include \"W.H\"\r\n#include \"A.H\"\r\n",
+       "#include \"W.H\"\r\n", "error"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p;
+    const std::string &d = p.d;
+    p.tree.write("qxlibsin", "");
+    p.tree.write("qxbldin", "P.EXE S.C ;");
+    p.tree.write("S.C", c.source, old_time());
+    p.tree.write("A.H", c.header, old_time());
+    QxbldRun run = p.run("/HD");
+    if (c.warned == "error") {
+      EXPECT_EQ(run.code, 99);
+      EXPECT_NE(run.out.find("QXBLD - ERROR - Can't read " + d + "\\W.H for "), std::string::npos) << run.out;
+      continue;
+    }
+    if (c.warned.empty()) {
+      EXPECT_EQ(run.out, banner + lf({"Use QXVIEWG.bat to Display Include Analysis (" + d + "\\qxbldg.ht)", ""}));
+      EXPECT_EQ(run.code, 0);
+      continue;
+    }
+    std::string includer = c.header.empty() ? "S.C" : "A.H";
+    EXPECT_EQ(run.out, banner + lf({"Warning:Cannot find include " + d + "\\W.H for " + d + "\\" + includer,
+                                    "Use QXVIEWG.bat to Display Include Analysis (" + d + "\\qxbldg.ht)", ""}));
+    EXPECT_EQ(run.code, 0);
+    std::string card = p.tree.read("qxbldg.ht");
+    EXPECT_NE(card.find("#" + d + "\\W.H# HT 3 1 22 80 8 11\r\n\r\n Includes:\r\n\r\n     NONE\r\n\r\n"
+                        " Warning:Cannot find this file."),
+              std::string::npos)
+        << card;
+    EXPECT_EQ(p.batch().find("W.H"), std::string::npos);
+  }
 }
 
 TEST(QxbldIncludes, IncludeThatIsNotAFileIsNotRead) {

@@ -35,10 +35,10 @@ TEST(QxbldScript, MakesTheCallsOfTheBatchFileWithHostPaths) {
   EXPECT_EQ(p.calls(), std::vector<std::string>({"qxcomp|M|.C|NOTEST|" + r + "|" + r + "|-O2|-DX$(id)`id`|",
                                                  "qxcomp|A|.C|NOTEST|" + r + "|" + r + "|-O2|-DX$(id)`id`|",
                                                  "qxcomp|B||NOTEST|" + r + "|" + r + "|",
-                                                 "qxlib|" + r + "/|L|" + r + "/|", "qxlink|" + r + "/|P|"}));
+                                                 "qxlib|" + r + "/|L|" + r + "/|.LIB|", "qxlink|" + r + "/|P|.EXE|"}));
   EXPECT_EQ(built.out, lf({r + "/qxbldg.sh:QX Toolkit make utility for C programs", "ran qxcomp M", "ran qxcomp A",
                            "ran qxcomp B", "ran qxlib " + r + "/", "ran qxlink " + r + "/",
-                           "Processing Complete: log in " + r + "/makeoutg"}));
+                           "Processing Complete: compiled 3, archived 1, linked 1; log in " + r + "/makeoutg"}));
   // The log holds every step's output; the objects were deleted as the
   // batch file's calls were written.
   EXPECT_EQ(p.tree.read("makeoutg"),
@@ -69,7 +69,7 @@ TEST(QxbldScript, NamesReachTheScriptsAsTheyAre) {
   EXPECT_EQ(system(qxbld.c_str()), 0);
   unsetenv("QXTEST_DIR");
   EXPECT_EQ(p.calls(), std::vector<std::string>({"qxcomp|A|.C|NOTEST|" + dir + "|" + dir + "|",
-                                                 "qxlink|" + dir + "/|P|"}));
+                                                 "qxlink|" + dir + "/|P|.EXE|"}));
 }
 
 TEST(QxbldScript, SaysTheMessagesAsTheConsoleShowsThem) {
@@ -130,7 +130,7 @@ TEST(QxbldScript, ScriptsAreFoundBesideTheInputFileFirst) {
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_NE(p.batch().find("call " + p.kit + "qxcomp A .C"), std::string::npos);
   EXPECT_NE(p.script_text().find("qx_compile '" + p.tree.root() + "/QXCOMP' 'A'"), std::string::npos);
-  EXPECT_NE(p.script_text().find("qx_step '" + p.tree.path("kit/qxlink") + "' "), std::string::npos);
+  EXPECT_NE(p.script_text().find("qx_link '" + p.tree.path("kit/qxlink") + "' "), std::string::npos);
   QxbldRun built = p.run_script();
   EXPECT_EQ(built.code, 0);
   EXPECT_NE(built.out.find("ran QXCOMP A\nbeside\n"), std::string::npos) << built.out;
@@ -138,7 +138,7 @@ TEST(QxbldScript, ScriptsAreFoundBesideTheInputFileFirst) {
   EXPECT_EQ(p.run().code, 99);
   std::filesystem::remove(p.tree.path("kit/qxlink"));
   ASSERT_EQ(p.run("/S").code, 0);
-  EXPECT_NE(p.script_text().find("qx_step '" QX_BIN_DIR "/qxlink' "), std::string::npos);
+  EXPECT_NE(p.script_text().find("qx_link '" QX_BIN_DIR "/qxlink' "), std::string::npos);
 }
 
 TEST(QxbldScript, ScriptOfAnAnalysisShowsItOrSaysHow) {
@@ -219,7 +219,7 @@ TEST(QxbldScript, CompilesOverlap) {
   ASSERT_EQ(s.size(), 6u);
   EXPECT_EQ(std::count_if(s.begin(), s.begin() + 3, [](const std::string &l) { return l.rfind("start", 0) == 0; }), 3);
   // The link follows once every compile has ended.
-  EXPECT_EQ(p.calls(), std::vector<std::string>({"qxlink|" + p.tree.root() + "/|P|"}));
+  EXPECT_EQ(p.calls(), std::vector<std::string>({"qxlink|" + p.tree.root() + "/|P|.EXE|"}));
 }
 
 // Never more compiles at once than QX_JOBS.
@@ -265,7 +265,28 @@ TEST(QxbldScript, FailingCompileEndsTheScriptWithItsStatusOnceTheRunningOnesEnd)
     EXPECT_EQ(std::find(s.begin(), s.end(), "start A") != s.end(), c.third_started);
     EXPECT_NE(built.out.find("C: first line\nC: second line\n"), std::string::npos) << built.out;
     EXPECT_EQ(p.tree.read("calls"), "");
+    // The last line names the failed compile, the other steps' lines
+    // before it.
+    EXPECT_EQ(built.out.substr(built.out.rfind('\n', built.out.size() - 2) + 1),
+              "Failed: " + p.tree.root() + "/C.C (status 7)\n");
   }
+}
+
+// Every compile that fails is named, with its status, in the last line;
+// the script ends with the status of the first.
+TEST(QxbldScript, EveryFailedCompileIsNamedInTheLastLine) {
+  ScriptProject p;
+  write_three(p);
+  p.script("kit/qxcomp", compile_script("case $1 in\n"
+                                        "C) echo \"end C\" >>\"$STEPS\"; exit 7 ;;\n"
+                                        "B) await ended C; sleep 0.2; exit 3 ;;\n"
+                                        "esac\n"));
+  ASSERT_EQ(p.run("/S").code, 0);
+  QxbldRun built = p.run_script("QX_JOBS=3 " + env_var("STEPS", p.tree.path("steps")));
+  EXPECT_EQ(built.code, 7) << built.out;
+  const std::string &r = p.tree.root();
+  EXPECT_EQ(built.out.substr(built.out.rfind('\n', built.out.size() - 2) + 1),
+            "Failed: " + r + "/C.C (status 7), " + r + "/B.C (status 3)\n");
 }
 
 TEST(QxbldScript, FailingLibraryStepEndsTheScriptBeforeTheLinks) {
@@ -275,7 +296,8 @@ TEST(QxbldScript, FailingLibraryStepEndsTheScriptBeforeTheLinks) {
   ASSERT_EQ(p.run("/S").code, 0);
   QxbldRun built = p.run_script();
   EXPECT_EQ(built.code, 5);
-  EXPECT_NE(built.out.find("no room"), std::string::npos);
+  EXPECT_NE(built.out.find("no room\nFailed: " + p.tree.root() + "/L.LIB (status 5)\n"), std::string::npos)
+      << built.out;
   std::vector<std::string> calls = p.calls();
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls.back().rfind("qxlib|", 0), 0u);

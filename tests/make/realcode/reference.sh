@@ -1,6 +1,6 @@
 #!/bin/sh
-# What gcc and GNU make decide for the qxcalc fixture, for comparing qxbld's
-# decisions with theirs.
+# What gcc and GNU make decide for a fixture of real C code (qxcalc here, and
+# tests/make/cjson), for comparing qxbld's decisions with theirs.
 #
 #   reference.sh closure DIR [INCDIR ...]
 #       For every .c file directly in DIR, one line "SRC: H1 H2 ...": the
@@ -26,6 +26,8 @@
 #         newobject        OBJ/REPORT.OBJ newer than the EXE
 #         nolibrary        CALC.LIB deleted
 #         noexe            QXCALC.EXE deleted
+#       The scenario touch:PATH, for any fixture, touches the file PATH
+#       (relative to DIR).
 #
 #   reference.sh scenario NAME DIR
 #       Sets the copy of the fixture in DIR up for scenario NAME, then prints
@@ -50,8 +52,10 @@
 # member is compiled when a file it depends on is newer than the library.
 #
 # The QXBLDIN read here names its files without wildcards; each source
-# belongs to one target.  Names are matched to DIR's files without regard to
-# case.  Exit status: 0, or 2 for a bad call or a tool that failed.
+# belongs to one target.  Its words keep their case, and the last part of
+# each is matched to DIR's files without regard to case.  A make step names
+# its file as the QXBLDIN word does, without its directory.  Exit status: 0,
+# or 2 for a bad call or a tool that failed.
 
 set -eu
 LC_ALL=C
@@ -123,22 +127,22 @@ object_of() {
 }
 
 # The targets of the QXBLDIN in directory $1, one a line: "EXE NAME",
-# "LIB NAME", "SRC TARGET NAME" and "USE EXE LIBRARY"; words upper-cased as
-# qxbld reads them, backslashes turned into slashes, compile options dropped.
+# "LIB NAME", "SRC TARGET NAME" and "USE EXE LIBRARY"; words as written,
+# backslashes turned into slashes, compile options dropped.
 targets() {
   tr -d '\r' <"$1/$(real_name "$1" QXBLDIN)" | awk '
     BEGIN { RS = ";" }
     {
       target = ""; using = 0
       for (i = 1; i <= NF; i++) {
-        w = toupper($i)
-        sub(/\/C.*/, "", w)
+        w = $i
+        sub(/\/[Cc]-.*/, "", w)
         gsub(/\\/, "/", w)
         if (w == "") continue
         if (target == "") {
           target = w
-          print (w ~ /\.EXE$/ ? "EXE" : "LIB"), target
-        } else if (w == "USING") {
+          print (toupper(w) ~ /\.EXE$/ ? "EXE" : "LIB"), target
+        } else if (toupper(w) == "USING") {
           using = 1
         } else {
           print (using ? "USE" : "SRC"), target, w
@@ -222,6 +226,7 @@ apply_scenario() {
   newobject) touch -d "$T_TOUCHED" "$1/OBJ/REPORT.OBJ" ;;
   nolibrary) rm -f "$1/CALC.LIB" ;;
   noexe) rm -f "$1/QXCALC.EXE" ;;
+  touch:*) touch -d "$T_TOUCHED" "$1/${2#touch:}" ;;
   esac
 }
 
@@ -281,7 +286,10 @@ stamp_of() {
 scenario() {
   name=$1
   dir=$2
-  printf '%s\n' "$SCENARIOS" | grep -qx "$name" || die "unknown scenario $name"
+  case $name in
+  touch:*) [ -e "$dir/${name#touch:}" ] || die "no file ${name#touch:} in $dir" ;;
+  *) printf '%s\n' "$SCENARIOS" | grep -qx "$name" || die "unknown scenario $name" ;;
+  esac
   [ -d "$dir" ] || die "no directory $dir"
   reset_times "$dir"
   apply_scenario "$dir" "$name"
