@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <cstddef>
 
 #include "machine/command.h"
 
@@ -17,7 +18,7 @@ struct Catching {
   void (*handlers[NSIG])(int);
   void (*float_handler)(int, int);
   bool stack_set;
-  char stack[64 * 1024];
+  alignas(std::max_align_t) char stack[64 * 1024];  // aligned as a stack must be
 };
 constinit Catching catching{};
 
