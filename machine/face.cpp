@@ -27,7 +27,7 @@ struct Face {
   // The one Enter given to a key wait while the program ends.
   bool ending_enter_given = false;
 };
-constinit Face the_face;
+Face the_face;
 
 bool set(const char *name) {
   const char *v = getenv(name);

@@ -58,7 +58,7 @@ struct HeadlessFace {
   // the page's centre.
   int pointer_column = kPageColumns / 2, pointer_row = kPageRows / 2;
 };
-constinit HeadlessFace the_headless;
+HeadlessFace the_headless;
 
 ScriptEntry key_entry(uint8_t character, uint8_t scan, uint8_t shift) {
   return ScriptEntry{ScriptEntry::kKey, character, scan, shift, 0, 0, 0};
