@@ -7,12 +7,16 @@ namespace {
 
 constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 
-bool virtual_clock = false;
-uint32_t virtual_ticks = 0;
-
-bool real_started = false;
-double start_seconds_of_day = 0;  // local time of day at the first reading
-double start_monotonic = 0;
+// The clock's state: which clock runs, the virtual count, and where the
+// real clock started.
+struct Clock {
+  bool is_virtual = false;
+  uint32_t virtual_ticks = 0;
+  bool real_started = false;
+  double start_seconds_of_day = 0;  // local time of day at the first reading
+  double start_monotonic = 0;
+};
+constinit Clock the_clock;
 
 double monotonic_seconds() {
   timespec t{};
@@ -26,28 +30,29 @@ void start_real_clock() {
   time_t seconds = now.tv_sec;
   tm local{};
   localtime_r(&seconds, &local);
-  start_seconds_of_day =
+  the_clock.start_seconds_of_day =
       local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
-  start_monotonic = monotonic_seconds();
-  real_started = true;
+  the_clock.start_monotonic = monotonic_seconds();
+  the_clock.real_started = true;
 }
 
 double real_ticks_since_midnight() {
-  if (!real_started) start_real_clock();
-  double seconds = start_seconds_of_day + (monotonic_seconds() - start_monotonic);
+  if (!the_clock.real_started) start_real_clock();
+  double seconds =
+      the_clock.start_seconds_of_day + (monotonic_seconds() - the_clock.start_monotonic);
   return seconds * kTicksPerSecond;
 }
 
 }  // namespace
 
 uint32_t clock_ticks() {
-  if (virtual_clock) return virtual_ticks;
+  if (the_clock.is_virtual) return the_clock.virtual_ticks;
   return static_cast<uint64_t>(real_ticks_since_midnight()) % kTicksPerDay;
 }
 
 void clock_idle() {
-  if (virtual_clock) {
-    virtual_ticks = (virtual_ticks + 1) % kTicksPerDay;
+  if (the_clock.is_virtual) {
+    the_clock.virtual_ticks = (the_clock.virtual_ticks + 1) % kTicksPerDay;
     return;
   }
   double ticks = real_ticks_since_midnight();
@@ -57,8 +62,8 @@ void clock_idle() {
 }
 
 void clock_use_virtual(uint32_t ticks) {
-  virtual_clock = true;
-  virtual_ticks = ticks % kTicksPerDay;
+  the_clock.is_virtual = true;
+  the_clock.virtual_ticks = ticks % kTicksPerDay;
 }
 
-void clock_use_real() { virtual_clock = false; }
+void clock_use_real() { the_clock.is_virtual = false; }

@@ -29,10 +29,13 @@ extern char **environ;
 
 namespace {
 
-// The process group of the command running, 0 when none; and the terminal
-// whose foreground it holds, -1 when it holds none.  Read by signal handlers.
-volatile sig_atomic_t running_group = 0;
-volatile sig_atomic_t foreground_terminal = -1;
+// The command running, read by signal handlers: its process group, 0 when
+// none; and the terminal whose foreground it holds, -1 when it holds none.
+struct RunningCommand {
+  volatile sig_atomic_t group;
+  volatile sig_atomic_t foreground_terminal;
+};
+constinit RunningCommand running{0, -1};
 
 // The controlling terminal open for handing its foreground over, when this
 // process holds its foreground; -1 otherwise.
@@ -48,9 +51,9 @@ int open_foreground_terminal() {
 // Takes the terminal's foreground back for this process's group and closes
 // it.  Safe in a signal handler.
 void take_foreground_back() {
-  int fd = foreground_terminal;
+  int fd = running.foreground_terminal;
   if (fd < 0) return;
-  foreground_terminal = -1;
+  running.foreground_terminal = -1;
   // A process outside the foreground would be stopped for asking.
   sigset_t ttou, saved;
   sigemptyset(&ttou);
@@ -132,14 +135,14 @@ int run_in_own_group(const char *interp, char *const argv[], bool hide_output) {
   pid_t pid;
   int rc = posix_spawnp(&pid, interp, &actions, &attributes, argv, environ);
   if (rc == 0) {
-    foreground_terminal = terminal;
-    running_group = pid;
+    running.foreground_terminal = terminal;
+    running.group = pid;
   }
   sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
   int status = -1;
   if (rc == 0) {
     status = wait_for(pid, terminal >= 0);
-    running_group = 0;
+    running.group = 0;
     take_foreground_back();
   } else if (terminal >= 0) {
     close(terminal);
@@ -167,9 +170,9 @@ int dos_system(const char *command, bool show_output) {
 }
 
 void command_end_running(int host_signal) {
-  pid_t group = running_group;
+  pid_t group = running.group;
   if (group == 0) return;
-  running_group = 0;
+  running.group = 0;
   kill(-group, host_signal == SIGHUP ? SIGHUP : SIGTERM);
   kill(-group, SIGCONT);
   take_foreground_back();

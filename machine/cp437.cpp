@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-const char32_t cp437_unicode[256] = {
+constexpr char32_t cp437_unicode[256] = {
     // 00h-1Fh: the symbols the PC shows for the control codes (NUL: a blank)
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -70,14 +70,14 @@ struct Reverse {
   char32_t unicode;
   uint8_t character;
 };
-std::array<Reverse, 255> make_reverse() {
+constexpr std::array<Reverse, 255> make_reverse() {
   std::array<Reverse, 255> table{};
   for (int c = 1; c < 256; ++c) table[c - 1] = {cp437_unicode[c], static_cast<uint8_t>(c)};
   std::sort(table.begin(), table.end(),
             [](const Reverse &a, const Reverse &b) { return a.unicode < b.unicode; });
   return table;
 }
-const std::array<Reverse, 255> kReverse = make_reverse();
+constexpr std::array<Reverse, 255> kReverse = make_reverse();
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "machine/cp437.h"
@@ -89,8 +90,7 @@ bool fill(DosFile *f) {
   return got > 0;
 }
 
-// A file already judged, by identity, so that a card file opened again and
-// again is read through once.
+// A file already judged, by identity.
 struct Judged {
   dev_t device;
   ino_t inode;
@@ -98,15 +98,22 @@ struct Judged {
   timespec modified;
   bool utf8;
 };
+// The files judged last, so that a card file opened again and again is read
+// through once; the oldest gives way.
 constexpr int kJudgedFiles = 8;
-Judged judged[kJudgedFiles];
-int judged_count = 0, judged_next = 0;
+struct JudgedFiles {
+  Judged files[kJudgedFiles];
+  int count;
+  int next;
+};
+constinit JudgedFiles judged{};
 
 // True when the regular file is valid UTF-8 holding at least one multi-byte
 // character.  Read with pread, so that the stream does not move.
 bool read_as_utf8_text(int fd) {
   constexpr size_t kBlock = 65536;
-  static unsigned char block[kBlock + 4];
+  auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kBlock + 4);
+  unsigned char *block = buffer.get();
   off_t at = 0;
   size_t kept = 0;  // the start of a sequence the last block cut short
   bool multibyte = false;
@@ -146,16 +153,16 @@ bool read_as_utf8_text(int fd) {
 bool judge_utf8_text(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  for (int i = 0; i < judged_count; ++i) {
-    const Judged &j = judged[i];
+  for (int i = 0; i < judged.count; ++i) {
+    const Judged &j = judged.files[i];
     if (j.device == st.st_dev && j.inode == st.st_ino && j.size == st.st_size &&
         j.modified.tv_sec == st.st_mtim.tv_sec && j.modified.tv_nsec == st.st_mtim.tv_nsec)
       return j.utf8;
   }
   bool utf8 = read_as_utf8_text(fd);
-  judged[judged_next] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, utf8};
-  judged_next = (judged_next + 1) % kJudgedFiles;
-  if (judged_count < kJudgedFiles) ++judged_count;
+  judged.files[judged.next] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, utf8};
+  judged.next = (judged.next + 1) % kJudgedFiles;
+  if (judged.count < kJudgedFiles) ++judged.count;
   return utf8;
 }
 

@@ -11,9 +11,6 @@
 #include "machine/dos_dir.h"
 #include "machine/dos_path.h"
 
-std::atomic<uint64_t> DosListings::next_serial{1};
-std::atomic<uint64_t> DosListing::next_serial{1};
-
 namespace {
 
 int host_open_at(int dir, const char *name, int flags) { return openat(dir, name, flags); }
@@ -135,46 +132,52 @@ const DosListing *listing_of_spelling(DosListings &listings, std::string_view do
   return slot.listing;
 }
 
-// The directory handles a thread has opened, by listing; closed when the
-// thread ends.
-struct ThreadHandles {
-  std::vector<std::pair<uint64_t, int>> open;
-  void close_all() {
-    for (const auto &[serial, fd] : open) close(fd);
-    open.clear();
-  }
-  ~ThreadHandles() { close_all(); }
-};
-thread_local ThreadHandles thread_handles;
-
-}  // namespace
-
-DosListingCalls dos_listing_calls = {host_open_at, fstatat, fstat};
-
-void dos_forget_listings(DosListings &listings) {
-  std::lock_guard<std::mutex> lock(listings.mutex);
-  listings.by_spelling.clear();
-  listings.by_host_dir.clear();
-  listings.serial = DosListings::next_serial++;
-  thread_handles.close_all();
-}
-
-const DosListing *dos_listing(DosListings &listings, std::string_view dos_dir) {
-  // Each thread remembers the directories it asked for last: the files of a
-  // run come from a few directories at a time (a source's and its object's).
+// What each thread keeps of the listings: the directory handles it has
+// opened, by listing, closed when the thread ends; and the directories it
+// asked for last, since the files of a run come from a few directories at a
+// time (a source's and its object's).
+struct ThreadListings {
   struct Remembered {
     uint64_t serial = 0;
     std::string spelling;
     const DosListing *listing = nullptr;
   };
-  thread_local Remembered last[4];
-  thread_local size_t oldest = 0;
+  std::vector<std::pair<uint64_t, int>> handles;
+  Remembered last[4];
+  size_t oldest = 0;
+  void close_handles() {
+    for (const auto &[serial, fd] : handles) close(fd);
+    handles.clear();
+  }
+  ~ThreadListings() { close_handles(); }
+};
+thread_local ThreadListings thread_listings;
+
+}  // namespace
+
+DosListingCalls dos_listing_calls = {host_open_at, fstatat, fstat};
+
+uint64_t dos_listing_serial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+void dos_forget_listings(DosListings &listings) {
+  std::lock_guard<std::mutex> lock(listings.mutex);
+  listings.by_spelling.clear();
+  listings.by_host_dir.clear();
+  listings.serial = dos_listing_serial();
+  thread_listings.close_handles();
+}
+
+const DosListing *dos_listing(DosListings &listings, std::string_view dos_dir) {
+  ThreadListings &mine = thread_listings;
   uint64_t serial = listings.serial;
-  for (const Remembered &r : last)
+  for (const ThreadListings::Remembered &r : mine.last)
     if (r.serial == serial && r.spelling == dos_dir) return r.listing;
   const DosListing *found = listing_of_spelling(listings, dos_dir);
-  Remembered &r = last[oldest];
-  oldest = (oldest + 1) % std::size(last);
+  ThreadListings::Remembered &r = mine.last[mine.oldest];
+  mine.oldest = (mine.oldest + 1) % std::size(mine.last);
   r.serial = serial;
   r.spelling = dos_dir;
   r.listing = found;
@@ -200,10 +203,11 @@ std::string dos_listed_host_name(const DosListing &listing, std::string_view nam
 }
 
 int dos_listing_handle(const DosListing &listing) {
-  for (const auto &[serial, fd] : thread_handles.open)
+  ThreadListings &mine = thread_listings;
+  for (const auto &[serial, fd] : mine.handles)
     if (serial == listing.serial) return fd;
   int fd = open(listing.host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) thread_handles.open.emplace_back(listing.serial, fd);
+  if (fd >= 0) mine.handles.emplace_back(listing.serial, fd);
   return fd;
 }
 

@@ -37,10 +37,14 @@ struct DosListedEntry {
 // No entry.
 constexpr uint32_t kNoEntry = UINT32_MAX;
 
+// A number not given before: it tells a listing, or a set of listings, from
+// one made later at the same address.
+uint64_t dos_listing_serial();
+
 // One listed host directory.
 struct DosListing {
   std::string host_dir;  // its host path
-  uint64_t serial = next_serial++;      // tells it from one made later at its address
+  uint64_t serial = dos_listing_serial();  // tells it from one made later at its address
   std::vector<char> names;              // every name, each terminated
   std::vector<DosListedEntry> entries;  // in the host's order
   // The first entry of each name without regard to case: entry + 1 in an
@@ -49,7 +53,6 @@ struct DosListing {
   DosListing() = default;
   DosListing(const DosListing &) = delete;
   DosListing &operator=(const DosListing &) = delete;
-  static std::atomic<uint64_t> next_serial;
 };
 
 // A directory named once: the listing, made by the first thread that asks
@@ -71,8 +74,7 @@ struct DosListings {
   // own memory: one thread at a time.
   std::mutex resolving;
   // Tells this set from one made later at the same address.
-  std::atomic<uint64_t> serial{next_serial++};
-  static std::atomic<uint64_t> next_serial;
+  std::atomic<uint64_t> serial{dos_listing_serial()};
 };
 
 // The host calls that open and date files, so that a test can count them or

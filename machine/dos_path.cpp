@@ -30,15 +30,25 @@ struct Listing {
   std::unordered_map<std::string, std::string> names;
 };
 
-std::map<std::string, Listing> &listings() {
-  static std::map<std::string, Listing> cache;
+// What the path routines remember for the run: directories' listings by
+// host path, and directories already resolved, by base and DOS directory
+// part, so that a program that opens many files of a few directories
+// matches their components once (an entry holds while its host directory
+// still exists).
+struct Remembered {
+  std::map<std::string, Listing> listings;
+  std::unordered_map<std::string, std::string> resolved_directories;
+};
+
+Remembered &remembered() {
+  static Remembered cache;
   return cache;
 }
 
 const std::unordered_map<std::string, std::string> *listing_of(const std::string &dir) {
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  auto &cache = listings();
+  auto &cache = remembered().listings;
   auto it = cache.find(dir);
   if (it != cache.end() && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
       it->second.mtime.tv_nsec == st.st_mtim.tv_nsec)
@@ -73,14 +83,6 @@ std::string match_component(const std::string &dir, const std::string &name, boo
   }
   found = false;
   return exact;
-}
-
-// Directories already resolved, by base and DOS directory part: a program
-// that opens many files of a few directories matches their components once.
-// An entry holds while its host directory still exists.
-std::unordered_map<std::string, std::string> &resolved_directories() {
-  static std::unordered_map<std::string, std::string> cache;
-  return cache;
 }
 
 bool is_directory(const std::string &p) {
@@ -127,7 +129,7 @@ std::string resolve(const char *dos_path, const std::string &base) {
   const char *last = end;
   while (last > dos_path && !dos_is_separator(last[-1])) --last;
   std::string key = base + '\0' + std::string(dos_path, last);
-  auto &cache = resolved_directories();
+  auto &cache = remembered().resolved_directories;
   bool found;
   auto it = cache.find(key);
   if (it != cache.end()) {

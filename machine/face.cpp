@@ -13,15 +13,21 @@
 #include "machine/keyboard_buffer.h"
 #include "machine/terminal_face.h"
 
-void (*machine_input_ended)(const char *reason) = nullptr;
+constinit MachineHooks machine_hooks;
 
 namespace {
 
-// Input has ended and the program is on its way out, for this reason.
-bool input_ending = false;
-std::string ending_reason;
-// The one Enter given to a key wait while the program ends.
-bool ending_enter_given = false;
+// What the faces share: how keyboard input ends.
+struct Face {
+  // The terminal is given back at exit (registered once).
+  bool closes_at_exit = false;
+  // Input has ended and the program is on its way out, for this reason.
+  bool input_ending = false;
+  std::string ending_reason;
+  // The one Enter given to a key wait while the program ends.
+  bool ending_enter_given = false;
+};
+Face the_face;
 
 bool set(const char *name) {
   const char *v = getenv(name);
@@ -39,19 +45,20 @@ void close_at_exit() { face_close(); }
 // Keyboard input has ended: the program ends through its own termination; a
 // key wait during it gets Enter once, and the next one ends the process.
 void input_ended(const std::string &reason) {
-  if (input_ending) {
-    if (!ending_enter_given) {
-      ending_enter_given = true;
+  Face &f = the_face;
+  if (f.input_ending) {
+    if (!f.ending_enter_given) {
+      f.ending_enter_given = true;
       keyboard_type(0x0D, 0x1C, 0);
       return;
     }
   } else {
-    input_ending = true;
-    ending_reason = reason;
-    if (machine_input_ended) machine_input_ended(ending_reason.c_str());
+    f.input_ending = true;
+    f.ending_reason = reason;
+    if (machine_hooks.input_ended) machine_hooks.input_ended(f.ending_reason.c_str());
   }
   face_close();
-  printf("%s\n", ending_reason.c_str());
+  printf("%s\n", f.ending_reason.c_str());
   fflush(stdout);
   exit(1);
 }
@@ -60,9 +67,8 @@ void input_ended(const std::string &reason) {
 
 void face_open() {
   if (face_is_open()) return;
-  static bool exit_hook = false;
-  if (!exit_hook) {
-    exit_hook = true;
+  if (!the_face.closes_at_exit) {
+    the_face.closes_at_exit = true;
     atexit(close_at_exit);
   }
   bool monochrome = set("NO_COLOR");
@@ -95,8 +101,8 @@ void face_resume() {
 }
 
 void face_wait_for_input() {
-  if (input_ending) {
-    input_ended(ending_reason);
+  if (the_face.input_ending) {
+    input_ended(the_face.ending_reason);
     return;
   }
   std::string ended = kKeyboardInputEnded;
@@ -113,6 +119,6 @@ void face_bell() {
 }
 
 void face_input_restart() {
-  input_ending = false;
-  ending_enter_given = false;
+  the_face.input_ending = false;
+  the_face.ending_enter_given = false;
 }

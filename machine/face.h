@@ -19,17 +19,21 @@ void face_resume();
 // The reason given when the terminal has gone or the key script is used up.
 constexpr const char *kKeyboardInputEnded = "Keyboard input ended";
 
-// Set by the program to end through its orderly termination when keyboard
-// input has ended (the terminal is gone, the key script is used up); it
-// should not return.  Unset (or returning), the face gives the terminal back,
-// prints the reason on standard output and ends with status 1.
-extern void (*machine_input_ended)(const char *reason);
+// The machine layer's hooks: behaviour that only the program above can give.
+struct MachineHooks {
+  // Set by the program to end through its orderly termination when keyboard
+  // input has ended (the terminal is gone, the key script is used up); it
+  // should not return.  Unset (or returning), the face gives the terminal
+  // back, prints the reason on standard output and ends with status 1.
+  void (*input_ended)(const char *reason) = nullptr;
+};
+extern MachineHooks machine_hooks;
 
 // Within machine: presents the page and waits until input arrives (keys into
 // the keyboard buffer, presses to the mouse driver).  When input has ended
 // (or a headless run cannot write its screen file) it calls
-// machine_input_ended with the reason; a key wait while that runs returns with Enter in
-// the buffer once, a further one ends the process.
+// machine_hooks.input_ended with the reason; a key wait while that runs
+// returns with Enter in the buffer once, a further one ends the process.
 void face_wait_for_input();
 // Within machine: rings the bell of the terminal face.
 void face_bell();

@@ -48,13 +48,17 @@ const NamedKey kNamedKeys[] = {
     {"S-Down", 0, 0x50, kShift}, {"Home", 0, 0x47, 0},       {"End", 0, 0x4F, 0},
 };
 
-bool running = false;
-std::vector<ScriptEntry> script;
-size_t next_entry = 0;
-std::string screen_file;
-// The cell a turn of the wheel is over: that of the last click, at first
-// the page's centre.
-int pointer_column = kPageColumns / 2, pointer_row = kPageRows / 2;
+// The headless face's state; a fresh one while it is stopped.
+struct HeadlessFace {
+  bool running = false;
+  std::vector<ScriptEntry> script;
+  size_t next_entry = 0;
+  std::string screen_file;
+  // The cell a turn of the wheel is over: that of the last click, at first
+  // the page's centre.
+  int pointer_column = kPageColumns / 2, pointer_row = kPageRows / 2;
+};
+HeadlessFace the_headless;
 
 ScriptEntry key_entry(uint8_t character, uint8_t scan, uint8_t shift) {
   return ScriptEntry{ScriptEntry::kKey, character, scan, shift, 0, 0, 0};
@@ -143,7 +147,7 @@ bool parse_script(const char *keys, std::vector<ScriptEntry> *entries, std::stri
 // file written: a device or pipe is written as it stands, and a name that
 // leads to neither nor to a file, or to nothing in /dev, is refused.  False
 // with the reason in *why when the file cannot be written.
-bool write_screen_file(const std::string &text, std::string *why) {
+bool write_screen_file(const std::string &screen_file, const std::string &text, std::string *why) {
   FILE *f = open_for_writing(screen_file, "wb");
   bool written = f && fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f && fclose(f) != 0) written = false;
@@ -157,31 +161,22 @@ bool write_screen_file(const std::string &text, std::string *why) {
 bool headless_start(const char *keys, const char *screen, bool monochrome, std::string *error) {
   std::vector<ScriptEntry> entries;
   if (!parse_script(keys, &entries, error)) return false;
-  screen_file = screen ? screen : "";
+  std::string screen_file = screen ? screen : "";
   // A run whose screens cannot be kept is refused before it starts.
-  if (!screen_file.empty() && !write_screen_file("", error)) {
-    screen_file.clear();
-    return false;
-  }
-  script = std::move(entries);
-  next_entry = 0;
-  pointer_column = kPageColumns / 2;
-  pointer_row = kPageRows / 2;
+  if (!screen_file.empty() && !write_screen_file(screen_file, "", error)) return false;
+  the_headless = HeadlessFace{
+      .running = true, .script = std::move(entries), .screen_file = std::move(screen_file)};
   video_reset(monochrome);
   key_buffer_reset();
   mouse_driver_set(true);
   speaker_reset();
   clock_use_virtual(0);
   face_input_restart();
-  running = true;
   return true;
 }
 
 void headless_stop() {
-  running = false;
-  script.clear();
-  next_entry = 0;
-  screen_file.clear();
+  the_headless = HeadlessFace{};
   video_reset(false);
   key_buffer_reset();
   mouse_driver_set(false);
@@ -189,15 +184,16 @@ void headless_stop() {
   clock_use_real();
 }
 
-bool headless_running() { return running; }
+bool headless_running() { return the_headless.running; }
 
 std::vector<std::string> headless_text_rows() {
   std::vector<std::string> rows;
-  for (int r = 0; r < page_rows; ++r) {
+  for (int r = 0; r < the_video.page_rows; ++r) {
     std::string row;
-    for (int c = 0; c < page_columns; ++c) {
+    for (int c = 0; c < the_video.page_columns; ++c) {
       char utf8[4];
-      int n = cp437_to_utf8(static_cast<uint8_t>(page_memory[r * page_columns + c] & 0xFF), utf8);
+      uint16_t cell = the_video.page[r * the_video.page_columns + c];
+      int n = cp437_to_utf8(static_cast<uint8_t>(cell & 0xFF), utf8);
       row.append(utf8, n);
     }
     rows.push_back(row);
@@ -207,11 +203,11 @@ std::vector<std::string> headless_text_rows() {
 
 std::vector<std::string> headless_attribute_rows() {
   std::vector<std::string> rows;
-  for (int r = 0; r < page_rows; ++r) {
+  for (int r = 0; r < the_video.page_rows; ++r) {
     std::string row;
-    for (int c = 0; c < page_columns; ++c) {
+    for (int c = 0; c < the_video.page_columns; ++c) {
       char hex[3];
-      snprintf(hex, sizeof hex, "%02X", page_memory[r * page_columns + c] >> 8);
+      snprintf(hex, sizeof hex, "%02X", the_video.page[r * the_video.page_columns + c] >> 8);
       row += hex;
     }
     rows.push_back(row);
@@ -227,21 +223,25 @@ std::string headless_screen() {
   return all;
 }
 
-int headless_keys_left() { return static_cast<int>(script.size() - next_entry); }
+int headless_keys_left() {
+  return static_cast<int>(the_headless.script.size() - the_headless.next_entry);
+}
 
 bool headless_wait_for_input(std::string *ended) {
-  if (!screen_file.empty() && !write_screen_file(headless_screen(), ended)) return false;
-  if (next_entry >= script.size()) {
+  HeadlessFace &h = the_headless;
+  if (!h.screen_file.empty() && !write_screen_file(h.screen_file, headless_screen(), ended))
+    return false;
+  if (h.next_entry >= h.script.size()) {
     *ended = kKeyboardInputEnded;
     return false;
   }
-  const ScriptEntry &e = script[next_entry++];
+  const ScriptEntry &e = h.script[h.next_entry++];
   if (e.kind == ScriptEntry::kPress) {
-    pointer_column = e.column;
-    pointer_row = e.row;
+    h.pointer_column = e.column;
+    h.pointer_row = e.row;
     mouse_press(e.column, e.row);
   } else if (e.kind == ScriptEntry::kWheel) {
-    mouse_wheel(pointer_column, pointer_row, e.notches);
+    mouse_wheel(h.pointer_column, h.pointer_row, e.notches);
   } else {
     keyboard_type(e.character, e.scan, e.shift);
   }

@@ -72,15 +72,19 @@ const KeyRow kKeyRows[] = {
     {"\x7f", 0x08, 0x0E, 0},
 };
 
-// Sequences the terminal description adds.
+// Sequences the terminal description adds: the decoder's one state, which
+// key_decoder_clear_added empties.
 constexpr int kAddedRows = 48;
 constexpr size_t kAddedLength = 16;
 struct AddedRow {
   char sequence[kAddedLength + 1];
   uint8_t character, scan, shift;
 };
-AddedRow added_rows[kAddedRows];
-int added_count = 0;
+struct AddedKeys {
+  AddedRow rows[kAddedRows];
+  int count;
+};
+constinit AddedKeys added_keys{};
 
 // Scan codes of the US layout for 20h..7Eh; the high bit marks a character
 // typed with Shift.
@@ -158,9 +162,10 @@ size_t look_up(const unsigned char *bytes, size_t n, TerminalInput *out, bool *m
   // The built-in rows win a tie, so that what the toolkit decodes itself
   // holds whatever a terminal description says.
   for (const KeyRow &row : kKeyRows) consider(row.sequence, row.character, row.scan, row.shift);
-  for (int i = 0; i < added_count; ++i)
-    consider(added_rows[i].sequence, added_rows[i].character, added_rows[i].scan,
-             added_rows[i].shift);
+  for (int i = 0; i < added_keys.count; ++i) {
+    const AddedRow &row = added_keys.rows[i];
+    consider(row.sequence, row.character, row.scan, row.shift);
+  }
   return best;
 }
 
@@ -271,8 +276,8 @@ size_t key_decode(const unsigned char *bytes, size_t n, bool no_more, TerminalIn
 
 bool key_decoder_add(const char *sequence, uint8_t character, uint8_t scan, uint8_t shift) {
   size_t length = strlen(sequence);
-  if (added_count == kAddedRows || length == 0 || length > kAddedLength) return false;
-  AddedRow &row = added_rows[added_count++];
+  if (added_keys.count == kAddedRows || length == 0 || length > kAddedLength) return false;
+  AddedRow &row = added_keys.rows[added_keys.count++];
   memcpy(row.sequence, sequence, length + 1);
   row.character = character;
   row.scan = scan;
@@ -280,7 +285,7 @@ bool key_decoder_add(const char *sequence, uint8_t character, uint8_t scan, uint
   return true;
 }
 
-void key_decoder_clear_added() { added_count = 0; }
+void key_decoder_clear_added() { added_keys.count = 0; }
 
 void key_for_character(uint8_t character, uint8_t *scan, uint8_t *shift) {
   if (character < 0x20 || character > 0x7E) {

@@ -4,15 +4,9 @@
 
 #include "machine/face.h"
 
-uint16_t key_buffer_head = kKeyBufferStart;
-uint16_t key_buffer_tail = kKeyBufferStart;
-uint8_t keyboard_shift_flags = 0;
+constinit KeyboardBuffer the_keyboard;
 
 namespace {
-
-constexpr int kSlots = (kKeyBufferEnd - kKeyBufferStart) / 2;
-uint16_t slot_word[kSlots];
-uint8_t slot_shift[kSlots];
 
 bool is_slot(uint16_t offset) {
   return offset >= kKeyBufferStart && offset <= kKeyBufferLast && offset % 2 == 0;
@@ -28,43 +22,40 @@ uint16_t next_offset(uint16_t offset) {
 }  // namespace
 
 uint16_t key_buffer_word(uint16_t offset) {
-  return is_slot(offset) ? slot_word[slot_of(offset)] : 0;
+  return is_slot(offset) ? the_keyboard.words[slot_of(offset)] : 0;
 }
 
 void key_buffer_store(uint16_t offset, uint16_t word) {
   if (!is_slot(offset)) return;
-  slot_word[slot_of(offset)] = word;
-  slot_shift[slot_of(offset)] = 0;
+  the_keyboard.words[slot_of(offset)] = word;
+  the_keyboard.shifts[slot_of(offset)] = 0;
 }
 
-void key_buffer_reset() {
-  key_buffer_head = kKeyBufferStart;
-  key_buffer_tail = kKeyBufferStart;
-  keyboard_shift_flags = 0;
-  for (int i = 0; i < kSlots; ++i) slot_word[i] = slot_shift[i] = 0;
-}
+void key_buffer_reset() { the_keyboard = KeyboardBuffer{}; }
 
 bool keyboard_type(uint8_t character, uint8_t scan, uint8_t shift) {
-  uint16_t tail = next_offset(key_buffer_tail);
-  if (tail == key_buffer_head) return false;
-  slot_word[slot_of(key_buffer_tail)] = static_cast<uint16_t>(scan << 8 | character);
-  slot_shift[slot_of(key_buffer_tail)] = shift;
-  key_buffer_tail = tail;
+  KeyboardBuffer &k = the_keyboard;
+  uint16_t tail = next_offset(k.tail);
+  if (tail == k.head) return false;
+  k.words[slot_of(k.tail)] = static_cast<uint16_t>(scan << 8 | character);
+  k.shifts[slot_of(k.tail)] = shift;
+  k.tail = tail;
   return true;
 }
 
 uint16_t bios_read_key() {
-  while (key_buffer_head == key_buffer_tail) face_wait_for_input();
-  int slot = slot_of(key_buffer_head);
-  keyboard_shift_flags = slot_shift[slot];
-  key_buffer_head = next_offset(key_buffer_head);
-  return slot_word[slot];
+  KeyboardBuffer &k = the_keyboard;
+  while (k.head == k.tail) face_wait_for_input();
+  int slot = slot_of(k.head);
+  k.shift_flags = k.shifts[slot];
+  k.head = next_offset(k.head);
+  return k.words[slot];
 }
 
 bool bios_key_waiting(uint16_t *word) {
-  if (key_buffer_head == key_buffer_tail) return false;
-  *word = slot_word[slot_of(key_buffer_head)];
+  if (the_keyboard.head == the_keyboard.tail) return false;
+  *word = the_keyboard.words[slot_of(the_keyboard.head)];
   return true;
 }
 
-uint8_t bios_shift_flags() { return keyboard_shift_flags; }
+uint8_t bios_shift_flags() { return the_keyboard.shift_flags; }

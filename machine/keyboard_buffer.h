@@ -12,12 +12,23 @@ constexpr uint16_t kKeyBufferStart = 0x1E;  // first slot
 constexpr uint16_t kKeyBufferLast = 0x3C;   // last slot
 constexpr uint16_t kKeyBufferEnd = 0x3E;    // just past the last slot
 
-// Head offset (0040:001A): the next key to be read.
-extern uint16_t key_buffer_head;
-// Tail offset (0040:001C): where the keyboard puts the next key.
-extern uint16_t key_buffer_tail;
-// Shift and lock flags of the key last read (the byte at 0040:0017).
-extern uint8_t keyboard_shift_flags;
+constexpr int kKeyBufferSlots = (kKeyBufferEnd - kKeyBufferStart) / 2;
+
+// The keyboard buffer's state.  One instance, the_keyboard; key_buffer_reset
+// empties it.
+struct KeyboardBuffer {
+  // Head offset (0040:001A): the next key to be read.
+  uint16_t head = kKeyBufferStart;
+  // Tail offset (0040:001C): where the keyboard puts the next key.
+  uint16_t tail = kKeyBufferStart;
+  // Shift and lock flags of the key last read (the byte at 0040:0017).
+  uint8_t shift_flags = 0;
+  // The slots' key words, and the shift flags each key was typed with.
+  uint16_t words[kKeyBufferSlots] = {};
+  uint8_t shifts[kKeyBufferSlots] = {};
+  bool operator==(const KeyboardBuffer &) const = default;
+};
+extern KeyboardBuffer the_keyboard;
 
 // The key word in the slot at the offset (1Eh..3Ch; others read 0).
 uint16_t key_buffer_word(uint16_t offset);

@@ -29,13 +29,24 @@ struct MouseCall {
 // Event bit of a left-button press.
 constexpr uint16_t kMouseLeftPressed = 0x02;
 
-// True when interrupt 33h leads to a driver (the terminal face with mouse
-// reporting, unless QX_NOMOUSE is set, or the headless face).
-extern bool mouse_driver_loaded;
-// The driver's cursor counter: the cursor shows while it is 0.
-extern int16_t mouse_cursor_level;
-// The driver's pointer position in pixels.
-extern uint16_t mouse_x, mouse_y;
+// The mouse driver's state.  One instance, the_mouse; mouse_driver_set
+// loads or unloads the driver, reset.
+struct MouseDriver {
+  // True when interrupt 33h leads to a driver (the terminal face with mouse
+  // reporting, unless QX_NOMOUSE is set, or the headless face).
+  bool loaded = false;
+  // The driver's cursor counter: the cursor shows while it is 0.
+  int16_t cursor_level = -1;
+  // The driver's pointer position in pixels.
+  uint16_t x = 0, y = 0;
+  // The event entry of function 0Ch and the events it asks for.
+  MouseEventEntry entry = nullptr;
+  uint16_t mask = 0;
+  // True while the event entry runs.
+  bool entry_running = false;
+  bool operator==(const MouseDriver &) const = default;
+};
+extern MouseDriver the_mouse;
 
 // Loads (true) or unloads the driver; either way it starts reset.
 void mouse_driver_set(bool loaded);

@@ -1,10 +1,12 @@
 // The display adapter as the programs see it: the text page in page memory,
 // the video BIOS services the screen layer asks for, and the BIOS data area
 // words about the screen.  The cell of screen (column, row) lives at
-// page_memory[row * page_columns + column]: character (code page 437) in the
-// low byte, attribute in the high byte.  The adapter is a VGA-class one in
-// colour text mode 3, or in monochrome mode 7 when NO_COLOR is set.
+// the_video.page[row * the_video.page_columns + column]: character (code page
+// 437) in the low byte, attribute in the high byte.  The adapter is a
+// VGA-class one in colour text mode 3, or in monochrome mode 7 when
+// NO_COLOR is set.
 #pragma once
+#include <bitset>
 #include <cstdint>
 
 // The largest page the window layer accepts, and the page the host shows.
@@ -13,25 +15,36 @@ constexpr int kPageMaxRows = 50;
 constexpr int kPageColumns = 80;
 constexpr int kPageRows = 25;
 
-// Video memory of the displayed page.
-extern uint16_t page_memory[kPageMaxColumns * kPageMaxRows];
-// The BIOS video mode: 3 (colour) or 7 (monochrome).
-extern int16_t video_mode;
-// Columns of the page (the BIOS data area word at 0040:004A).
-extern int16_t page_columns;
-// Rows of the page.
-extern int16_t page_rows;
-// Bytes of one page (the regen length at 0040:004C).
-extern uint16_t page_regen_length;
-// Offset of the active page in video memory (0040:004E); always page 0.
-extern uint16_t page_start_offset;
-// True while attribute bit 7 blinks; false while it brightens the background.
-extern bool video_blink;
-// The hardware cursor: type (start line x 256 + end line; bit 13 set hides
-// it) and position on the page.
-extern uint16_t cursor_type;
-extern int16_t cursor_column;
-extern int16_t cursor_row;
+// The display adapter's state: video memory, the BIOS data area words about
+// the screen, and what the adapter keeps of its own.  One instance,
+// the_video; video_reset powers it up afresh.
+struct VideoAdapter {
+  // Video memory of the displayed page.
+  uint16_t page[kPageMaxColumns * kPageMaxRows] = {};
+  // The BIOS video mode: 3 (colour) or 7 (monochrome).
+  int16_t mode = 3;
+  // Columns of the page (the BIOS data area word at 0040:004A).
+  int16_t page_columns = kPageColumns;
+  // Rows of the page.
+  int16_t page_rows = kPageRows;
+  // Bytes of one page (the regen length at 0040:004C).
+  uint16_t regen_length = 0x1000;
+  // Offset of the active page in video memory (0040:004E); always page 0.
+  uint16_t start_offset = 0;
+  // True while attribute bit 7 blinks; false while it brightens the background.
+  bool blink = true;
+  // The hardware cursor: type (start line x 256 + end line; bit 13 set hides
+  // it) and position on the page.
+  uint16_t cursor_type = 0x0607;
+  int16_t cursor_column = 0;
+  int16_t cursor_row = 0;
+  // The display attached is a monochrome one.
+  bool monochrome = false;
+  // The attributes marked to stand out (video_set_standout).
+  std::bitset<256> standouts;
+  bool operator==(const VideoAdapter &) const = default;
+};
+extern VideoAdapter the_video;
 
 // Powers the adapter up: mode 3, or mode 7 when monochrome; page cleared to
 // grey-on-black spaces, blinking on, cursor at (0,0) in its usual shape.

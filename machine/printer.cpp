@@ -36,8 +36,13 @@ constexpr int kEndWaitMs = 1000;
 // The job's exit status when the printer did not take it.
 constexpr int kNotPrinted = 1;
 
-// The process group of the job running, 0 when none.
-volatile pid_t running_job = 0;
+// The print job running: its process group, 0 when none, which the
+// program's end kills (registered once).
+struct PrintJob {
+  volatile pid_t group;
+  bool ends_at_exit;
+};
+constinit PrintJob print_job{0, false};
 
 bool on_path(const char *program) {
   const char *path = getenv("PATH");
@@ -161,7 +166,7 @@ int end_job(pid_t job, bool ask_first) {
 
 // At the program's end a job still running ends with it.
 void end_running_job() {
-  pid_t job = running_job;
+  pid_t job = print_job.group;
   if (job > 0) kill(-job, SIGKILL);
 }
 
@@ -186,9 +191,8 @@ FILE *printer_open_path(const std::string &path) {
 std::string printer_job_name() { return "print.tmp." + std::to_string(getpid()); }
 
 PrintOutcome printer_send(int fd) {
-  static bool end_at_exit = false;
-  if (!end_at_exit) {
-    end_at_exit = true;
+  if (!print_job.ends_at_exit) {
+    print_job.ends_at_exit = true;
     atexit(end_running_job);
   }
   int done[2];
@@ -204,7 +208,7 @@ PrintOutcome printer_send(int fd) {
     return PrintOutcome::no_printer;
   }
   setpgid(job, job);
-  running_job = job;
+  print_job.group = job;
   bool cancel = false;
   if (headless_running())
     cancel = cancelled_by_script(done[0]);
@@ -214,7 +218,7 @@ PrintOutcome printer_send(int fd) {
     wait_for_end(done[0]);
   close(done[0]);
   int status = end_job(job, cancel);
-  running_job = 0;
+  print_job.group = 0;
   if (cancel) return PrintOutcome::cancelled;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PrintOutcome::printed
                                                        : PrintOutcome::no_printer;

@@ -6,13 +6,21 @@
 
 #include <signal.h>
 
+#include <cstddef>
 
 #include "machine/command.h"
 
 namespace {
 
-void (*handlers[NSIG])(int) = {};
-void (*float_handler)(int, int) = nullptr;
+// The program's handlers by host signal, its floating-point handler, and
+// the stack of their own they run on (set up once).
+struct Catching {
+  void (*handlers[NSIG])(int);
+  void (*float_handler)(int, int);
+  bool stack_set;
+  alignas(std::max_align_t) char stack[64 * 1024];  // aligned as a stack must be
+};
+constinit Catching catching{};
 
 // The signals whose default action ends the process (the real-time ones
 // apart); stopping signals and those ignored by default are not here.
@@ -47,30 +55,29 @@ int fpe_cause(const siginfo_t *info) {
 
 void on_signal(int sig) {
   command_end_running(sig);
-  if (handlers[sig]) handlers[sig](sig);
+  if (catching.handlers[sig]) catching.handlers[sig](sig);
 }
 
 void on_float(int sig, siginfo_t *info, void *) {
   command_end_running(sig);
-  if (float_handler) float_handler(sig, fpe_cause(info));
+  if (catching.float_handler) catching.float_handler(sig, fpe_cause(info));
 }
 
 // A stack of its own for the handlers, so that a stack overflow is caught.
 void ensure_alternate_stack() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static char stack[64 * 1024];
+  if (catching.stack_set) return;
+  catching.stack_set = true;
   stack_t ss{};
-  ss.ss_sp = stack;
-  ss.ss_size = sizeof stack;
+  ss.ss_sp = catching.stack;
+  ss.ss_size = sizeof catching.stack;
   sigaltstack(&ss, nullptr);
 }
 
 // True when the program has a handler of its own for the signal, or has
 // it ignored.
 bool handled_here(int host_signal) {
-  if (handlers[host_signal] || (host_signal == SIGFPE && float_handler)) return true;
+  if (catching.handlers[host_signal] || (host_signal == SIGFPE && catching.float_handler))
+    return true;
   struct sigaction current {};
   return sigaction(host_signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
          current.sa_handler == SIG_IGN;
@@ -81,7 +88,7 @@ bool handled_here(int host_signal) {
 void catch_signal(int host_signal, void (*handler)(int)) {
   if (host_signal <= 0 || host_signal >= NSIG) return;
   ensure_alternate_stack();
-  handlers[host_signal] = handler;
+  catching.handlers[host_signal] = handler;
   struct sigaction sa{};
   sa.sa_handler = on_signal;
   sa.sa_flags = SA_ONSTACK | SA_NODEFER;
@@ -91,7 +98,7 @@ void catch_signal(int host_signal, void (*handler)(int)) {
 
 void catch_float_signal(void (*handler)(int, int)) {
   ensure_alternate_stack();
-  float_handler = handler;
+  catching.float_handler = handler;
   struct sigaction sa{};
   sa.sa_sigaction = on_float;
   sa.sa_flags = SA_ONSTACK | SA_SIGINFO | SA_NODEFER;

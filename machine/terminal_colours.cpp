@@ -18,8 +18,8 @@ int ansi_colour(int pc) {
 
 // The value of an entry of the 256-colour palette: 16-231 the 6 x 6 x 6
 // cube, 232-255 the grey ramp.
-uint32_t palette_rgb(int entry) {
-  static const int kLevels[6] = {0, 95, 135, 175, 215, 255};
+constexpr uint32_t palette_rgb(int entry) {
+  constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
   if (entry >= 232) {
     uint32_t grey = static_cast<uint32_t>(8 + 10 * (entry - 232));
     return grey << 16 | grey << 8 | grey;
@@ -29,7 +29,7 @@ uint32_t palette_rgb(int entry) {
                                kLevels[cube % 6]);
 }
 
-int squared_distance(uint32_t a, uint32_t b) {
+constexpr int squared_distance(uint32_t a, uint32_t b) {
   int distance = 0;
   for (int shift : {16, 8, 0}) {
     int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
@@ -66,7 +66,7 @@ CellLook monochrome_look(uint8_t attribute, bool blinking, bool standout) {
 uint32_t pc_colour_rgb(int colour) { return kPcRgb[colour & 15]; }
 
 int pc_colour_256(int colour) {
-  static const std::array<int, 16> nearest = [] {
+  static constexpr std::array<int, 16> kNearest = [] {
     std::array<int, 16> entries{};
     for (int pc = 0; pc < 16; ++pc) {
       int best = 16;
@@ -78,7 +78,7 @@ int pc_colour_256(int colour) {
     }
     return entries;
   }();
-  return nearest[colour & 15];
+  return kNearest[colour & 15];
 }
 
 CellLook cell_look(uint8_t attribute, ColourDepth depth, bool blinking, bool standout) {

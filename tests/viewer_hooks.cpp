@@ -10,7 +10,7 @@ namespace {
 
 [[maybe_unused]] const bool hooks_installed = [] {
   install_hooks();
-  machine_input_ended = nullptr;
+  machine_hooks.input_ended = nullptr;
   return true;
 }();
 

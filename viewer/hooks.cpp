@@ -19,7 +19,7 @@
 #include "window/screen.h"
 
 void install_hooks() {
-  machine_input_ended = ORVcleanup;
+  machine_hooks.input_ended = ORVcleanup;
   adapter_detected = set_colour_names;
   orderly_termination = ORVcleanup;
   show_card = orvht;

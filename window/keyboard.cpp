@@ -30,19 +30,19 @@ int flush_keys() {
 int stuff_key(int where, int character, int scan) {
   uint16_t word = static_cast<uint16_t>((scan & 0xFF) << 8 | (character & 0xFF));
   if (where == 0) {
-    uint16_t head = static_cast<uint16_t>(key_buffer_head - 2);
+    uint16_t head = static_cast<uint16_t>(the_keyboard.head - 2);
     if (head < kKeyBufferStart) head = kKeyBufferLast;
-    if (head == key_buffer_tail) return 1;
+    if (head == the_keyboard.tail) return 1;
     key_buffer_store(head, word);
-    key_buffer_head = head;
+    the_keyboard.head = head;
     return 0;
   }
   if (where == 1) {
-    uint16_t tail = static_cast<uint16_t>(key_buffer_tail + 2);
+    uint16_t tail = static_cast<uint16_t>(the_keyboard.tail + 2);
     if (tail >= kKeyBufferEnd) tail = kKeyBufferStart;
-    if (tail == key_buffer_head) return 1;
-    key_buffer_store(key_buffer_tail, word);
-    key_buffer_tail = tail;
+    if (tail == the_keyboard.head) return 1;
+    key_buffer_store(the_keyboard.tail, word);
+    the_keyboard.tail = tail;
     return 0;
   }
   return 2;

@@ -35,7 +35,7 @@ void dispatch(MouseRegisters *registers) {
 
 int check_mouse() {
   if (mouse_state != -1) return mouse_state;
-  if (!mouse_driver_loaded) {
+  if (!the_mouse.loaded) {
     mouse_state = -2;
     return mouse_state;
   }

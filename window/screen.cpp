@@ -13,7 +13,7 @@ ScreenState screen_state = {
     .ps2_active = true, .ega_active = false, .cga_active = false, .hercules_active = false,
     .mda_active = false, .ega_class_bios = true, .mono = false, .mode = 3,
     .columns = kPageColumns, .rows = kPageRows, .page_size = 0x1000, .video_segment = 0xB800,
-    .displayed_page = page_memory, .working_page = page_memory, .retrace_sync = false,
+    .displayed_page = the_video.page, .working_page = the_video.page, .retrace_sync = false,
     .blink = true, .cursor_shape = 0x0607, .remembered_shape = 0, .startup_cursor_end = 7,
     .startup_cursor_start = 6};
 
@@ -48,15 +48,15 @@ int init_screen() {
   video_get_mode(&columns);
   s.columns = static_cast<int16_t>(columns);
   bool fixed_page = s.cga_active || s.hercules_active || s.mda_active;
-  s.page_size = fixed_page ? 4096 : page_regen_length;
+  s.page_size = fixed_page ? 4096 : the_video.regen_length;
   s.rows = static_cast<int16_t>(s.page_size / (2 * s.columns));
-  s.displayed_page = page_memory;
-  s.working_page = page_memory + page_start_offset / 2;
+  s.displayed_page = the_video.page;
+  s.working_page = the_video.page + the_video.start_offset / 2;
   s.blink = true;
-  s.cursor_shape = cursor_type;
+  s.cursor_shape = the_video.cursor_type;
   s.mono = s.mode == 7 || s.mode == 15;
-  s.startup_cursor_end = static_cast<uint8_t>(cursor_type & 0xFF);
-  s.startup_cursor_start = static_cast<uint8_t>(cursor_type >> 8 & 0x1F);
+  s.startup_cursor_end = static_cast<uint8_t>(the_video.cursor_type & 0xFF);
+  s.startup_cursor_start = static_cast<uint8_t>(the_video.cursor_type >> 8 & 0x1F);
   if (adapter_detected) adapter_detected();
   return s.mode;
 }
@@ -81,15 +81,15 @@ int set_video_mode(int mode) {
     s.video_segment = 0xA000;
     s.mono = false;
   }
-  s.displayed_page = page_memory;
-  s.working_page = page_memory;
+  s.displayed_page = the_video.page;
+  s.working_page = the_video.page;
   return now;
 }
 
 void clear_screen(int foreground, int background) {
   uint16_t cell = static_cast<uint16_t>(((foreground + 16 * background) & 0xFF) << 8 | ' ');
   int cells = screen_state.rows * screen_state.columns;
-  int room = kPageMaxColumns * kPageMaxRows - static_cast<int>(screen_state.working_page - page_memory);
+  int room = kPageMaxColumns * kPageMaxRows - static_cast<int>(screen_state.working_page - the_video.page);
   if (cells > room) cells = room;
   for (int i = 0; i < cells; ++i) screen_state.working_page[i] = cell;
 }
@@ -107,7 +107,7 @@ int show_cursor(int show) {
   ScreenState &s = screen_state;
   if (show == 0) {
     if (s.cursor_shape == 0) return -1;
-    s.remembered_shape = cursor_type;
+    s.remembered_shape = the_video.cursor_type;
     set_cursor_shape(0, 0);
     return 0;
   }

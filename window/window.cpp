@@ -381,7 +381,7 @@ int save_screen(int width, int height) {
   int handle = create_window(&w, width, height);
   if (handle <= 0) return handle;
   long cells = static_cast<long>(width) * height;
-  long page = kPageMaxColumns * kPageMaxRows - (screen_state.displayed_page - page_memory);
+  long page = kPageMaxColumns * kPageMaxRows - (screen_state.displayed_page - the_video.page);
   memcpy(w->cells, screen_state.displayed_page,
          static_cast<size_t>(cells < page ? cells : page) * 2);
   display_window(w, 0, 0, kBackgroundLevel);

@@ -25,7 +25,7 @@ void draw_full_page(int round) {
     for (int col = 0; col < kPageColumns; ++col) {
       uint16_t attribute = row == 0 || row == kPageRows - 1 ? 0x1F : (col < 2 ? 0x4E : 0x70);
       uint16_t character = static_cast<uint16_t>('A' + (row + col + round) % 26);
-      page_memory[row * page_columns + col] = static_cast<uint16_t>(attribute << 8 | character);
+      the_video.page[row * the_video.page_columns + col] = static_cast<uint16_t>(attribute << 8 | character);
     }
 }
 
@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
     if (full)
       draw_full_page(i);
     else
-      page_memory[12 * page_columns + 40] = static_cast<uint16_t>(0x7000 | ('a' + i % 26));
+      the_video.page[12 * the_video.page_columns + 40] = static_cast<uint16_t>(0x7000 | ('a' + i % 26));
     terminal_present();
   }
   unsigned long sent = terminal_bytes_written() - start;

@@ -158,8 +158,8 @@ void next_page(std::mt19937 &rng, uint16_t *cells, int number) {
   face_open();
   video_set_blink(false);
   std::mt19937 rng(12);
-  next_page(rng, page_memory, 0);
-  for (int number = 1; read_key(nullptr) != 0x04; ++number) next_page(rng, page_memory, number);
+  next_page(rng, the_video.page, 0);
+  for (int number = 1; read_key(nullptr) != 0x04; ++number) next_page(rng, the_video.page, number);
   face_close();
   exit(0);
 }

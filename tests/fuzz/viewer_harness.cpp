@@ -151,7 +151,7 @@ void viewer_harness_start() {
   setenv("QXPRINTER", (fuzz_work_directory() + "/printer.out").c_str(), 1);
   install_hooks();
   orderly_termination = program_ended;
-  machine_input_ended = input_ended;
+  machine_hooks.input_ended = input_ended;
   start_keys("");
   set_default_colors();
   set_up_screen();

@@ -120,7 +120,7 @@ class EngineTest : public ::testing::Test {
       }
       set_default_colors();
       set_up_screen();
-      machine_input_ended = engine_test::input_ended;
+      machine_hooks.input_ended = engine_test::input_ended;
       engine_test::scenario_result = scenario();
       engine_test::write_snapshot("returned");
     }

@@ -17,13 +17,14 @@
 #include "machine/keyboard_buffer.h"
 #include "machine/mouse.h"
 #include "machine/page.h"
+#include "machine/speaker.h"
 
 namespace {
 
 class Headless : public ::testing::Test {
  protected:
   void TearDown() override {
-    machine_input_ended = nullptr;
+    machine_hooks.input_ended = nullptr;
     headless_stop();
   }
   void start(const char *keys, const char *screen = nullptr) {
@@ -33,7 +34,7 @@ class Headless : public ::testing::Test {
   // The next key as (character, scan, shift).
   static std::tuple<int, int, int> next() {
     uint16_t word = bios_read_key();
-    return {word & 0xFF, word >> 8, keyboard_shift_flags};
+    return {word & 0xFF, word >> 8, the_keyboard.shift_flags};
   }
 };
 
@@ -82,8 +83,8 @@ TEST_F(Headless, HomeEndAndTheWheelHaveNamesToo) {
     while (headless_keys_left() > 0) face_wait_for_input();
     EXPECT_EQ(next(), std::make_tuple(0, c.scan, 0));
     if (c.x >= 0) {
-      EXPECT_EQ(mouse_x, c.x);
-      EXPECT_EQ(mouse_y, c.y);
+      EXPECT_EQ(the_mouse.x, c.x);
+      EXPECT_EQ(the_mouse.y, c.y);
     }
   }
 }
@@ -119,9 +120,9 @@ TEST_F(Headless, AClickIsALeftPressOnThatCell) {
 TEST_F(Headless, TheScreenFileHoldsTextRowsAnEmptyLineAndAttributeRows) {
   std::string file = testing::TempDir() + "qx_screen_" + std::to_string(getpid()) + ".txt";
   start("Enter", file.c_str());
-  page_memory[0] = 0x1F00 | 0xC9;              // a double frame corner, white on blue
-  page_memory[1] = 0x1F00 | 'Q';
-  page_memory[24 * 80 + 79] = 0x7000 | 'z';
+  the_video.page[0] = 0x1F00 | 0xC9;              // a double frame corner, white on blue
+  the_video.page[1] = 0x1F00 | 'Q';
+  the_video.page[24 * 80 + 79] = 0x7000 | 'z';
   next();
   std::ifstream in(file);
   std::stringstream all;
@@ -160,7 +161,7 @@ TEST_F(Headless, AScreenFileThatStopsBeingWritableEndsTheRunWithItsName) {
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::string file = dir + "/screen.txt";
   start("a b", file.c_str());
-  machine_input_ended = end_by_throwing;
+  machine_hooks.input_ended = end_by_throwing;
   EXPECT_EQ(std::get<0>(next()), 'a');
   remove(file.c_str());
   rmdir(dir.c_str());
@@ -175,7 +176,7 @@ TEST_F(Headless, AScreenFileThatStopsBeingWritableEndsTheRunWithItsName) {
 
 TEST_F(Headless, WhenTheKeysRunOutInputEndsWithItsReasonThenEnterOnceThenTheEnd) {
   start("a");
-  machine_input_ended = end_by_throwing;
+  machine_hooks.input_ended = end_by_throwing;
   EXPECT_EQ(std::get<0>(next()), 'a');
   try {
     next();
@@ -277,6 +278,50 @@ TEST(CodePage437, ATextReadFromUTF8IsUTF8AgainAndItsAsciiStays) {
   EXPECT_EQ(cp437_text_to_utf8(read.c_str()), written);
 }
 
+// Stopping the face puts every device back as at power-up, whatever the run
+// left in it: the page and the adapter's settings, keys not read, the
+// driver's cursor, pointer and event entry, the speaker's divisor and count.
+TEST_F(Headless, StoppingPutsEveryDeviceBackAsAtPowerUp) {
+  headless_stop();
+  const VideoAdapter video = the_video;
+  const KeyboardBuffer keyboard = the_keyboard;
+  const MouseDriver mouse = the_mouse;
+  const Speaker speaker = the_speaker;
+  start("S-Up Click:3,4 x y");
+  video_set_mode(2);
+  the_video.page[81] = 0x4E41;
+  video_set_blink(false);
+  video_set_standout(0x4E, true);
+  video_set_cursor_type(0x2000);
+  video_set_cursor_position(5, 6);
+  next();  // S-Up: the shift flags are those it was typed with
+  MouseCall call{};
+  call.ax = 0x0C;
+  call.cx = kMouseLeftPressed;
+  call.entry = [](MouseRegisters *) {};
+  mouse_interrupt(&call);
+  call.ax = 0x01;
+  mouse_interrupt(&call);
+  uint16_t word;
+  EXPECT_FALSE(bios_key_waiting(&word));  // the click is served by the next wait
+  face_wait_for_input();
+  face_wait_for_input();                  // x: in the buffer, not read
+  for (auto [port, value] : {std::pair{0x43, 0xB6}, {0x42, 0x5B}, {0x42, 0x0A}, {0x61, 0x03}})
+    speaker_port_out(static_cast<uint16_t>(port), static_cast<uint8_t>(value));
+  // Every device holds something of the run.
+  ASSERT_FALSE(the_video == video);
+  ASSERT_FALSE(the_keyboard == keyboard);
+  ASSERT_FALSE(the_mouse == mouse);
+  ASSERT_FALSE(the_speaker == speaker);
+  headless_stop();
+  EXPECT_FALSE(headless_running());
+  EXPECT_EQ(headless_keys_left(), 0);
+  EXPECT_TRUE(the_video == video);
+  EXPECT_TRUE(the_keyboard == keyboard);
+  EXPECT_TRUE(the_mouse == mouse);
+  EXPECT_TRUE(the_speaker == speaker);
+}
+
 }  // namespace
 
 namespace {
@@ -289,13 +334,13 @@ TEST(FaceOpen, QxHeadlessChoosesTheHeadlessFaceWithTheKeysAndTheScreenFile) {
   EXPECT_TRUE(face_is_open());
   EXPECT_TRUE(headless_running());
   EXPECT_EQ(bios_read_key(), 0x3C00);
-  EXPECT_EQ(video_mode, 3);
+  EXPECT_EQ(the_video.mode, 3);
   face_close();  // leaves the headless face running: there is no terminal to give back
   headless_stop();
   EXPECT_FALSE(face_is_open());
   setenv("NO_COLOR", "1", 1);
   face_open();
-  EXPECT_EQ(video_mode, 7);  // the monochrome adapter
+  EXPECT_EQ(the_video.mode, 7);  // the monochrome adapter
   headless_stop();
   unsetenv("NO_COLOR");
   unsetenv("QX_HEADLESS");

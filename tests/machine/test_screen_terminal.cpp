@@ -114,11 +114,11 @@ class TerminalOnPty : public ::testing::Test {
     std::string why;
     if (!terminal_open(dup(slave_), term, nullptr, false, false, &why)) return why;
     video_set_cursor_type(0x2100);  // hidden, so that only the cells move it
-    for (int i = 0; i < 80 * 25; ++i) page_memory[i] = 0x1F20;
-    for (const Change &c : before) page_memory[c.row * 80 + c.col] = c.cell;
+    for (int i = 0; i < 80 * 25; ++i) the_video.page[i] = 0x1F20;
+    for (const Change &c : before) the_video.page[c.row * 80 + c.col] = c.cell;
     terminal_present();
     sent();
-    for (const Change &c : changes) page_memory[c.row * 80 + c.col] = c.cell;
+    for (const Change &c : changes) the_video.page[c.row * 80 + c.col] = c.cell;
     terminal_present();
     std::string out = sent();
     terminal_close();
@@ -172,7 +172,7 @@ TEST_F(TerminalOnPty, TakingGivesRawModeAlternateScreenAndMouseAndClosingPutsAll
   termios raw{};
   tcgetattr(watch_, &raw);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);  // Ctrl-C arrives as a key
-  EXPECT_TRUE(mouse_driver_loaded);
+  EXPECT_TRUE(the_mouse.loaded);
   terminal_close();
   terminal_close();  // a second time does nothing
   std::string back = sent();
@@ -194,7 +194,7 @@ TEST_F(TerminalOnPty, AOneCellChangeSendsAFewBytesAndNoChangeSendsNothing) {
   terminal_present();
   std::string full = sent();
   EXPECT_EQ(cells_drawn(full), 80 * 25) << testing::PrintToString(full);
-  page_memory[3 * 80 + 10] = 0x4E00 | 0xC9;  // yellow on red, a double corner
+  the_video.page[3 * 80 + 10] = 0x4E00 | 0xC9;  // yellow on red, a double corner
   unsigned long before = terminal_bytes_written();
   terminal_present();
   std::string one = sent();
@@ -353,7 +353,7 @@ TEST_F(TerminalOnPty, BrightBackgroundsShowWithBlinkingOffAndBlinkWithItOn) {
   take();
   terminal_present();
   sent();
-  page_memory[0] = 0x9E00 | 'x';  // yellow on light blue, or blinking on blue
+  the_video.page[0] = 0x9E00 | 'x';  // yellow on light blue, or blinking on blue
   terminal_present();
   std::string blinking = sent();
   EXPECT_NE(blinking.find(";48;5;19m"), std::string::npos) << testing::PrintToString(blinking);
@@ -368,9 +368,9 @@ TEST_F(TerminalOnPty, BrightBackgroundsShowWithBlinkingOffAndBlinkWithItOn) {
 
 TEST_F(TerminalOnPty, TheMonochromeDisplayShowsReverseAndUnderlineNeverColours) {
   take(true);
-  EXPECT_EQ(video_mode, 7);
-  page_memory[0] = 0x7000 | 'r';
-  page_memory[1] = 0x0100 | 'u';
+  EXPECT_EQ(the_video.mode, 7);
+  the_video.page[0] = 0x7000 | 'r';
+  the_video.page[1] = 0x0100 | 'u';
   terminal_present();
   std::string out = sent();
   EXPECT_NE(out.find("\x1b[7mr"), std::string::npos) << testing::PrintToString(out);
@@ -416,8 +416,8 @@ TEST_F(TerminalOnPty, EightColourDescriptionsGetBrightCodesWhereTheTerminalDraws
     video_set_blink(false);
     terminal_present();
     sent();
-    page_memory[0] = 0x9E00 | 'x';
-    page_memory[1] = 0x1700 | 'y';  // light grey on blue: no bright code
+    the_video.page[0] = 0x9E00 | 'x';
+    the_video.page[1] = 0x1700 | 'y';  // light grey on blue: no bright code
     terminal_present();
     std::string out = sent();
     EXPECT_NE(out.find(c.foreground), std::string::npos) << testing::PrintToString(out);
@@ -454,7 +454,7 @@ TEST_F(TerminalOnPty, ThePcsOwnColoursGoWhereTheTerminalTakesThemWhateverItsThem
     video_set_blink(false);
     terminal_present();
     sent();
-    page_memory[0] = 0x6F00 | 'x';
+    the_video.page[0] = 0x6F00 | 'x';
     terminal_present();
     std::string out = sent();
     if (c.foreground) {
@@ -496,7 +496,7 @@ TEST_F(TerminalOnPty, TheMonochromeDisplayDecodesAttributesAsTheAdapterDoes) {
   Rendition shown;
   follow_sgr(sent(), &shown);
   for (const Case &c : cases) {
-    page_memory[0] = static_cast<uint16_t>(c.attribute << 8 | 'x');
+    the_video.page[0] = static_cast<uint16_t>(c.attribute << 8 | 'x');
     terminal_present();
     std::string out = sent();
     SCOPED_TRACE(testing::PrintToString(out));
@@ -516,7 +516,7 @@ TEST_F(TerminalOnPty, WithoutColoursACellMarkedToStandOutShowsInBoldReverse) {
   terminal_present();
   Rendition shown;
   follow_sgr(sent(), &shown);
-  page_memory[0] = 0x2400 | 'c';  // the current button: red on green
+  the_video.page[0] = 0x2400 | 'c';  // the current button: red on green
   terminal_present();
   follow_sgr(sent(), &shown);
   EXPECT_EQ(modes_of(shown), "");
@@ -544,8 +544,8 @@ TEST_F(TerminalOnPty, ATerminalWithoutColoursShowsThePageAsTheMonochromeDisplayD
   ASSERT_TRUE(terminal_open(slave_, "vt100", nullptr, false, false, &why)) << why;
   terminal_present();
   sent();
-  page_memory[0] = 0x2400 | 'c';  // the current button: red on green
-  page_memory[1] = 0x7000 | 'o';  // another button: black on light grey
+  the_video.page[0] = 0x2400 | 'c';  // the current button: red on green
+  the_video.page[1] = 0x7000 | 'o';  // another button: black on light grey
   terminal_present();
   std::string out = sent();
   EXPECT_EQ(out.find("\x1b[7mc"), std::string::npos) << testing::PrintToString(out);
@@ -568,7 +568,7 @@ void install_press_handler() {
 // The page's title row as written into an 80-column page.
 void write_title_row(const std::string &text) {
   for (int col = 0; col < 80; ++col)
-    page_memory[col] = static_cast<uint16_t>(
+    the_video.page[col] = static_cast<uint16_t>(
         0x2000 | (col < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col]) : ' '));
 }
 
@@ -591,7 +591,7 @@ TEST_F(TerminalOnPty, OneRowShortTheTitleRowIsTheWindowTitle) {
     resize(80, 24);
     std::string why;
     ASSERT_TRUE(terminal_open(dup(slave_), c.term, nullptr, false, false, &why)) << why;
-    for (int i = 0; i < 80 * 25; ++i) page_memory[i] = 0x1F20;
+    for (int i = 0; i < 80 * 25; ++i) the_video.page[i] = 0x1F20;
     // The smiley is code page 437's 01h: a symbol, not a control character.
     write_title_row("Title \x01");
     terminal_present();
@@ -599,14 +599,14 @@ TEST_F(TerminalOnPty, OneRowShortTheTitleRowIsTheWindowTitle) {
     EXPECT_NE(out.find(c.title), std::string::npos) << testing::PrintToString(out);
     EXPECT_EQ(out.find("needs 80 x 25"), std::string::npos);
     // Page row 1 is the terminal's first, row 24 its last.
-    page_memory[1 * 80 + 3] = 0x1F00 | 'a';
-    page_memory[24 * 80 + 5] = 0x1F00 | 'z';
+    the_video.page[1 * 80 + 3] = 0x1F00 | 'a';
+    the_video.page[24 * 80 + 5] = 0x1F00 | 'z';
     terminal_present();
     out = sent();
     EXPECT_NE(out.find("\x1b[1;4Ha"), std::string::npos) << testing::PrintToString(out);
     EXPECT_NE(out.find("\x1b[24;6Hz"), std::string::npos) << testing::PrintToString(out);
     // The title is sent again only when the row changes.
-    page_memory[2 * 80] = 0x1F00 | 'b';
+    the_video.page[2 * 80] = 0x1F00 | 'b';
     terminal_present();
     EXPECT_EQ(sent().find("Title"), std::string::npos);
     write_title_row("Other");
@@ -658,7 +658,7 @@ TEST_F(TerminalOnPty, NoCharacterOfTheTitleRowReachesTheWindowTitleAsAControlOne
   // Every code page 437 character, the controls' symbols among them.
   for (int round = 0; round < 4; ++round) {
     for (int col = 0; col < 80; ++col)
-      page_memory[col] = static_cast<uint16_t>(0x2000 | ((round * 64 + col) & 0xFF));
+      the_video.page[col] = static_cast<uint16_t>(0x2000 | ((round * 64 + col) & 0xFF));
     terminal_present();
     std::string out = sent();
     size_t start = out.find("\x1b]0;");
@@ -669,6 +669,40 @@ TEST_F(TerminalOnPty, NoCharacterOfTheTitleRowReachesTheWindowTitleAsAControlOne
     for (unsigned char b : title) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << round << " " << int(b);
     EXPECT_EQ(title.find("\xc2\x9b"), std::string::npos);  // nor a C1 control in UTF-8
   }
+}
+
+// Each take starts afresh: a session sends the same bytes after another
+// session, whatever that one drew (its colours, a window title, a cursor
+// shape, marks), as it does on a terminal taken for the first time.
+TEST_F(TerminalOnPty, EachTakeStartsAfresh) {
+  struct Session {
+    bool monochrome;
+    int rows;
+    uint16_t cell;      // every cell of the page
+    uint16_t cursor;    // the cursor's type
+    bool mark;          // the cells' attribute marked to stand out
+  };
+  auto run = [&](const Session &s) {
+    resize(80, s.rows);
+    std::string why;
+    EXPECT_TRUE(terminal_open(dup(slave_), "xterm-256color", nullptr, s.monochrome, false, &why))
+        << why;
+    for (int i = 0; i < 80 * 25; ++i) the_video.page[i] = s.cell;
+    write_title_row("Title");
+    video_set_standout(static_cast<uint8_t>(s.cell >> 8), s.mark);
+    video_set_cursor_type(s.cursor);
+    video_set_cursor_position(7, 5);
+    terminal_present();
+    terminal_close();
+    return sent();
+  };
+  const Session plain{true, 25, 0x0741, 0x0607, false};
+  const Session other{true, 24, 0x7042, 0x000D, true};
+  std::string first = run(plain);
+  run(other);
+  EXPECT_EQ(run(plain), first);
+  run(Session{false, 25, 0x1F43, 0x0607, false});
+  EXPECT_EQ(run(plain), first);
 }
 
 TEST_F(TerminalOnPty, OneRowShortAClickFallsOnThePageRowBelowIt) {
@@ -708,9 +742,9 @@ TEST_F(TerminalOnPty, ASmallerTerminalSaysWhatIsNeededAndAResizeRepaints) {
   const char *notice_row = "\xe2\x98\xba", *right = "\xe2\x98\xbb", *last_row = "\xe2\x99\xa5";
   resize(60, 20);
   take();
-  page_memory[19 * 80 + 10] = 0x0701;
-  page_memory[5 * 80 + 60] = 0x0702;
-  page_memory[24 * 80] = 0x0703;
+  the_video.page[19 * 80 + 10] = 0x0701;
+  the_video.page[5 * 80 + 60] = 0x0702;
+  the_video.page[24 * 80] = 0x0703;
   terminal_present();
   std::string small = sent();
   EXPECT_NE(small.find("needs 80 x 25 cells; this terminal has 60 x 20"), std::string::npos);
@@ -784,7 +818,7 @@ TEST_F(TerminalHandedOver, WithoutTheMouseNoReportingIsAskedForAndNoDriverIsLoad
   std::string why;
   ASSERT_TRUE(terminal_open(slave_, kTerm, nullptr, false, true, &why));
   EXPECT_EQ(sent().find("\x1b[?1000h"), std::string::npos);
-  EXPECT_FALSE(mouse_driver_loaded);
+  EXPECT_FALSE(the_mouse.loaded);
 }
 
 }  // namespace

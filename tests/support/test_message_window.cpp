@@ -72,11 +72,11 @@ class MessageWindow : public SupportTest {
   static std::string now(int column, int row, int n) {
     std::string s;
     for (int i = 0; i < n; ++i)
-      s += static_cast<char>(page_memory[row * page_columns + column + i] & 0xFF);
+      s += static_cast<char>(the_video.page[row * the_video.page_columns + column + i] & 0xFF);
     return s;
   }
   static int now_attribute(int column, int row) {
-    return page_memory[row * page_columns + column] >> 8;
+    return the_video.page[row * the_video.page_columns + column] >> 8;
   }
 
   ColourPair status_colours, title_colours;

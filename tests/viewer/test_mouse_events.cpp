@@ -64,9 +64,9 @@ TEST_F(MouseEvents, EventWhileBusyIsDroppedAndClearsTheFlag) {
 }
 
 TEST_F(MouseEvents, MouseCursorPlacedTopRightAndShown) {
-  EXPECT_EQ(mouse_x, 640);
-  EXPECT_EQ(mouse_y, 0);
-  EXPECT_EQ(mouse_cursor_level, 0);
+  EXPECT_EQ(the_mouse.x, 640);
+  EXPECT_EQ(the_mouse.y, 0);
+  EXPECT_EQ(the_mouse.cursor_level, 0);
 }
 
 }  // namespace

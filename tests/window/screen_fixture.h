@@ -41,7 +41,7 @@ class ScreenTest : public ::testing::Test {
     headless_stop();
   }
 
-  static uint16_t cell(int column, int row) { return page_memory[row * page_columns + column]; }
+  static uint16_t cell(int column, int row) { return the_video.page[row * the_video.page_columns + column]; }
   static char character(int column, int row) { return static_cast<char>(cell(column, row) & 0xFF); }
   static int attribute(int column, int row) { return cell(column, row) >> 8; }
   // The characters of screen row `row` from `column` on, `n` of them.
@@ -51,7 +51,7 @@ class ScreenTest : public ::testing::Test {
     return s;
   }
   static std::vector<uint16_t> page() {
-    return std::vector<uint16_t>(page_memory, page_memory + page_columns * page_rows);
+    return std::vector<uint16_t>(the_video.page, the_video.page + the_video.page_columns * the_video.page_rows);
   }
   // A window of w x h filled with the character in the attribute.
   static Window *filled(int w, int h, int character, int foreground, int background) {

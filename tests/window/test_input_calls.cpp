@@ -47,9 +47,9 @@ TEST_F(InputCalls, StuffingAtTheFrontIsReadBeforeTheKeysWaiting) {
 }
 
 TEST_F(InputCalls, StuffingAtTheFrontWithTheHeadAt1EhWrapsTo3Ch) {
-  ASSERT_EQ(key_buffer_head, 0x1E);
+  ASSERT_EQ(the_keyboard.head, 0x1E);
   EXPECT_EQ(stuff_key(0, 0x0D, 0x1C), 0);
-  EXPECT_EQ(key_buffer_head, 0x3C);
+  EXPECT_EQ(the_keyboard.head, 0x3C);
   EXPECT_EQ(key_buffer_word(0x3C), 0x1C0D);
   EXPECT_EQ(stuff_key(1, 'x', 0x2D), 0);  // the back follows on from the tail
   EXPECT_EQ(next(), std::make_pair(0x0D, 0x1C));
@@ -58,12 +58,12 @@ TEST_F(InputCalls, StuffingAtTheFrontWithTheHeadAt1EhWrapsTo3Ch) {
 
 TEST_F(InputCalls, AFullBufferRefusesEitherEndAndABadPlaceChangesNothing) {
   for (int i = 0; i < 15; ++i) ASSERT_EQ(stuff_key(1, 'a' + i, 0x10), 0) << i;
-  uint16_t head = key_buffer_head, tail = key_buffer_tail;
+  uint16_t head = the_keyboard.head, tail = the_keyboard.tail;
   EXPECT_EQ(stuff_key(1, 'z', 0x2C), 1);
   EXPECT_EQ(stuff_key(0, 'z', 0x2C), 1);
   EXPECT_EQ(stuff_key(2, 'z', 0x2C), 2);
-  EXPECT_EQ(key_buffer_head, head);
-  EXPECT_EQ(key_buffer_tail, tail);
+  EXPECT_EQ(the_keyboard.head, head);
+  EXPECT_EQ(the_keyboard.tail, tail);
   EXPECT_EQ(flush_keys(), 15);
   EXPECT_EQ(stuff_key(-1, 'z', 0x2C), 2);
 }
@@ -121,13 +121,13 @@ TEST_F(InputCalls, InstallAndRemoveReturnTheirCodes) {
 
 TEST_F(InputCalls, CursorAndPlacementAreTheDriversAndAnythingElseIsRefused) {
   EXPECT_EQ(hide_mouse(0), 0);
-  EXPECT_EQ(mouse_cursor_level, 0);
+  EXPECT_EQ(the_mouse.cursor_level, 0);
   EXPECT_EQ(hide_mouse(1), 0);
-  EXPECT_EQ(mouse_cursor_level, -1);
+  EXPECT_EQ(the_mouse.cursor_level, -1);
   EXPECT_EQ(hide_mouse(2), 1);
   EXPECT_EQ(place_mouse(0, 640), 0);
-  EXPECT_EQ(mouse_x, 640);
-  EXPECT_EQ(mouse_y, 0);
+  EXPECT_EQ(the_mouse.x, 640);
+  EXPECT_EQ(the_mouse.y, 0);
 }
 
 TEST_F(InputCalls, WithoutADriverEveryMouseCallIsMinusTwo) {
@@ -144,9 +144,9 @@ TEST_F(InputCalls, WithoutADriverEveryMouseCallIsMinusTwo) {
 
 TEST_F(InputCalls, ATone450ProgramsTheDivisor2651AndRingsOnce) {
   sound_tone(450);
-  EXPECT_EQ(speaker_divisor, 2651);
+  EXPECT_EQ(the_speaker.divisor, 2651);
   EXPECT_EQ(speaker_port_in(0x61) & 0x03, 0x03);
-  EXPECT_EQ(speaker_tones, 1u);
+  EXPECT_EQ(the_speaker.tones, 1u);
   sound_tone(0);
   EXPECT_EQ(speaker_port_in(0x61) & 0x03, 0);
 }

@@ -31,11 +31,11 @@ TEST_F(ScreenState_, ColourTextModeReadsAsAVgaOf80By25AtB800) {
   EXPECT_TRUE(screen_state.ega_class_bios);
   EXPECT_EQ(screen_state.mode, 3);
   EXPECT_EQ(screen_state.columns, 80);
-  EXPECT_EQ(screen_state.rows, page_regen_length / 160);
+  EXPECT_EQ(screen_state.rows, the_video.regen_length / 160);
   EXPECT_EQ(screen_state.rows, 25);
   EXPECT_EQ(screen_state.video_segment, 0xB800);
   EXPECT_FALSE(screen_state.mono);
-  EXPECT_EQ(screen_state.displayed_page, page_memory);
+  EXPECT_EQ(screen_state.displayed_page, the_video.page);
 }
 
 TEST_F(ScreenState_, MonochromeDisplayIsMode7AtB000) {
@@ -49,18 +49,18 @@ TEST_F(ScreenState_, MonochromeDisplayIsMode7AtB000) {
 TEST_F(ScreenState_, ClearScreenWritesSpacesInTheAttributeIntoEveryCell) {
   start(false);
   clear_screen(15, 0);
-  for (int i = 0; i < 80 * 25; ++i) ASSERT_EQ(page_memory[i], 0x0F20) << i;
+  for (int i = 0; i < 80 * 25; ++i) ASSERT_EQ(the_video.page[i], 0x0F20) << i;
 }
 
 TEST_F(ScreenState_, HidingTwiceIsRefusedAndShowingRestoresTheShapeOfTheFirstHide) {
   start(false);
   set_cursor_shape(3, 9);
   EXPECT_EQ(show_cursor(0), 0);
-  EXPECT_EQ(cursor_type & 0x2000, 0x2000);  // hidden on the adapter
+  EXPECT_EQ(the_video.cursor_type & 0x2000, 0x2000);  // hidden on the adapter
   set_cursor_shape(0, 0);
   EXPECT_EQ(show_cursor(0), -1);
   EXPECT_EQ(show_cursor(1), 0);
-  EXPECT_EQ(cursor_type, 0x0309);
+  EXPECT_EQ(the_video.cursor_type, 0x0309);
   EXPECT_EQ(screen_state.cursor_shape, 0x0309);
 }
 
@@ -69,14 +69,14 @@ TEST_F(ScreenState_, ShowingACursorNeverHiddenSetsTheStartUpLines) {
   screen_state.remembered_shape = 0;
   set_cursor_shape(1, 2);
   EXPECT_EQ(show_cursor(1), 0);
-  EXPECT_EQ(cursor_type, 0x0607);
+  EXPECT_EQ(the_video.cursor_type, 0x0607);
 }
 
 TEST_F(ScreenState_, BlinkOffGivesBrightBackgroundsAndModesAbove19AreRefused) {
   start(false);
-  EXPECT_TRUE(video_blink);
+  EXPECT_TRUE(the_video.blink);
   set_blink(0);
-  EXPECT_FALSE(video_blink);
+  EXPECT_FALSE(the_video.blink);
   EXPECT_FALSE(screen_state.blink);
   EXPECT_EQ(set_video_mode(20), -1);
   EXPECT_EQ(screen_state.mode, 3);
@@ -88,9 +88,9 @@ TEST_F(ScreenState_, BlinkOffGivesBrightBackgroundsAndModesAbove19AreRefused) {
 TEST_F(ScreenState_, RetraceRowWriteRefusesAnEmptyRow) {
   start(false);
   uint16_t cells[2] = {0x1F41, 0x1F42};
-  EXPECT_EQ(retrace_write_row(page_memory, cells, 0), -1);
-  EXPECT_EQ(retrace_write_row(page_memory, cells, 2), 0);
-  EXPECT_EQ(page_memory[1], 0x1F42);
+  EXPECT_EQ(retrace_write_row(the_video.page, cells, 0), -1);
+  EXPECT_EQ(retrace_write_row(the_video.page, cells, 2), 0);
+  EXPECT_EQ(the_video.page[1], 0x1F42);
 }
 
 TEST(CommitHandle, OpenFilesAndDevicesCommitAndAClosedHandleIsInvalid) {

@@ -29,10 +29,10 @@ TEST_F(WindowLayer, SecondWindowAtLevelOneGoesInFrontAndItsRemovalShowsTheFirstE
 TEST_F(WindowLayer, RemovingTheOnlyWindowRestoresTheSavedScreenCellForCell) {
   // The screen saved at start-up, with some text on it.
   destroy_window(&background_window);
-  for (int i = 0; i < page_columns * page_rows; ++i)
-    page_memory[i] = static_cast<uint16_t>((i % 7 + 1) << 8 | ('A' + i % 26));
+  for (int i = 0; i < the_video.page_columns * the_video.page_rows; ++i)
+    the_video.page[i] = static_cast<uint16_t>((i % 7 + 1) << 8 | ('A' + i % 26));
   std::vector<uint16_t> saved = page();
-  ASSERT_GT(save_screen(page_columns, page_rows), 0);
+  ASSERT_GT(save_screen(the_video.page_columns, the_video.page_rows), 0);
   Window *w = filled(30, 10, ' ', 0, 7);
   ASSERT_EQ(display_window(w, 10, 3, 1), 0);
   EXPECT_NE(page(), saved);
@@ -208,8 +208,8 @@ TEST_F(WindowLayer, FrameTakesMinusOneFromTheStyleAndMovesTheCursorInside) {
   display_window(w, 20, 10, 1);
   EXPECT_EQ(character(20, 10), static_cast<char>(201));
   set_window_cursor(w, 3, 1);
-  EXPECT_EQ(cursor_column, 24);
-  EXPECT_EQ(cursor_row, 12);
+  EXPECT_EQ(the_video.cursor_column, 24);
+  EXPECT_EQ(the_video.cursor_row, 12);
   EXPECT_EQ(frame_window(filled(1, 3, ' ', 7, 0), &style, 'S', 'S', 7, 0), -1);
 }
 
@@ -259,7 +259,7 @@ TEST_F(WindowLayer, AWindowPartlyOffTheScreenShowsWhatFits) {
 TEST_F(WindowLayer, SaveScreenAgainReplacesTheBackgroundBehindTheWindowsShown) {
   Window *w = filled(10, 2, 'w', 7, 0);
   display_window(w, 0, 0, 1);
-  page_memory[79] = 0x1F00 | 'X';
+  the_video.page[79] = 0x1F00 | 'X';
   ASSERT_GT(save_screen(80, 25), 0);
   EXPECT_EQ(background_window->cells[79], 0x1F00 | 'X');
   EXPECT_EQ(owner_map[0][0], w->handle);  // the window stays in front
