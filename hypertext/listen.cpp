@@ -16,12 +16,14 @@
 #include "hypertext/key_actions.h"
 #include "hypertext/print.h"
 #include "hypertext/search.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
 #include "support/click_keys.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/keyboard.h"
 #include "window/pc_keys.h"
@@ -45,13 +47,13 @@ bool rows_below(const CardRecord *card) {
 }
 
 // One page: the view's height less one row, at least one row.
-int page_rows(const CardRecord *card) {
+int rows_per_page(const CardRecord *card) {
   int rows = view_height(card) - 1;
   return rows > 0 ? rows : 1;
 }
 
 void redraw_labels(CardRecord *card) {
-  show_card_key_labels(card, Mstatus_window, card->key_labels);
+  show_card_key_labels(card, the_support.Mstatus_window, card->key_labels);
 }
 
 void scroll_view(CardRecord *card, int lines) {
@@ -95,14 +97,14 @@ ButtonCell *wheel(CardRecord *card, ButtonCell *current, bool down) {
 // Leaves the card as Esc does: its thread goes, unless an action card shows
 // it, and the search forgets its match.
 char *leave_card(CardRecord *card) {
-  if (doit_depth == 0) remove_thread(card);
+  if (the_engine.doit_depth == 0) remove_thread(card);
   search_card_left(card);
   return nullptr;
 }
 
 void show_help(CardRecord *card, int picking) {
   char path[kPathSize];
-  Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
+  Mlook_for_path_to("qxkit.hlp", path, sizeof path, the_support.ORVprogram_directory);
   if (path[0])
     orvht(path, picking ? "Pick Help" : "HT Help");
   else
@@ -124,7 +126,7 @@ void make_active(CardRecord *card, ButtonCell *button) {
     return;
   }
   // The current button stands out on a display without colours too.
-  const ColourPair &active = colour_table[kSlotActive];
+  const ColourPair &active = the_support.colour_table[kSlotActive];
   set_standout_colours(active.foreground, active.background, 1);
   put_virtual_text(card->area, button->column, button->row, active.foreground, active.background,
                    button->name);
@@ -136,7 +138,7 @@ void make_inactive(CardRecord *card, ButtonCell *button) {
     Mserious("attempt to inactivate NULL");
     return;
   }
-  const ColourPair &inactive = colour_table[kSlotInactive];
+  const ColourPair &inactive = the_support.colour_table[kSlotInactive];
   put_virtual_text(card->area, button->column, button->row, inactive.foreground,
                    inactive.background, button->name);
 }
@@ -188,7 +190,7 @@ ButtonCell *adjust_current(ButtonCell *current, CardRecord *card, int direction)
 ButtonCell *page_up(CardRecord *card, ButtonCell *current) {
   Mtrace(Mtrace_hypertext, "page up");
   if (view_top(card) > 0)
-    scroll_view(card, -page_rows(card));
+    scroll_view(card, -rows_per_page(card));
   else
     Mtrace(Mtrace_hypertext, "ignoring");
   return adjust_current(current, card, kAdjustUp);
@@ -197,7 +199,7 @@ ButtonCell *page_up(CardRecord *card, ButtonCell *current) {
 ButtonCell *page_down(CardRecord *card, ButtonCell *current) {
   Mtrace(Mtrace_hypertext, "Page down wfrow %d", view_top(card));
   if (rows_below(card))
-    scroll_view(card, page_rows(card));
+    scroll_view(card, rows_per_page(card));
   else
     Mtrace(Mtrace_hypertext, "ignoring page down");
   return adjust_current(current, card, kAdjustDown);
@@ -260,7 +262,7 @@ void show_card_in_front(CardRecord *card, const char *card_name) {
 }
 
 int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16_t *scan) {
-  int row = mouse_click_row, column = mouse_click_column;
+  int row = the_support.mouse_click_row, column = the_support.mouse_click_column;
   // A click on the status line is never on a card.
   if (row == kStatusRow) return 0;
   // Only a click inside the card's window can be on one of its buttons.
@@ -303,7 +305,7 @@ char *listen_ht_window(CardRecord *card, int picking) {
   for (;;) {
     if (card->replay_cell) {
       use_old_thread(card, &current);
-      if (replay_list) {
+      if (the_engine.replay_list) {
         if (card->buttons != current) make_inactive(card, card->buttons);
         enter_button(card, current);
       }

@@ -12,6 +12,7 @@
 #include "hypertext/keys.h"
 #include "support/files.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "tests/entry/headless_screen.h"
 #include "window/keyboard.h"
@@ -48,7 +49,7 @@ char *pick_nothing() { return nullptr; }
 // Whether the form still offered Ctrl-P to the mouse while its pick list ran.
 bool offered_during_pick = true;
 char *pick_and_look() {
-  offered_during_pick = custom_pick_list != nullptr;
+  offered_during_pick = the_support.custom_pick_list != nullptr;
   return nullptr;
 }
 
@@ -205,8 +206,8 @@ TEST_F(Forms, F1ShowsTheHelpCardOrSaysTheFileIsMissing) {
   TempTree empty;
   InDirectory here(empty.root());
   setenv("QXKIT", "C:\\nonexistent\\", 1);
-  char *saved = ORVprogram_directory;
-  ORVprogram_directory = nullptr;
+  char *saved = the_support.ORVprogram_directory;
+  the_support.ORVprogram_directory = nullptr;
   EXPECT_EQ(run_one_field("F1 q Enter", "init", 6), "init");
   EXPECT_EQ(headless_keys_left(), 0);
   TearDown();
@@ -219,7 +220,7 @@ TEST_F(Forms, F1ShowsTheHelpCardOrSaysTheFileIsMissing) {
   EXPECT_EQ(run_one_field("F1 Esc x Enter", "init", 6), "x");
   EXPECT_EQ(headless_keys_left(), 0);
   unsetenv("QXKIT");
-  ORVprogram_directory = saved;
+  the_support.ORVprogram_directory = saved;
 }
 
 TEST_F(Forms, MouseClicksGiveLabelKeysOrEnter) {
@@ -240,7 +241,7 @@ TEST_F(Forms, ClicksMeanWhatTheStatusLineShowsAgainAfterAForm) {
   // are back on the status line, and so are the clicks on them.
   start("n");
   KeyLabel *labels = new_key_label("Esc", "GoBack", 0);
-  draw_key_labels(Mstatus_window, labels, true, true);
+  draw_key_labels(the_support.Mstatus_window, labels, true, true);
   EXPECT_EQ(Mget_yes_or_no("Is the printer on?"), 0);
   std::string status = headless_text_rows()[24];
   EXPECT_EQ(status.substr(kPgUColumn, 3), "PgU");
@@ -251,8 +252,8 @@ TEST_F(Forms, ClicksMeanWhatTheStatusLineShowsAgainAfterAForm) {
   } clicks[] = {{kPgUColumn + 1, kPgUp}, {kPgDColumn + 2, kPgDn}, {2, kEsc}, {40, kCtrlZ}};
   for (const Click &click : clicks) {
     SCOPED_TRACE(click.column);
-    mouse_click_row = kStatusRow;
-    mouse_click_column = static_cast<int16_t>(click.column);
+    the_support.mouse_click_row = kStatusRow;
+    the_support.mouse_click_column = static_cast<int16_t>(click.column);
     ORVstuff_buffer_for_mouse();
     uint16_t scan = 0;
     EXPECT_EQ(read_key(&scan), click.key.character);
@@ -263,17 +264,17 @@ TEST_F(Forms, ClicksMeanWhatTheStatusLineShowsAgainAfterAForm) {
 
 TEST_F(Forms, StatusLineAndMemoryComeBack) {
   start("C-P Esc");
-  int32_t used = Mbytes_used;
+  int32_t used = the_support.Mbytes_used;
   CustomScreen *form = Mcreate_custom_screen(5, 10, 4, 40);
   char initial[] = "abc";
   add_custom_entry(form, initial, 2, 3, 6, nullptr, pick_nothing, "help");
   auto before = headless_text_rows();
   ASSERT_EQ(custom_data_entry(form), 0);
-  EXPECT_EQ(custom_item_help, nullptr);
-  EXPECT_EQ(custom_pick_list, nullptr);
+  EXPECT_EQ(the_support.custom_item_help, nullptr);
+  EXPECT_EQ(the_support.custom_pick_list, nullptr);
   EXPECT_EQ(headless_text_rows(), before);
   free_custom_screen(form);
-  EXPECT_EQ(Mbytes_used, used);
+  EXPECT_EQ(the_support.Mbytes_used, used);
 }
 
 TEST_F(Forms, FormsThatCannotRun) {

@@ -9,9 +9,11 @@
 
 #include "hypertext/engine.h"
 #include "hypertext/listen.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
 #include "support/colours.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "tests/hypertext/test_card_window_fixture.h"
 
 namespace {
@@ -50,7 +52,7 @@ class ListenTest : public CardScreenTest {
     } buttons[] = {{"Alpha", 6, 3}, {"Beta", 16, 3}, {"Gamma", 6, 5}};
     std::string active;
     for (const auto &b : buttons)
-      if (page.attribute(b.column, b.row) == attribute_of(colour_table[kSlotActive]))
+      if (page.attribute(b.column, b.row) == attribute_of(the_support.colour_table[kSlotActive]))
         active += b.name;
     return active;
   }
@@ -106,7 +108,7 @@ TEST_F(ListenTest, EnterFollowsTheButtonAndEscComesBackExactly) {
   EXPECT_EQ(inner.at(39, 11, 30), "Beta" + std::string(26, ' '));
   EXPECT_EQ(inner.at(39, 12, 13), "  Beta's card");
   EXPECT_EQ(inner.attribute(39, 12), attribute_of(14, 3));
-  EXPECT_EQ(inner.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+  EXPECT_EQ(inner.attribute(4, 2), attribute_of(the_support.colour_table[kSlotInactive]));
   EXPECT_EQ(active_buttons(inner), "Beta");
   EXPECT_EQ(page_after("Down Enter Esc", "nav.ht", "Nav"), before);
 }
@@ -114,16 +116,16 @@ TEST_F(ListenTest, EnterFollowsTheButtonAndEscComesBackExactly) {
 TEST_F(ListenTest, EscRemovesTheCardsThreadOutsideActionCards) {
   start("Esc Esc");
   orvht("nav.ht", "Nav");
-  EXPECT_EQ(thread_list, nullptr);
+  EXPECT_EQ(the_engine.thread_list, nullptr);
 
   // Shown while an action card runs: no thread is recorded, none removed.
   CardRecord *outer = new_card("nav.ht", "Outer");
   attach_thread(outer);
-  doit_depth = 1;
+  the_engine.doit_depth = 1;
   orvht("nav.ht", "Nav");
-  doit_depth = 0;
-  ASSERT_NE(thread_list, nullptr);
-  EXPECT_STREQ(thread_list->card_name, "Outer");
+  the_engine.doit_depth = 0;
+  ASSERT_NE(the_engine.thread_list, nullptr);
+  EXPECT_STREQ(the_engine.thread_list->card_name, "Outer");
   remove_thread(outer);
   Mfree(outer->file, static_cast<int32_t>(strlen(outer->file)) + 1);
   Mfree(outer->card_name, static_cast<int32_t>(strlen(outer->card_name)) + 1);
@@ -135,7 +137,7 @@ TEST_F(ListenTest, RestartFollowsTheSavedPathAndComesBackToItsButton) {
   auto restart = [] { restart_ht("nav.ht", "Nav"); };
   Page inner = page_running("", restart);
   EXPECT_EQ(inner.at(39, 12, 13), "  Beta's card");
-  EXPECT_EQ(inner.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+  EXPECT_EQ(inner.attribute(4, 2), attribute_of(the_support.colour_table[kSlotInactive]));
   EXPECT_EQ(active_buttons(inner), "Beta");
   Page back = page_running("Esc", restart);
   EXPECT_EQ(back.at(39, 12, 13), std::string(13, ' '));
@@ -158,7 +160,7 @@ TEST_F(ListenTest, PickingReturnsTheChosenButtonsName) {
     } else {
       EXPECT_EQ(pick, nullptr) << c.keys;
     }
-    EXPECT_EQ(thread_list, nullptr);
+    EXPECT_EQ(the_engine.thread_list, nullptr);
     TearDown();
   }
 }
@@ -216,7 +218,7 @@ class LongCardTest : public CardScreenTest {
   // The text of the window's first row, and whether a cell is highlighted.
   static std::string top_row(const Page &page) { return page.at(0, 1, 10); }
   static bool active(const Page &page, int column, int row) {
-    return page.attribute(column, row) == attribute_of(colour_table[kSlotActive]);
+    return page.attribute(column, row) == attribute_of(the_support.colour_table[kSlotActive]);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "window/keyboard.h"
 #include "window/mouse.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ class InputCalls : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(headless_start("", nullptr, false, &error));
-    mouse_state = -1;
   }
   void TearDown() override {
     install_mouse_handler(nullptr, 0, nullptr, 0, 1);
-    mouse_state = -1;
+    reset_windows();
     headless_stop();
   }
   // The next key as (character, scan).
@@ -138,7 +138,7 @@ TEST_F(InputCalls, WithoutADriverEveryMouseCallIsMinusTwo) {
   EXPECT_EQ(install_mouse_handler(record_event, 2, nullptr, 1000, 0), -2);
   mouse_driver_set(true);
   EXPECT_EQ(check_mouse(), -2);  // the state is kept until set back to -1
-  mouse_state = -1;
+  the_windows.mouse_state = -1;
   EXPECT_EQ(check_mouse(), 2);
 }
 
