@@ -10,6 +10,7 @@
 #include "entry/forms.h"
 #include "entry/prompts.h"
 #include "hypertext/keys.h"
+#include "machine/keyboard_buffer.h"
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/state.h"
@@ -112,6 +113,43 @@ TEST_F(Forms, FieldEditingKeys) {
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(run_one_field(c.keys, c.initial, c.width), c.value);
     EXPECT_EQ(headless_keys_left(), 0);
+    TearDown();
+  }
+}
+
+// Keys that two rows of the field's keys could take go to the first: what
+// a key pad digit or point types with Num Lock on is typed, not an arrow or
+// Del; Ctrl-H is not Backspace; Enter is any key that gives its character.
+// The keypad's keys come before the script, as typed on the keyboard.
+TEST_F(Forms, AKeyTwoRowsCouldTakeGoesToTheFirst) {
+  struct Typed {
+    uint8_t character, scan, flags;
+  };
+  struct Case {
+    const char *what;
+    Typed typed;
+    const char *keys;
+    const char *value;
+  } cases[] = {
+      {"the keypad's 8 with Num Lock on is typed", {'8', 0x48, kNumLock}, "Enter", "8"},
+      {"the keypad's point with Num Lock on is typed", {'.', 0x53, kNumLock}, "Enter", "."},
+      {"Del with Num Lock on is still Del", {0x00, 0x53, kNumLock}, "Enter", "ello"},
+      {"the keypad's 8 with Num Lock off is Up, which leaves", {'8', 0x48, 0}, "Enter", "hello"},
+      {"Ctrl-H without item help is no Backspace", {0x00, 0x4D, 0}, "C-H Enter", "hello"},
+      {"Backspace takes the character before", {0x00, 0x4D, 0}, "Bksp Enter", "ello"},
+      {"Ctrl-M leaves as Enter does", {'x', 0x2D, 0}, "C-M", "x"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.keys);
+    ASSERT_TRUE(keyboard_type(c.typed.character, c.typed.scan, c.typed.flags));
+    CustomScreen *form = Mcreate_custom_screen(5, 10, 4, 40);
+    char initial[] = "hello";
+    CustomEntry *field = add_custom_entry(form, initial, 2, 3, 8, nullptr, nullptr, nullptr);
+    EXPECT_EQ(custom_data_entry(form), 0);
+    EXPECT_EQ(std::string(field->value), c.value);
+    EXPECT_EQ(headless_keys_left(), 0);
+    free_custom_screen(form);
     TearDown();
   }
 }

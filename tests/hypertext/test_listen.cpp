@@ -300,6 +300,22 @@ TEST_F(LongCardTest, KeysFromOtherViewersMoveTheViewAsTheirPeersDo) {
   for (const auto &t : turns) EXPECT_EQ(top_row(page_after(t.keys, "long.ht", "Long")), t.top) << t.keys;
 }
 
+// Up and Down with a Shift key held could be taken by the rows that scroll
+// and by those that move the highlight: they scroll.
+TEST_F(LongCardTest, ShiftedArrowsScrollWhereTheArrowsMoveTheHighlight) {
+  struct {
+    const char *keys;
+    const char *top;
+  } cases[] = {
+      {"S-Down", "  Row 1   "},
+      {"Down", "Long      "},
+      {"C-PgDn S-Up", "  Row 19  "},
+      {"C-PgDn Up", "  Row 20  "},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(top_row(page_after(c.keys, "long.ht", "Long")), c.top) << c.keys;
+}
+
 TEST_F(ListenTest, QGoesBackAsEscDoes) {
   EXPECT_EQ(page_after("Down Enter q", "nav.ht", "Nav"), page_after("Down Enter Esc", "nav.ht", "Nav"));
   start("Down q");
@@ -400,6 +416,24 @@ TEST_F(HelpTest, MissingHelpFileIsToldAndTheLoopGoesOn) {
     EXPECT_EQ(after.text[row], before.text[row]) << row;
     EXPECT_EQ(after.attributes[row], before.attributes[row]) << row;
   }
+}
+
+// F1 and F2 are the viewer's before they are the card's own keys: a card
+// that defines them still shows help and prints; its other keys run.
+TEST_F(HelpTest, F1AndF2ComeBeforeTheCardsOwnKeys) {
+  copy_help();
+  write_cards("own.ht",
+              "#Own# HT 3 5 8 30 1 15\n"
+              "  #*Alpha*#\n"
+              "BEGIN KEY\n"
+              "F1 Mine HT nav.ht Beta\n"
+              "F2 Also HT nav.ht Beta\n"
+              "F5 Gamma HT nav.ht Gamma\n");
+  EXPECT_NE(screen_text(page_after("F1", "own.ht", "Own")).find("Reading a card"),
+            std::string::npos);
+  EXPECT_NE(screen_text(page_after("F2", "own.ht", "Own")).find("Is the printer on?"),
+            std::string::npos);
+  EXPECT_EQ(page_after("F5", "own.ht", "Own").at(39, 12, 14), "  Gamma's card");
 }
 
 TEST_F(HelpTest, F1hAndQuestionMarkDoNothingOnAHelpCardWithoutItsOwnF1) {
