@@ -265,12 +265,8 @@ void type_character(FieldEdit &e) {
 // the character 08h and Ctrl-H is the exact pair; an arrow or Del that gave
 // a keypad digit or point with Num Lock on is no cursor key and so is typed;
 // Enter and Esc are told by their character, from whichever key gives it.
-struct FieldKey {
-  PcKey key;
-  KeyMatch match;
-  bool (*action)(FieldEdit &e);  // true when the field is left
-};
-constexpr FieldKey kFieldKeys[] = {
+// Each action returns true when the field is left.
+constexpr KeyRow<bool (*)(FieldEdit &)> kFieldKeys[] = {
     {kCtrlH, KeyMatch::exact, show_item_help},
     {kCtrlP, KeyMatch::exact, pick_from_list},
     {kF1, KeyMatch::exact, show_form_help},
@@ -290,8 +286,7 @@ bool is_typed_character(int character) {
 
 // Acts on one key; true when the field is left.
 bool act_on_key(FieldEdit &e) {
-  for (const FieldKey &row : kFieldKeys)
-    if (is_key(e.character, e.scan, row.key, row.match)) return row.action(e);
+  if (const auto *row = find_key(kFieldKeys, e.character, e.scan)) return row->action(e);
   if (is_typed_character(e.character)) type_character(e);
   return false;
 }

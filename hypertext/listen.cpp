@@ -384,12 +384,7 @@ void print(Listening &l) {
 // the view with a Shift key held, or as the keypad's 8 and 2 with Num Lock
 // on, before they move the highlight; the help keys and F2 come before the
 // card's own keys, which therefore never run for F1 or F2.
-struct ListenKey {
-  PcKey key;
-  KeyMatch match;
-  void (*action)(Listening &l);
-};
-constexpr ListenKey kListenKeys[] = {
+constexpr KeyRow<void (*)(Listening &)> kListenKeys[] = {
     {kEnter, KeyMatch::exact, follow_or_pick},
     {kEsc, KeyMatch::exact, leave},
     {kLetterQ, KeyMatch::character, leave},
@@ -424,13 +419,10 @@ constexpr ListenKey kListenKeys[] = {
 };
 
 void act_on_key(Listening &l) {
-  for (const ListenKey &row : kListenKeys) {
-    if (is_key(l.character, l.scan, row.key, row.match)) {
-      row.action(l);
-      return;
-    }
-  }
-  if (l.character == 0) try_function(l.card, l.scan);
+  if (const auto *row = find_key(kListenKeys, l.character, l.scan))
+    row->action(l);
+  else if (l.character == 0)
+    try_function(l.card, l.scan);
 }
 
 // The first button is current only when it can be seen: Enter must not

@@ -2,9 +2,10 @@
 // pair of character code and scan code, in hexadecimal.  The character code
 // is 0 for function and cursor keys.  read_key returns the character code and
 // stores the scan code; stuff_key takes both (window/keyboard.h).  Also the
-// one test of a key read against a named key, is_key, which every key loop's
-// table of keys uses.
+// one test of a key read against a named key, is_key, and the rows of a key
+// loop's table of keys with their lookup, which every key loop uses.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "machine/mouse.h"
@@ -89,4 +90,21 @@ inline bool is_key(int character, uint16_t scan, PcKey wanted, KeyMatch match) {
     case KeyMatch::shifted: return same_scan && shift_flags(kShiftLeft | kShiftRight) != 0;
   }
   return false;
+}
+
+// One row of a key loop's table of keys: the key, how it is told, and the
+// loop's action for it.
+template <class Action>
+struct KeyRow {
+  PcKey key;
+  KeyMatch match;
+  Action action;
+};
+
+// The first row of the table that is the key last read, or null.
+template <class Action, size_t N>
+const KeyRow<Action> *find_key(const KeyRow<Action> (&table)[N], int character, uint16_t scan) {
+  for (const KeyRow<Action> &row : table)
+    if (is_key(character, scan, row.key, row.match)) return &row;
+  return nullptr;
 }
