@@ -25,8 +25,8 @@ struct FatalEnd {
 
 // Runs the statement from the state of now and puts that state back
 // afterwards (the support library's and the window layer's records, and
-// the heap's blocks taken meanwhile given back), so that a fatal end leaves
-// nothing to the statements after it.  Returns "Termination:<reason>\n"
+// the heap's blocks taken meanwhile given back, the files it opened
+// closed), so that a fatal end leaves nothing to the statements after it.  Returns "Termination:<reason>\n"
 // when the statement ended the program, else "(no fatal end)".
 inline std::string fatal_end(const std::function<void()> &statement) {
   const SupportState support = the_support;
@@ -38,12 +38,24 @@ inline std::string fatal_end(const std::function<void()> &statement) {
   } catch (const FatalEnd &end) {
     ended = "Termination:" + end.reason + "\n";
   }
-  // What the end would have written of the trace reaches the file.
+  // What the end would have written of the trace reaches the file, and
+  // the files the statement opened are closed as the end would have left
+  // them: a file being written is never finished.
   if (DosFile *trace = the_support.Mtrace_file) {
     if (trace == support.Mtrace_file)
       dos_flush(trace);
     else
       dos_close(trace);
+  }
+  for (OpenFile *entry = the_support.open_file_table; entry; entry = entry->next) {
+    bool opened_before = false;
+    for (OpenFile *old = support.open_file_table; old; old = old->next)
+      opened_before = opened_before || old->stream == entry->stream;
+    if (opened_before) continue;
+    if (entry->operation == 'r')
+      dos_close(entry->stream);
+    else
+      dos_abandon(entry->stream);
   }
   heap_give_since(mark);
   the_support = support;

@@ -28,8 +28,7 @@ class MouseEvents : public ::testing::Test {
   }
   void TearDown() override {
     install_mouse_handler(nullptr, 0, nullptr, 0, 1);
-    the_windows.mouse_state = -1;
-    the_viewer.mouse_busy = 0;
+    reset_viewer();
     headless_stop();
   }
 };
