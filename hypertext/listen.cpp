@@ -346,7 +346,7 @@ void b_back(Listening &l) {
   if (can_scroll(l.card, false)) page_back(l);
 }
 
-void search(Listening &l) { l.current = search_for_text(l.card, l.current); }
+void new_search(Listening &l) { l.current = search_for_text(l.card, l.current); }
 
 // n and N: the next and the previous match; a card the search opened may
 // make way for the card the match is in.
@@ -400,7 +400,7 @@ constexpr KeyRow<void (*)(Listening &)> kListenKeys[] = {
     {kCtrlRight, KeyMatch::scan, pan_right},
     {kSpace, KeyMatch::character, space_forward},
     {kLetterB, KeyMatch::character, b_back},
-    {kSlash, KeyMatch::character, search},
+    {kSlash, KeyMatch::character, new_search},
     {kLetterN, KeyMatch::character, next_match},
     {kCapitalN, KeyMatch::character, previous_match},
     {kLetterG, KeyMatch::character, card_index},
