@@ -93,7 +93,7 @@ TEST(KeyDefinitions, LineGivesScanCodeKeyLabelAndAction) {
   }
 }
 
-TEST(KeyDefinitionsDeathTest, MalformedLinesEndTheProgramWithTheirMessage) {
+TEST(KeyDefinitions, MalformedLinesEndTheProgramWithTheirMessage) {
   EXPECT_TERMINATES_WITH(Prepare_a_key("F3 Go"), "Termination:Invalid key definition F3 Go");
   EXPECT_TERMINATES_WITH(Prepare_a_key("F11 X HT a b"),
                          "Termination:Invalid key F11, display X, what HT a b");
@@ -141,11 +141,7 @@ TEST_F(KeyBlock, ReadsDefinitionsInOrderUpToTheNextHeader) {
   release(card);
 }
 
-namespace {
-using KeyBlockDeathTest = KeyBlock;
-}  // namespace
-
-TEST_F(KeyBlockDeathTest, BadBeginLinesEndTheProgram) {
+TEST_F(KeyBlock, BadBeginLinesEndTheProgram) {
   // The key answers the warning about the card file left open.
   start("Enter");
   CardRecord card = bare_card("Start");
