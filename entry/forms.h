@@ -62,12 +62,10 @@ struct CustomScreen {
 
 // While a form runs, its current field's item-help text and pick list are
 // custom_item_help and custom_pick_list (support/click_keys.h), where the
-// mouse translation reads them to offer Ctrl-H and Ctrl-P.
-
-// Hook: shows the card of the card file until the user leaves it (the viewer
-// gives orvht); F1 in a form shows the help card "Custom Data Entry Help"
-// through it.  Returns 1 when the card was shown.  Unset, F1 does nothing.
-extern int (*show_card)(const char *file, const char *card_name);
+// mouse translation reads them to offer Ctrl-H and Ctrl-P.  The labels all
+// forms share and the key that ended the last form
+// (custom_ending_character) are the layer's record's, and F1 shows its help
+// card through the hook show_card (entry/state.h).
 
 // A new empty form with the labels "Esc Exec" and "F1 Help"; the shared
 // "CtrlH ITEM HELP" and "CtrlP PICK LIST" labels are made if they do not exist.
@@ -81,10 +79,6 @@ void add_custom_text(CustomScreen *screen, char *text, int row, int column);
 CustomEntry *add_custom_entry(CustomScreen *screen, char *initial, int row, int column,
                               int width, CustomValidation validate, CustomPickList pick_list,
                               const char *item_help);
-// The character code of the key that ended the last form run: Esc (1Bh)
-// or Enter (0Dh).
-extern int custom_ending_character;
-
 // Runs the form until Esc (or Enter on a one-field form) is accepted; every
 // value comes back trimmed.  Returns 0; -1 (after a serious message) when the
 // window cannot be made or the form has no fields.

@@ -13,6 +13,7 @@
 #include "hypertext/card_window.h"
 #include "hypertext/command_trust.h"
 #include "hypertext/engine.h"
+#include "hypertext/state.h"
 #include "machine/cp437.h"
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
@@ -22,15 +23,12 @@
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "support/system.h"
 #include "window/mouse.h"
 #include "window/screen.h"
 #include "window/window.h"
-
-void (*execute_data_edit)(const char *text) = nullptr;
-void (*execute_report)(const char *text) = nullptr;
-void (*install_mouse)() = nullptr;
 
 namespace {
 
@@ -90,17 +88,17 @@ void run_action(const ActionLine *action, const char *card_name, bool utf8_text)
     execute_C_program(text + 1, card_name);
     Mtrace(Mtrace_hypertext, "C returned");
   } else if (Mbegins_with(text, "EDIT")) {
-    if (execute_data_edit) {
+    if (engine_hooks.execute_data_edit) {
       if (!card_command_may_run(text)) return;
-      execute_data_edit(for_the_host(text + 4, utf8_text).c_str());
+      engine_hooks.execute_data_edit(for_the_host(text + 4, utf8_text).c_str());
       Mtrace(Mtrace_hypertext, "execute_data_edit returned");
     } else {
       Mserious("EDIT:No generated code");
     }
   } else if (Mbegins_with(text, "REPORT")) {
-    if (execute_report) {
+    if (engine_hooks.execute_report) {
       if (!card_command_may_run(text)) return;
-      execute_report(for_the_host(text + 6, utf8_text).c_str());
+      engine_hooks.execute_report(for_the_host(text + 6, utf8_text).c_str());
       Mtrace(Mtrace_hypertext, "execute_report returned");
     } else {
       Mserious("REPORT:No generated code");
@@ -236,19 +234,19 @@ void restore_screen() {
   Window *cover = nullptr;
   if (create_window(&cover, 80, 25) > 0) {
     ColourPair colours{};
-    fill_window(cover, &colours, colour_black, colour_black, ' ');
+    fill_window(cover, &colours, the_support.colour_black, the_support.colour_black, ' ');
     display_window(cover, 0, 0, 1);
     remove_window(cover);
     destroy_window(&cover);
   }
   // 2. The screen as the viewer keeps it.
   show_cursor(0);
-  ORVscreen_state = 'W';
+  the_support.ORVscreen_state = 'W';
   set_blink(0);
   // 3. The program that ran may have reset the mouse driver.  (It ran as a
   // process of its own, so this program's floating-point state is untouched.)
   hide_mouse(1);
-  if (install_mouse) install_mouse();
+  if (engine_hooks.install_mouse) engine_hooks.install_mouse();
 }
 
 void execute_C_program(const char *text, const char *card_name) {
@@ -282,7 +280,7 @@ int prepared_data_as_HT(const char *index_card, const char *base, const char *ex
   }
   // 2. The output and the header of every card.
   DosFile *out = open_write_file(kDatabaseCardFile);
-  const ColourPair &generated = colour_table[kSlotGenerated];
+  const ColourPair &generated = the_support.colour_table[kSlotGenerated];
   char remainder[40];
   snprintf(remainder, sizeof remainder, "HT 1 1 24 80 %d %d", generated.foreground,
            generated.background);

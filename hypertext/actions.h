@@ -6,16 +6,9 @@
 
 struct DosFile;
 
-// Generated code that a program built on the engine may link in; each takes
-// the text after its action word.  Null in the viewer, whose EDIT and REPORT
-// lines then only say that no such code exists.
-extern void (*execute_data_edit)(const char *text);
-extern void (*execute_report)(const char *text);
-
-// Hook: installs the program's mouse handler again; restore_screen calls it
-// because an outside program may have reset the mouse driver (the viewer
-// gives install_the_mouse).  Unset, the mouse is left as the program found it.
-extern void (*install_mouse)();
+// The generated code of EDIT and REPORT lines (execute_data_edit,
+// execute_report) and the reinstallation of the mouse handler after an
+// outside program (install_mouse) are the engine's hooks (hypertext/state.h).
 
 // Most record names the index card lists.
 inline constexpr int kDatabaseNames = 74;

@@ -3,12 +3,11 @@
 
 #include <cstring>
 
-CFunctionRow *ORVc_functions = nullptr;
-int16_t ORVc_function_count = 0;
+#include "hypertext/state.h"
 
 int ORVcall_Cfunction(const char *name, char *argument) {
-  for (int i = 0; i < ORVc_function_count; ++i) {
-    CFunctionRow &row = ORVc_functions[i];
+  for (int i = 0; i < engine_hooks.ORVc_function_count; ++i) {
+    const CFunctionRow &row = engine_hooks.ORVc_functions[i];
     if (row.function && strncmp(row.name, name, sizeof row.name) == 0) {
       row.function(argument);
       return 1;

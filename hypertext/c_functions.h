@@ -10,12 +10,9 @@ struct CFunctionRow {
   void (*function)(char *argument);  // called with the calling card's name
 };
 
-// Hook: the application's C-function table, the rows the application fills
-// (the viewer's), and the number of its rows in use, which the application
-// sets before the first card is shown.  Unset (null, 0 rows), no function is
-// found.
-extern CFunctionRow *ORVc_functions;
-extern int16_t ORVc_function_count;
+// The application's table (the viewer's rows) and the number of its rows
+// in use are the hooks ORVc_functions and ORVc_function_count
+// (hypertext/state.h).
 
 // Calls the registered function of that name with the argument.  Returns 1
 // when it was found (and called), else 0.

@@ -7,14 +7,13 @@
 #include <string>
 
 #include "hypertext/card_search.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
 #include "support/strings.h"
-
-FilePosCell *file_positions = nullptr;
 
 int32_t ORVfind_card(const char *file_name, DosFile *file, const char *search_text,
                      char *remainder) {
@@ -34,7 +33,7 @@ int32_t ORVfind_card(const char *file_name, DosFile *file, const char *search_te
 int position_file(DosFile *file, const char *card_name) {
   std::string name = Mtail_trimmed(card_name);
   Mtrace(Mtrace_hypertext, "position_file %s", name.c_str());
-  for (FilePosCell *cell = file_positions; cell; cell = cell->next) {
+  for (FilePosCell *cell = the_engine.file_positions; cell; cell = cell->next) {
     if (name == cell->card_name) {
       dos_seek(file, cell->position);
       Mtrace(Mtrace_hypertext, "positioned at %ld for %s", static_cast<long>(cell->position),
@@ -47,7 +46,7 @@ int position_file(DosFile *file, const char *card_name) {
 
 void add_read_filepos(int32_t position, const char *card_name) {
   Mtrace(Mtrace_hypertext, "add_read_filepos %ld, %s", static_cast<long>(position), card_name);
-  for (FilePosCell *cell = file_positions; cell; cell = cell->next) {
+  for (FilePosCell *cell = the_engine.file_positions; cell; cell = cell->next) {
     if (strcmp(cell->card_name, card_name) == 0) {
       cell->position = position;
       return;
@@ -56,7 +55,7 @@ void add_read_filepos(int32_t position, const char *card_name) {
   auto *cell = static_cast<FilePosCell *>(ORVcalloc(1, sizeof(FilePosCell)));
   cell->position = position;
   cell->card_name = Mcopyof(card_name);
-  file_positions = Mcons(cell, file_positions);
+  the_engine.file_positions = Mcons(cell, the_engine.file_positions);
 }
 
 bool find_card_header(const char *file, const char *card_name, const char *hint_name,

@@ -23,8 +23,8 @@ inline constexpr int kRemainderSize = 150;
 // The header a "WHOLEFILE" request is shown with.
 inline constexpr const char kWholeFileHeader[] = " HT 2 1 23 80 -2 -2";
 
-// Remembered card header positions, newest first; keyed by card name alone.
-extern FilePosCell *file_positions;
+// The remembered card header positions (file_positions, newest first, keyed
+// by card name alone) are the engine's record's (hypertext/state.h).
 
 // Reads lines from the file's current position up to the first that begins
 // with the search text ("#name#"), copies the rest of that line into remainder

@@ -14,6 +14,7 @@
 #include "hypertext/engine.h"
 #include "hypertext/listen.h"
 #include "hypertext/print.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "machine/heap.h"
 #include "support/files.h"
@@ -28,14 +29,6 @@ constexpr int kNameColumn = 8;
 // Heap left to the rest of the viewer while the index makes its buttons;
 // the names past it are listed as text.
 constexpr uint32_t kButtonReserve = 16 * 1024;
-
-// An index card on the screen and its rows as text, for printing.
-struct ShownIndex {
-  const CardRecord *card;
-  std::vector<std::string> rows;
-  bool utf8;  // the file listed is UTF-8 text, and so is the printed copy
-};
-std::vector<ShownIndex> shown_indexes;
 
 // The last part of a file's path.
 std::string base_name(const std::string &file) {
@@ -105,32 +98,32 @@ void show_card_index(const char *file) {
     texts.push_back(row_text(row));
     columns = std::max(columns, texts.back().size());
   }
-  ++card_depth;
+  ++the_engine.card_depth;
   int height = rows.empty() ? 1 : static_cast<int>(rows.size());
   if (make_ht_window(card, kWholeFileHeader, height, static_cast<int>(columns) + 1)) {
     add_rows(card, rows);
-    shown_indexes.push_back({card, texts, utf8});
+    the_engine.shown_indexes.push_back({card, texts, utf8});
     prepare_key_labels(card);
     hide_mouse(0);
     listen_ht_window(card, 0);
-    shown_indexes.pop_back();
+    the_engine.shown_indexes.pop_back();
   }
   free_the_card(card);
-  --card_depth;
+  --the_engine.card_depth;
 }
 
 bool is_card_index(const CardRecord *card) {
-  for (const ShownIndex &index : shown_indexes)
+  for (const ShownIndex &index : the_engine.shown_indexes)
     if (index.card == card) return true;
   return false;
 }
 
 void print_card_index(CardRecord *card) {
-  auto index = std::find_if(shown_indexes.begin(), shown_indexes.end(),
+  auto index = std::find_if(the_engine.shown_indexes.begin(), the_engine.shown_indexes.end(),
                             [card](const ShownIndex &i) { return i.card == card; });
   std::string copy_name;
   DosFile *copy = nullptr;
-  if (index == shown_indexes.end() || !dos_make_temporary(&copy_name) ||
+  if (index == the_engine.shown_indexes.end() || !dos_make_temporary(&copy_name) ||
       !(copy = dos_open(copy_name.c_str(), "w"))) {
     Muser("No room to print the card index");
     if (!copy_name.empty()) dos_remove(copy_name.c_str());

@@ -2,7 +2,8 @@
 // read from the file, that lists every card of the file in file order with
 // its kind (HT, DOIT, FILE), each reachable one as a button.  It is a card
 // like the others: its buttons lead to the cards of the file it lists, and
-// it pages, searches, prints and goes back with Esc.
+// it pages, searches, prints and goes back with Esc.  The index cards on the
+// screen are the engine's record's (hypertext/state.h).
 #pragma once
 
 #include "hypertext/records.h"

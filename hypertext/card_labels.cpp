@@ -5,6 +5,7 @@
 
 #include "support/key_labels.h"
 #include "support/lists.h"
+#include "support/state.h"
 #include "window/window.h"
 
 namespace {
@@ -32,7 +33,7 @@ void prepare_key_labels(CardRecord *card) {
 }
 
 void show_card_key_labels(CardRecord *card, Window *status, KeyLabel *labels) {
-  entry_labels_shown = 0;
+  the_support.entry_labels_shown = 0;
   bool more_above = false, more_below = false;
   if (card->window && card->area) {
     more_above = card->area->start_row > 0;

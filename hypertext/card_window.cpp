@@ -11,6 +11,7 @@
 #include "hypertext/card_file.h"
 #include "hypertext/engine.h"
 #include "hypertext/key_block.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
 #include "machine/dos_file.h"
 #include "machine/heap.h"
@@ -19,13 +20,12 @@
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/mouse.h"
 #include "window/screen.h"
+#include "window/state.h"
 #include "window/window.h"
-
-int16_t previous_card_background = -2;
-int16_t previous_card_foreground = -2;
 
 namespace {
 
@@ -160,6 +160,8 @@ void size_of_card(DosFile *file, int whole_file, int *rows, int *columns) {
 }
 
 int make_ht_window(CardRecord *card, const char *remainder, int rows, int columns) {
+  EngineState &e = the_engine;
+  const ScreenState &screen = the_windows.screen_state;
   Mtrace(Mtrace_hypertext, "make_ht_window remainder %s,vrow %d,vcol %d", remainder, rows, columns);
   char word[kRemainderSize];
   int row = 0, column = 0, height = 0, width = 0, background = 0, foreground = 0;
@@ -170,8 +172,8 @@ int make_ht_window(CardRecord *card, const char *remainder, int rows, int column
   --column;
 
   // The window stays on the screen whatever the header says.
-  int screen_columns = screen_state.columns > 0 ? screen_state.columns : 80;
-  int screen_rows = screen_state.rows > 0 ? screen_state.rows : 25;
+  int screen_columns = screen.columns > 0 ? screen.columns : 80;
+  int screen_rows = screen.rows > 0 ? screen.rows : 25;
   width = within(width, 1, screen_columns);
   height = within(height, 1, screen_rows);
   if (column != -1) column = within(column, 0, screen_columns - width);
@@ -183,16 +185,16 @@ int make_ht_window(CardRecord *card, const char *remainder, int rows, int column
     return 0;
   }
 
-  const ColourPair &ext = colour_table[kSlotExternal];
+  const ColourPair &ext = the_support.colour_table[kSlotExternal];
   if (!keeps_header_colours(card->file) && ext.foreground != -1 && ext.background != -1) {
     card->background = ext.background;
     card->foreground = ext.foreground;
   } else {
-    card->background = card_colour(background, previous_card_background, kDefaultBackground);
-    card->foreground = card_colour(foreground, previous_card_foreground, kDefaultForeground);
+    card->background = card_colour(background, e.previous_card_background, kDefaultBackground);
+    card->foreground = card_colour(foreground, e.previous_card_foreground, kDefaultForeground);
   }
-  previous_card_background = card->background;
-  previous_card_foreground = card->foreground;
+  e.previous_card_background = card->background;
+  e.previous_card_foreground = card->foreground;
 
   fill_window(card->window, nullptr, card->foreground, card->background, ' ');
 
@@ -223,6 +225,7 @@ int make_ht_window(CardRecord *card, const char *remainder, int rows, int column
 }
 
 void segment_card(CardRecord *card, int columns, int rows) {
+  const ScreenState &screen = the_windows.screen_state;
   Mtrace(Mtrace_hypertext, "segment card vrow %d", rows);
   Mtick('S');
 
@@ -258,8 +261,8 @@ void segment_card(CardRecord *card, int columns, int rows) {
   // The segments stand in one column, or in two where one would not leave
   // the form on the screen above the status line.
   Mtick('C');
-  int screen_rows = screen_state.rows > 0 ? screen_state.rows : 25;
-  int screen_columns = screen_state.columns > 0 ? screen_state.columns : 80;
+  int screen_rows = screen.rows > 0 ? screen.rows : 25;
+  int screen_columns = screen.columns > 0 ? screen.columns : 80;
   int columns_of_segments = count + kFormExtraRows > screen_rows - 1 ? 2 : 1;
   int segment_rows = (count + columns_of_segments - 1) / columns_of_segments;
   int form_width = columns_of_segments == 1 ? kFormWidth : kTwoColumnFormWidth;
@@ -356,7 +359,7 @@ void add_content(CardRecord *card, int row, int column, const char *text) {
 void add_button(CardRecord *card, int row, int column, const char *name) {
   if (!card_may_take(card, static_cast<uint32_t>(sizeof(ButtonCell) + strlen(name) + 1))) return;
   int area_row = row - card->start_row + 1;
-  const ColourPair &inactive = colour_table[kSlotInactive];
+  const ColourPair &inactive = the_support.colour_table[kSlotInactive];
   put_virtual_text(card->area, column, area_row, inactive.foreground, inactive.background, name);
   auto *button = static_cast<ButtonCell *>(ORValloc(sizeof(ButtonCell)));
   button->name = Mcopyof(name);
@@ -367,13 +370,13 @@ void add_button(CardRecord *card, int row, int column, const char *name) {
 
 void draw_card_title(CardRecord *card, int active) {
   char markers[kMaxDepthMarkers + 1];
-  int depth = card_depth < kMaxDepthMarkers ? card_depth : kMaxDepthMarkers;
+  int depth = the_engine.card_depth < kMaxDepthMarkers ? the_engine.card_depth : kMaxDepthMarkers;
   if (depth < 0) depth = 0;
   memset(markers, '>', static_cast<size_t>(depth));
   markers[depth] = '\0';
-  const ColourPair &top = colour_table[kSlotTop];
+  const ColourPair &top = the_support.colour_table[kSlotTop];
   put_virtual_text(card->area, kDepthMarkerColumn, 0, top.foreground, top.background, markers);
-  const ColourPair &title = active ? top : colour_table[kSlotInactive];
+  const ColourPair &title = active ? top : the_support.colour_table[kSlotInactive];
   const char *name = is_whole_file(card) ? card->file : card->card_name;
   put_virtual_text(card->area, 0, 0, title.foreground, title.background, name);
 }

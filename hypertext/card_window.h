@@ -12,10 +12,9 @@
 
 struct DosFile;
 
-// Colours of the last card window made; a header value of -2 takes them.
-// Both are -2 until the first card window is made.
-extern int16_t previous_card_background;
-extern int16_t previous_card_foreground;
+// The colours of the last card window made, which a header value of -2
+// takes (both -2 until the first card window is made), are the engine's
+// record's (hypertext/state.h).
 
 // Most rows of a card its window shows; rows after them are neither shown,
 // searched nor listed.

@@ -11,6 +11,7 @@
 
 #include "entry/run_question.h"
 #include "hypertext/allowed_files.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "support/files.h"
@@ -18,25 +19,10 @@
 #include "support/memory.h"
 #include "support/messages.h"
 #include "support/sha256.h"
+#include "support/state.h"
 #include "support/strings.h"
 
 namespace {
-
-// The reader's answer for a card file with one content.
-struct RunDecision {
-  RunDecision *next;
-  char *real_path;
-  char digest[kSha256Hex + 1];
-  bool may_run;
-};
-
-// The engine's state of judging commands.
-struct TrustState {
-  CardActions actions;     // the run of actions in progress
-  RunDecision *decisions;  // the reader's answers since the viewer started
-};
-
-TrustState trust = {{nullptr, false, false, false}, nullptr};
 
 bool commands_off() {
   const char *secure = getenv("QX_SECURE");
@@ -59,10 +45,10 @@ void add_real(std::vector<std::string> &directories, const std::string &real) {
 std::vector<std::string> trusted_directories() {
   std::vector<std::string> directories;
   bool kit_beside = false;
-  if (ORVprogram_directory && ORVprogram_directory[0]) {
-    std::string help = std::string(ORVprogram_directory) + "\\qxkit.hlp";
+  if (the_support.ORVprogram_directory && the_support.ORVprogram_directory[0]) {
+    std::string help = std::string(the_support.ORVprogram_directory) + "\\qxkit.hlp";
     kit_beside = file_exists(help.c_str());
-    if (kit_beside) add_real(directories, dos_real_path(ORVprogram_directory));
+    if (kit_beside) add_real(directories, dos_real_path(the_support.ORVprogram_directory));
   }
   const char *home = getenv("QXKIT");
   if (home && home[0])
@@ -106,7 +92,7 @@ bool content_digest(const char *card_file, std::string *digest) {
 }
 
 RunDecision *decision_for(const std::string &real_path, const std::string &digest) {
-  for (RunDecision *d = trust.decisions; d; d = d->next)
+  for (RunDecision *d = the_engine.run_decisions; d; d = d->next)
     if (real_path == d->real_path && digest == d->digest) return d;
   return nullptr;
 }
@@ -116,7 +102,7 @@ void remember(const std::string &real_path, const std::string &digest, bool may_
   d->real_path = Mcopyof(real_path.c_str());
   snprintf(d->digest, sizeof d->digest, "%s", digest.c_str());
   d->may_run = may_run;
-  trust.decisions = Mcons(d, trust.decisions);
+  the_engine.run_decisions = Mcons(d, the_engine.run_decisions);
 }
 
 // Asks the reader about the file; A records it, and a record that cannot be
@@ -148,31 +134,31 @@ bool judge(const char *card_file, const char *command) {
 
 // Tells the user, once in the run, that the command was not run.
 void tell_not_run(const char *why, const char *command) {
-  if (trust.actions.told) return;
-  trust.actions.told = true;
+  if (the_engine.card_actions.told) return;
+  the_engine.card_actions.told = true;
   Muser("%s: %s was not run", why, command);
 }
 
 }  // namespace
 
 CardActions begin_card_actions(const char *card_file) {
-  CardActions interrupted = trust.actions;
-  trust.actions = {card_file, false, false, false};
+  CardActions interrupted = the_engine.card_actions;
+  the_engine.card_actions = {card_file, false, false, false};
   return interrupted;
 }
 
-void end_card_actions(CardActions interrupted) { trust.actions = interrupted; }
+void end_card_actions(CardActions interrupted) { the_engine.card_actions = interrupted; }
 
 bool card_command_may_run(const char *command) {
   if (commands_off()) {
-    if (trust.actions.card_file) tell_not_run("Commands are off (QX_SECURE=1)", command);
+    if (the_engine.card_actions.card_file) tell_not_run("Commands are off (QX_SECURE=1)", command);
     return false;
   }
-  if (!trust.actions.card_file) return true;
-  if (!trust.actions.judged) {
-    trust.actions.judged = true;
-    trust.actions.may_run = judge(trust.actions.card_file, command);
+  if (!the_engine.card_actions.card_file) return true;
+  if (!the_engine.card_actions.judged) {
+    the_engine.card_actions.judged = true;
+    the_engine.card_actions.may_run = judge(the_engine.card_actions.card_file, command);
   }
-  if (!trust.actions.may_run) tell_not_run("Commands of this card file are off", command);
-  return trust.actions.may_run;
+  if (!the_engine.card_actions.may_run) tell_not_run("Commands of this card file are off", command);
+  return the_engine.card_actions.may_run;
 }

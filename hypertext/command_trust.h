@@ -17,7 +17,8 @@
 //
 // The lines of one action card, or the action of one key, are a run of the
 // card file's actions: it is judged once, at its first command, and tells
-// the user once when its commands are not run.
+// the user once when its commands are not run.  The run in progress and the
+// reader's answers are the engine's record's (hypertext/state.h).
 #pragma once
 
 // The run of a card file's actions in progress.

@@ -12,6 +12,7 @@
 #include "hypertext/card_window.h"
 #include "hypertext/listen.h"
 #include "hypertext/redirect.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
 #include "machine/dos_file.h"
 #include "support/files.h"
@@ -20,10 +21,6 @@
 #include "support/messages.h"
 #include "support/strings.h"
 #include "window/mouse.h"
-
-int16_t card_depth = 0;
-int16_t doit_depth = 0;
-int16_t suppress_next_thread = 0;
 
 namespace {
 
@@ -48,7 +45,7 @@ CardRecord *new_card(const char *file, const char *card_name) {
   request->card_name = Mcopyof(card_name);
   request->start_row = 1;
   request->end_row = kMaxCardRows;
-  request->replay_cell = replay_list;
+  request->replay_cell = the_engine.replay_list;
   Mtrace(Mtrace_hypertext, "new_card file %s button %s", file, card_name);
   return request;
 }
@@ -65,7 +62,7 @@ char *ORVpick(const char *file, const char *card_name) {
 }
 
 bool card_may_open(CardRecord *card) {
-  if (card_depth >= kMaxCardDepth) {
+  if (the_engine.card_depth >= kMaxCardDepth) {
     Muser("More than %d cards open, card %s not shown", kMaxCardDepth, card->card_name);
     return false;
   }
@@ -73,6 +70,7 @@ bool card_may_open(CardRecord *card) {
 }
 
 char *ORVshow_ht(CardRecord *request, int picking) {
+  EngineState &e = the_engine;
   Mdump("ORVshow_ht file %s button %s", request->file, request->card_name);
   if (!card_may_open(request)) {
     release_request(request);
@@ -98,14 +96,14 @@ char *ORVshow_ht(CardRecord *request, int picking) {
     return nullptr;
   }
 
-  ++card_depth;
+  ++e.card_depth;
   char *header = Mtrim_front(remainder);
   // Threads of this card and of whatever it left behind are dropped when it
   // is done, so the list always ends at the card in front.
-  const int16_t threads_before = Mlist_length(thread_list);
-  if (!Mbegins_with(header, "DOIT") && doit_depth == 0 && !suppress_next_thread)
+  const int16_t threads_before = Mlist_length(e.thread_list);
+  if (!Mbegins_with(header, "DOIT") && e.doit_depth == 0 && !e.suppress_next_thread)
     attach_thread(request);
-  suppress_next_thread = 0;
+  e.suppress_next_thread = 0;
   Mtail_trim(header);
 
   char *pick = nullptr;
@@ -121,9 +119,9 @@ char *ORVshow_ht(CardRecord *request, int picking) {
       pick = listen_ht_window(request, picking);
     }
   } else if (Mbegins_with(header, "DOIT")) {
-    ++doit_depth;
+    ++e.doit_depth;
     do_the_card(file, request->card_name);
-    --doit_depth;
+    --e.doit_depth;
   } else if (strstr(header, "FILE")) {
     request->utf8_text = dos_utf8_text(file);
     finish_input_file(file);
@@ -132,12 +130,12 @@ char *ORVshow_ht(CardRecord *request, int picking) {
     Mfatal("Incomplete card %s, file %s, remainder %s", search.c_str(), request->file, header);
   }
 
-  while (Mlist_length(thread_list) > threads_before) remove_thread(request);
+  while (Mlist_length(e.thread_list) > threads_before) remove_thread(request);
   if (has_window) {
     if (request->replay_cell) end_replay();
     free_the_card(request);
   }
-  --card_depth;
+  --e.card_depth;
   if (!has_window) release_request(request);
   if (picking) return pick;
   return shown_indication;

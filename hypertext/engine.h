@@ -6,15 +6,12 @@
 
 #include "hypertext/records.h"
 
-// Card requests being handled, counting nesting: raised when a card's header
-// has been found, lowered when the request is done.
-extern int16_t card_depth;
-// Action cards being run (nesting); while above 0 no thread is recorded and
-// leaving a card removes none.
-extern int16_t doit_depth;
-// Set just before a redirect shows its card: the next card found records no
-// thread.  Cleared after every header found and when the redirect returns.
-extern int16_t suppress_next_thread;
+// The nesting counters are the engine's record's (hypertext/state.h): the
+// card requests being handled (card_depth), raised when a card's header has
+// been found and lowered when the request is done; the action cards being
+// run (doit_depth); and suppress_next_thread, set just before a redirect
+// shows its card and cleared after every header found and when the redirect
+// returns.
 
 // Most card requests handled at once.  A redirect that leads back to itself
 // (or a ring of them) would otherwise nest without end, until memory or the

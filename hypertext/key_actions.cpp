@@ -12,6 +12,7 @@
 #include "machine/cp437.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 
 void try_function(CardRecord *card, int scan) {
@@ -20,7 +21,7 @@ void try_function(CardRecord *card, int scan) {
        definition = definition->next) {
     if (definition->scan_code == scan) {
       do_the_HTkey(definition, card);
-      show_card_key_labels(card, Mstatus_window, card->key_labels);
+      show_card_key_labels(card, the_support.Mstatus_window, card->key_labels);
       return;
     }
   }

@@ -16,12 +16,14 @@
 #include "hypertext/key_actions.h"
 #include "hypertext/print.h"
 #include "hypertext/search.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
 #include "support/click_keys.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/keyboard.h"
 #include "window/pc_keys.h"
@@ -45,13 +47,13 @@ bool rows_below(const CardRecord *card) {
 }
 
 // One page: the view's height less one row, at least one row.
-int page_rows(const CardRecord *card) {
+int rows_per_page(const CardRecord *card) {
   int rows = view_height(card) - 1;
   return rows > 0 ? rows : 1;
 }
 
 void redraw_labels(CardRecord *card) {
-  show_card_key_labels(card, Mstatus_window, card->key_labels);
+  show_card_key_labels(card, the_support.Mstatus_window, card->key_labels);
 }
 
 void scroll_view(CardRecord *card, int lines) {
@@ -95,14 +97,14 @@ ButtonCell *wheel(CardRecord *card, ButtonCell *current, bool down) {
 // Leaves the card as Esc does: its thread goes, unless an action card shows
 // it, and the search forgets its match.
 char *leave_card(CardRecord *card) {
-  if (doit_depth == 0) remove_thread(card);
+  if (the_engine.doit_depth == 0) remove_thread(card);
   search_card_left(card);
   return nullptr;
 }
 
 void show_help(CardRecord *card, int picking) {
   char path[kPathSize];
-  Mlook_for_path_to("qxkit.hlp", path, sizeof path, ORVprogram_directory);
+  Mlook_for_path_to("qxkit.hlp", path, sizeof path, the_support.ORVprogram_directory);
   if (path[0])
     orvht(path, picking ? "Pick Help" : "HT Help");
   else
@@ -124,7 +126,7 @@ void make_active(CardRecord *card, ButtonCell *button) {
     return;
   }
   // The current button stands out on a display without colours too.
-  const ColourPair &active = colour_table[kSlotActive];
+  const ColourPair &active = the_support.colour_table[kSlotActive];
   set_standout_colours(active.foreground, active.background, 1);
   put_virtual_text(card->area, button->column, button->row, active.foreground, active.background,
                    button->name);
@@ -136,7 +138,7 @@ void make_inactive(CardRecord *card, ButtonCell *button) {
     Mserious("attempt to inactivate NULL");
     return;
   }
-  const ColourPair &inactive = colour_table[kSlotInactive];
+  const ColourPair &inactive = the_support.colour_table[kSlotInactive];
   put_virtual_text(card->area, button->column, button->row, inactive.foreground,
                    inactive.background, button->name);
 }
@@ -188,7 +190,7 @@ ButtonCell *adjust_current(ButtonCell *current, CardRecord *card, int direction)
 ButtonCell *page_up(CardRecord *card, ButtonCell *current) {
   Mtrace(Mtrace_hypertext, "page up");
   if (view_top(card) > 0)
-    scroll_view(card, -page_rows(card));
+    scroll_view(card, -rows_per_page(card));
   else
     Mtrace(Mtrace_hypertext, "ignoring");
   return adjust_current(current, card, kAdjustUp);
@@ -197,7 +199,7 @@ ButtonCell *page_up(CardRecord *card, ButtonCell *current) {
 ButtonCell *page_down(CardRecord *card, ButtonCell *current) {
   Mtrace(Mtrace_hypertext, "Page down wfrow %d", view_top(card));
   if (rows_below(card))
-    scroll_view(card, page_rows(card));
+    scroll_view(card, rows_per_page(card));
   else
     Mtrace(Mtrace_hypertext, "ignoring page down");
   return adjust_current(current, card, kAdjustDown);
@@ -260,7 +262,7 @@ void show_card_in_front(CardRecord *card, const char *card_name) {
 }
 
 int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16_t *scan) {
-  int row = mouse_click_row, column = mouse_click_column;
+  int row = the_support.mouse_click_row, column = the_support.mouse_click_column;
   // A click on the status line is never on a card.
   if (row == kStatusRow) return 0;
   // Only a click inside the card's window can be on one of its buttons.
@@ -283,101 +285,190 @@ int pick_by_mouse(CardRecord *card, ButtonCell **current, int *character, uint16
   return 0;
 }
 
+namespace {
+
+// The card in front while its loop runs: whether the loop picks, the
+// current button, the key last read and, once the loop ends, what it
+// returns.
+struct Listening {
+  CardRecord *card;
+  int picking;
+  ButtonCell *current;
+  int character;
+  uint16_t scan;
+  bool done;
+  char *result;
+};
+
+// Enter: follows the current button, or in picking mode returns its name.
+void follow_or_pick(Listening &l) {
+  if (!l.current) return;
+  if (!l.picking) {
+    enter_button(l.card, l.current);
+    return;
+  }
+  search_card_left(l.card);
+  l.result = Mcopyof(l.current->name);
+  l.done = true;
+}
+
+void leave(Listening &l) {
+  l.result = leave_card(l.card);
+  l.done = true;
+}
+
+void page_back(Listening &l) { l.current = page_up(l.card, l.current); }
+void page_forward(Listening &l) { l.current = page_down(l.card, l.current); }
+void to_top(Listening &l) { l.current = top_of_card(l.card, l.current); }
+void to_bottom(Listening &l) { l.current = bottom_of_card(l.card, l.current); }
+void scroll_up(Listening &l) { l.current = up_arrow(l.card, l.current); }
+void scroll_down(Listening &l) { l.current = down_arrow(l.card, l.current); }
+void previous_button(Listening &l) { l.current = left_arrow(l.card, l.current); }
+void next_button(Listening &l) { l.current = right_arrow(l.card, l.current); }
+void wheel_up(Listening &l) { l.current = wheel(l.card, l.current, false); }
+void wheel_down(Listening &l) { l.current = wheel(l.card, l.current, true); }
+
+void pan_left(Listening &l) {
+  if (l.card->area->start_column > 0) pan_window(l.card->window, -kPanColumns);
+}
+
+void pan_right(Listening &l) {
+  if (columns_right(l.card)) pan_window(l.card->window, kPanColumns);
+}
+
+// Space and b: as PgDn and PgUp, where the view can move; else nothing
+// happens.
+void space_forward(Listening &l) {
+  if (can_scroll(l.card, true)) page_forward(l);
+}
+
+void b_back(Listening &l) {
+  if (can_scroll(l.card, false)) page_back(l);
+}
+
+void new_search(Listening &l) { l.current = search_for_text(l.card, l.current); }
+
+// n and N: the next and the previous match; a card the search opened may
+// make way for the card the match is in.
+void search_on(Listening &l, bool backward) {
+  l.current = search_again(l.card, l.current, backward);
+  if (search_replaces_card(l.card)) leave(l);
+}
+
+void next_match(Listening &l) { search_on(l, false); }
+void previous_match(Listening &l) { search_on(l, true); }
+
+void card_index(Listening &l) {
+  step_back(l.card);
+  show_card_index(l.card->file);
+  come_forward(l.card);
+}
+
+void help(Listening &l) {
+  if (has_label(l.card, "F1")) show_help(l.card, l.picking);
+}
+
+void print(Listening &l) {
+  if (is_card_index(l.card))
+    print_card_index(l.card);
+  else
+    print_the_card(l.card);
+}
+
+// The keys of the card in front, looked at in this order; the first row
+// that is the key read acts on it.  A key in no row runs the card's own key
+// for its scan code when it gave no character, and is ignored when it did.
+// The order matters where two rows could take a key: Esc is the exact pair,
+// q any key that types it; PgUp and PgDn, Ctrl-Left and Ctrl-Right are told
+// by their scan code, whatever character came with it; Up and Down scroll
+// the view with a Shift key held, or as the keypad's 8 and 2 with Num Lock
+// on, before they move the highlight; the help keys and F2 come before the
+// card's own keys, which therefore never run for F1 or F2.
+constexpr KeyRow<void (*)(Listening &)> kListenKeys[] = {
+    {kEnter, KeyMatch::exact, follow_or_pick},
+    {kEsc, KeyMatch::exact, leave},
+    {kLetterQ, KeyMatch::character, leave},
+    {kPgUp, KeyMatch::scan, page_back},
+    {kPgDn, KeyMatch::scan, page_forward},
+    {kCtrlPgUp, KeyMatch::exact, to_top},
+    {kCtrlPgDn, KeyMatch::exact, to_bottom},
+    {kKeypad8, KeyMatch::exact, scroll_up},
+    {kUp, KeyMatch::shifted, scroll_up},
+    {kKeypad2, KeyMatch::exact, scroll_down},
+    {kDown, KeyMatch::shifted, scroll_down},
+    {kCtrlLeft, KeyMatch::scan, pan_left},
+    {kCtrlRight, KeyMatch::scan, pan_right},
+    {kSpace, KeyMatch::character, space_forward},
+    {kLetterB, KeyMatch::character, b_back},
+    {kSlash, KeyMatch::character, new_search},
+    {kLetterN, KeyMatch::character, next_match},
+    {kCapitalN, KeyMatch::character, previous_match},
+    {kLetterG, KeyMatch::character, card_index},
+    {kLetterH, KeyMatch::character, help},
+    {kQuestionMark, KeyMatch::character, help},
+    {kF1, KeyMatch::exact, help},
+    {kUp, KeyMatch::exact, previous_button},
+    {kLeft, KeyMatch::exact, previous_button},
+    {kDown, KeyMatch::exact, next_button},
+    {kRight, KeyMatch::exact, next_button},
+    {kHome, KeyMatch::exact, to_top},
+    {kEnd, KeyMatch::exact, to_bottom},
+    {kWheelUp, KeyMatch::exact, wheel_up},
+    {kWheelDown, KeyMatch::exact, wheel_down},
+    {kF2, KeyMatch::exact, print},
+};
+
+void act_on_key(Listening &l) {
+  if (const auto *row = find_key(kListenKeys, l.character, l.scan))
+    row->action(l);
+  else if (l.character == 0)
+    try_function(l.card, l.scan);
+}
+
+// The first button is current only when it can be seen: Enter must not
+// follow a button the user has not been shown, and the first key that
+// brings buttons into view starts from the first of them.
+ButtonCell *first_current(CardRecord *card) {
+  Mreverse(&card->buttons);
+  if (!card->buttons || !button_visible(card->buttons, card)) return nullptr;
+  make_active(card, card->buttons);
+  return card->buttons;
+}
+
+// During a restart: the card stands for a saved thread, and while saved
+// threads remain it follows the button that leads to the next one.
+void follow_saved_thread(Listening &l) {
+  CardRecord *card = l.card;
+  if (!card->replay_cell) return;
+  use_old_thread(card, &l.current);
+  if (!the_engine.replay_list) return;
+  if (card->buttons != l.current) make_inactive(card, card->buttons);
+  enter_button(card, l.current);
+}
+
+// Waits for the next key; a click stands for Enter on the button under it.
+void read_next_key(Listening &l) {
+  flush_keys();
+  l.scan = 0;
+  l.character = Mget_key(&l.scan);
+  end_match_highlight(l.card);
+  if (is_key(l.character, l.scan, kClick, KeyMatch::exact))
+    pick_by_mouse(l.card, &l.current, &l.character, &l.scan);
+}
+
+}  // namespace
+
 char *listen_ht_window(CardRecord *card, int picking) {
   Mtrace(Mtrace_hypertext, "listen_ht_window file %s,button %s,picking %d", card->file,
          card->card_name, picking);
   show_cursor(0);
   redraw_labels(card);
-
-  // The first button is current only when it can be seen: Enter must not
-  // follow a button the user has not been shown, and the first key that
-  // brings buttons into view starts from the first of them.
-  Mreverse(&card->buttons);
-  ButtonCell *current = nullptr;
-  if (card->buttons && button_visible(card->buttons, card)) {
-    current = card->buttons;
-    make_active(card, current);
+  Listening l{card, picking, first_current(card), 0, 0, false, nullptr};
+  l.current = show_search_landing(card, l.current);
+  while (!l.done) {
+    follow_saved_thread(l);
+    read_next_key(l);
+    act_on_key(l);
   }
-  current = show_search_landing(card, current);
-
-  for (;;) {
-    if (card->replay_cell) {
-      use_old_thread(card, &current);
-      if (replay_list) {
-        if (card->buttons != current) make_inactive(card, card->buttons);
-        enter_button(card, current);
-      }
-    }
-
-    flush_keys();
-    uint16_t scan = 0;
-    int character = Mget_key(&scan);
-    end_match_highlight(card);
-    if (character == kClick.character && scan == kClick.scan)
-      pick_by_mouse(card, &current, &character, &scan);
-    bool shifted = shift_flags(kShiftLeft | kShiftRight) != 0;
-
-    if (character == kEnter.character && scan == kEnter.scan) {
-      if (!current) continue;
-      if (picking) {
-        search_card_left(card);
-        return Mcopyof(current->name);
-      }
-      enter_button(card, current);
-    } else if ((character == kEsc.character && scan == kEsc.scan) ||
-               character == kLetterQ.character) {
-      return leave_card(card);
-    } else if (scan == kPgUp.scan) {
-      current = page_up(card, current);
-    } else if (scan == kPgDn.scan) {
-      current = page_down(card, current);
-    } else if (character == 0 && scan == kCtrlPgUp.scan) {
-      current = top_of_card(card, current);
-    } else if (character == 0 && scan == kCtrlPgDn.scan) {
-      current = bottom_of_card(card, current);
-    } else if ((character == '8' || shifted) && scan == kUp.scan) {
-      current = up_arrow(card, current);
-    } else if ((character == '2' || shifted) && scan == kDown.scan) {
-      current = down_arrow(card, current);
-    } else if (scan == kCtrlLeft.scan) {
-      if (card->area->start_column > 0) pan_window(card->window, -kPanColumns);
-    } else if (scan == kCtrlRight.scan) {
-      if (columns_right(card)) pan_window(card->window, kPanColumns);
-    } else if (character == kSpace.character || character == kLetterB.character) {
-      // As PgDn and PgUp, where the view can move; else nothing happens.
-      bool down = character == kSpace.character;
-      if (can_scroll(card, down)) current = down ? page_down(card, current) : page_up(card, current);
-    } else if (character == kSlash.character) {
-      current = search_for_text(card, current);
-    } else if (character == kLetterN.character || character == kCapitalN.character) {
-      current = search_again(card, current, character == kCapitalN.character);
-      if (search_replaces_card(card)) return leave_card(card);
-    } else if (character == kLetterG.character) {
-      step_back(card);
-      show_card_index(card->file);
-      come_forward(card);
-    } else if (character == kLetterH.character || character == kQuestionMark.character ||
-               (character == 0 && scan == kF1.scan)) {
-      if (has_label(card, "F1")) show_help(card, picking);
-    } else if (character != 0) {
-      continue;
-    } else if (scan == kUp.scan || scan == kLeft.scan) {
-      current = left_arrow(card, current);
-    } else if (scan == kDown.scan || scan == kRight.scan) {
-      current = right_arrow(card, current);
-    } else if (scan == kHome.scan) {
-      current = top_of_card(card, current);
-    } else if (scan == kEnd.scan) {
-      current = bottom_of_card(card, current);
-    } else if (scan == kWheelUp.scan || scan == kWheelDown.scan) {
-      current = wheel(card, current, scan == kWheelDown.scan);
-    } else if (scan == kF2.scan) {
-      if (is_card_index(card))
-        print_card_index(card);
-      else
-        print_the_card(card);
-    } else {
-      try_function(card, scan);
-    }
-  }
+  return l.result;
 }

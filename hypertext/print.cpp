@@ -13,6 +13,7 @@
 #include "hypertext/card_file.h"
 #include "hypertext/card_labels.h"
 #include "hypertext/card_window.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "machine/heap.h"
@@ -22,9 +23,8 @@
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
-
-time_t (*print_clock)(time_t *now) = time;
 
 namespace {
 
@@ -163,7 +163,7 @@ int print_the_card(CardRecord *card) {
   }
   do_the_printing(file, name == "WHOLEFILE");
   // The status line told of the printing; it shows the card's labels again.
-  show_card_key_labels(card, Mstatus_window, card->key_labels);
+  show_card_key_labels(card, the_support.Mstatus_window, card->key_labels);
   return 1;
 }
 
@@ -231,7 +231,7 @@ void do_the_printing(DosFile *card_file, int whole_file) {
 }
 
 void print_date_time(char *buffer) {
-  time_t now = print_clock(nullptr);
+  time_t now = engine_hooks.print_clock(nullptr);
   struct tm local;
   localtime_r(&now, &local);
   snprintf(buffer, kDateTimeSize, "%d-%d-%d, %02d:%02d", local.tm_mon + 1, local.tm_mday,

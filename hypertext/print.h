@@ -15,9 +15,8 @@ struct DosFile;
 // Smallest buffer print_date_time writes into.
 inline constexpr int kDateTimeSize = 50;
 
-// Where print_date_time takes the present time from (time by default;
-// tests put a fixed clock here).
-extern time_t (*print_clock)(time_t *now);
+// print_date_time takes the present time from the hook print_clock
+// (hypertext/state.h): time by default, a fixed clock in tests.
 
 // Asks "Is the printer on?" and prints the card, then shows the card's labels
 // again.  Returns 1 when printing was done, 0 when the user said no, memory

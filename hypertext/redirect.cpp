@@ -8,10 +8,12 @@
 
 #include "hypertext/card_labels.h"
 #include "hypertext/engine.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
 #include "machine/cp437.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 
 void change_file(CardRecord *request, const char *remainder, int picking) {
@@ -36,17 +38,17 @@ void change_file(CardRecord *request, const char *remainder, int picking) {
 
   const char *card = strstr(name_end, "CARD");
   if (card) card = Mtrim_front(card + 4);
-  suppress_next_thread = 1;
+  the_engine.suppress_next_thread = 1;
   if (card && *card) {
     Mdump("Changed to file %s,card %s", path, card);
     char *pick = ORVshow_ht(new_card(path, card), picking);
     if (picking && pick) Mfree_copy(pick);
-    show_card_key_labels(request, Mstatus_window, request->key_labels);
+    show_card_key_labels(request, the_support.Mstatus_window, request->key_labels);
     Mtrace(Mtrace_hypertext, "change_file returning");
     if (Mtrace_hypertext) list_threads();
   } else {
     orvht(path, request->card_name);
-    show_card_key_labels(request, Mstatus_window, request->key_labels);
+    show_card_key_labels(request, the_support.Mstatus_window, request->key_labels);
   }
-  suppress_next_thread = 0;
+  the_engine.suppress_next_thread = 0;
 }

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "entry/prompts.h"
+#include "entry/state.h"
 #include "hypertext/card_file.h"
 #include "hypertext/card_index.h"
 #include "hypertext/card_labels.h"
 #include "hypertext/card_search.h"
 #include "hypertext/listen.h"
+#include "hypertext/state.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "support/colours.h"
 #include "support/files.h"
@@ -22,34 +25,6 @@
 #include "window/window.h"
 
 namespace {
-
-// The last text searched for, as typed; empty before the first search.
-std::string search_text;
-
-// The match last shown: its card, place and length, and while it is
-// highlighted its look and the cells it covered.
-struct Match {
-  CardRecord *card = nullptr;
-  int row = 0, column = 0, length = 0;
-  bool highlighted = false;
-  ColourPair look{0, 0};
-  uint16_t cells[kSearchTextMax];
-};
-Match match;
-
-// The cards the search opens.  One that is about to open shows its match
-// first thing (the first in the card, or the last when searching
-// backward); the last one opened is known while it is open, so that a
-// search again from it finds the next card in its place.
-struct Landing {
-  bool pending = false;
-  bool last = false;
-  std::string file, card_name;
-  long start = -1;                // the header of the card to open
-  CardRecord *opened = nullptr;   // the card the search opened last
-  bool replace = false;           // it makes way for the card named above
-};
-Landing landing;
 
 // Row r of the area as it shows, ASCII letters in lower case.
 std::string area_row(const VirtualWindow *area, int r) {
@@ -99,7 +74,7 @@ int within(int value, int low, int high) { return value < low ? low : value > hi
 ColourPair match_look(const CardRecord *card) {
   ColourPair look{card->background, card->foreground};
   for (int slot : {kSlotActive, kSlotInactive}) {
-    const ColourPair &button = colour_table[slot];
+    const ColourPair &button = the_support.colour_table[slot];
     if (look.foreground == button.foreground && look.background == button.background)
       look.foreground = static_cast<int16_t>(look.foreground ^ 8);
   }
@@ -119,6 +94,8 @@ ButtonCell *button_at(CardRecord *card, int row, int column, int length) {
 // current button has left the view, the first one in view) and highlights
 // the match.  Returns the current button.
 ButtonCell *show_match(CardRecord *card, ButtonCell *current, int row, int column) {
+  const std::string &search_text = the_engine.search_text;
+  SearchMatch &match = the_engine.match;
   VirtualWindow *area = card->area;
   int length = static_cast<int>(search_text.size());
   int top = area->start_row, left = area->start_column;
@@ -128,7 +105,7 @@ ButtonCell *show_match(CardRecord *card, ButtonCell *current, int row, int colum
     left = within(column, 0, area->vcol - view_width(card) > 0 ? area->vcol - view_width(card) : 0);
   if (top != area->start_row || left != area->start_column) {
     attach_virtual(card->window, area, left, top);
-    show_card_key_labels(card, Mstatus_window, card->key_labels);
+    show_card_key_labels(card, the_support.Mstatus_window, card->key_labels);
   }
 
   if (ButtonCell *on = button_at(card, row, column, length)) {
@@ -166,8 +143,8 @@ void say_where_found(const CardRecord *card) {
   int room = kPgUColumn - 1 - column;
   if (room <= 0) return;
   if (static_cast<int>(strlen(text)) > room) text[room] = '\0';
-  const ColourPair &top = colour_table[kSlotTop];
-  put_window_text(Mstatus_window, column, 0, top.foreground, top.background, text);
+  const ColourPair &top = the_support.colour_table[kSlotTop];
+  put_window_text(the_support.Mstatus_window, column, 0, top.foreground, top.background, text);
 }
 
 // Where the card's header starts in its file; -1 for a card that is not in
@@ -184,6 +161,7 @@ long header_position(CardRecord *card) {
 // of them for a card not in the file (here -1).  Found: the card holding
 // the text, and whether the search wrapped.
 bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, bool *wrapped) {
+  const std::string &search_text = the_engine.search_text;
   *wrapped = false;
   // The file may have gone since the card was shown; opening it is fatal then.
   if (!file_exists(card->file)) return false;
@@ -205,6 +183,7 @@ bool find_in_file(CardRecord *card, long here, bool backward, CardHeader *hit, b
 // Shows the match in the card from its first row (or its last, backward);
 // false when the card does not show the text.
 bool show_match_from_end(CardRecord *card, ButtonCell **current, bool backward) {
+  const std::string &search_text = the_engine.search_text;
   int row, column;
   if (!find_in_area(card, ascii_folded(search_text), backward ? card->area->vrow : 1, 0, backward,
                     &row, &column))
@@ -219,20 +198,21 @@ bool show_match_from_end(CardRecord *card, ButtonCell **current, bool backward) 
 // here.
 ButtonCell *open_found_card(CardRecord *card, ButtonCell *current, long here, std::string name,
                             long start, bool backward) {
+  SearchLanding &landing = the_engine.landing;
   CardRecord *outer = landing.opened;
   for (;;) {
     if (start == here) {
       if (show_match_from_end(card, &current, backward)) say_where_found(card);
       break;
     }
-    landing = Landing{true, backward, card->file, name, start, outer, false};
+    landing = SearchLanding{true, backward, card->file, name, start, outer, false};
     show_card_in_front(card, name.c_str());
     if (!landing.replace) break;
     name = landing.card_name;
     start = landing.start;
     backward = landing.last;
   }
-  landing = Landing{};
+  landing = SearchLanding{};
   landing.opened = outer;
   return current;
 }
@@ -242,6 +222,8 @@ ButtonCell *open_found_card(CardRecord *card, ButtonCell *current, long here, st
 // last makes way for the card it finds the text in.
 ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int column,
                         bool backward, bool again) {
+  const std::string &search_text = the_engine.search_text;
+  SearchLanding &landing = the_engine.landing;
   const std::string text = ascii_folded(search_text);
   int found_row, found_column;
   if (find_in_area(card, text, row, column, backward, &found_row, &found_column))
@@ -284,18 +266,22 @@ ButtonCell *search_from(CardRecord *card, ButtonCell *current, int row, int colu
 }  // namespace
 
 ButtonCell *search_for_text(CardRecord *card, ButtonCell *current) {
+  std::string &search_text = the_engine.search_text;
+  SearchMatch &match = the_engine.match;
   char first[] = "Search this card and the cards after it";
   char second[] = "Search for:";
   char initial[] = "";
   char answer[kSearchTextMax + 1] = "";
   get_anything(first, second, kSearchTextMax, initial, answer, sizeof answer, nullptr);
-  if (custom_ending_character == kEsc.character || !answer[0]) return current;
+  if (the_forms.custom_ending_character == kEsc.character || !answer[0]) return current;
   search_text = answer;
   match.card = nullptr;
   return search_from(card, current, card->area->start_row + 1, 0, false, false);
 }
 
 ButtonCell *search_again(CardRecord *card, ButtonCell *current, bool backward) {
+  const std::string &search_text = the_engine.search_text;
+  const SearchMatch &match = the_engine.match;
   if (search_text.empty()) return current;
   int top = card->area->start_row;
   bool in_view = match.card == card && match.row >= top && match.row < top + view_height(card);
@@ -306,10 +292,12 @@ ButtonCell *search_again(CardRecord *card, ButtonCell *current, bool backward) {
 }
 
 bool search_replaces_card(const CardRecord *card) {
+  const SearchLanding &landing = the_engine.landing;
   return landing.replace && landing.opened == card;
 }
 
 ButtonCell *show_search_landing(CardRecord *card, ButtonCell *current) {
+  SearchLanding &landing = the_engine.landing;
   if (!landing.pending || landing.file != card->file || landing.card_name != card->card_name)
     return current;
   landing.pending = false;
@@ -320,6 +308,7 @@ ButtonCell *show_search_landing(CardRecord *card, ButtonCell *current) {
 }
 
 void end_match_highlight(CardRecord *card) {
+  SearchMatch &match = the_engine.match;
   if (!match.highlighted || match.card != card) return;
   match.highlighted = false;
   set_standout_colours(match.look.foreground, match.look.background, 0);
@@ -331,5 +320,6 @@ void end_match_highlight(CardRecord *card) {
 }
 
 void search_card_left(CardRecord *card) {
-  if (match.card == card) match = Match{};
+  SearchMatch &match = the_engine.match;
+  if (match.card == card) match = SearchMatch{};
 }

@@ -13,7 +13,8 @@
 // no colours.
 //
 // Positions are area (column, row), as in card_window.h; row 0, the title,
-// is not searched.
+// is not searched.  The text searched for, the match and the cards the
+// search opened are the engine's record's (hypertext/state.h).
 #pragma once
 
 #include "hypertext/records.h"

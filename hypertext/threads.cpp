@@ -11,6 +11,7 @@
 
 #include "hypertext/engine.h"
 #include "hypertext/listen.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -18,9 +19,6 @@
 #include "support/messages.h"
 #include "support/strings.h"
 #include "support/system.h"
-
-ThreadCell *thread_list = nullptr;
-ThreadCell *replay_list = nullptr;
 
 namespace {
 
@@ -46,6 +44,7 @@ void free_thread(ThreadCell *cell) {
 // Reads "threads" onto the end of the thread list; a line of fewer than two
 // words ends the program.
 void read_threads() {
+  EngineState &e = the_engine;
   DosFile *file = open_read_file(kThreadsFile);
   char line[kThreadLineSize];
   while (dos_gets(file, line, sizeof line) > 0) {
@@ -65,7 +64,7 @@ void read_threads() {
     for (std::string &word : words)
       for (char &c : word)
         if (c == '_') c = ' ';
-    thread_list = Mappend(new_thread(words[0].c_str(), words[1].c_str()), thread_list);
+    e.thread_list = Mappend(new_thread(words[0].c_str(), words[1].c_str()), e.thread_list);
   }
   finish_input_file(file);
 }
@@ -73,20 +72,22 @@ void read_threads() {
 }  // namespace
 
 void attach_thread(CardRecord *request) {
-  thread_list = Mappend(new_thread(request->file, request->card_name), thread_list);
+  EngineState &e = the_engine;
+  e.thread_list = Mappend(new_thread(request->file, request->card_name), e.thread_list);
   Mtrace(Mtrace_hypertext, "attach_thread");
 }
 
 void remove_thread(CardRecord *request) {
+  EngineState &e = the_engine;
   Mtrace(Mtrace_hypertext, "remove_thread file %s button %s", request->file, request->card_name);
-  if (thread_list) {
-    ThreadCell *last = Mlast(thread_list);
+  if (e.thread_list) {
+    ThreadCell *last = Mlast(e.thread_list);
     Mtrace(Mtrace_hypertext, "free filename %s", last->file);
     Mfree_copy(last->file);
     Mtrace(Mtrace_hypertext, "free button %s", last->card_name);
     Mfree_copy(last->card_name);
     Mtrace(Mtrace_hypertext, "delete thread");
-    thread_list = Mremove_from(last, thread_list, 1, static_cast<int32_t>(sizeof(ThreadCell)));
+    e.thread_list = Mremove_from(last, e.thread_list, 1, static_cast<int32_t>(sizeof(ThreadCell)));
   }
   Mtrace(Mtrace_hypertext, "end of remove_thread");
   if (Mtrace_hypertext) list_threads();
@@ -94,13 +95,13 @@ void remove_thread(CardRecord *request) {
 
 void list_threads() {
   Mdump("List of threads");
-  for (ThreadCell *cell = thread_list; cell; cell = cell->next)
+  for (ThreadCell *cell = the_engine.thread_list; cell; cell = cell->next)
     Mdump("%s %s", cell->file, cell->card_name);
 }
 
 void save_threads() {
   DosFile *file = open_write_file(kThreadsFile);
-  for (ThreadCell *cell = thread_list; cell; cell = cell->next) {
+  for (ThreadCell *cell = the_engine.thread_list; cell; cell = cell->next) {
     char *name = Mcopyof(cell->file);
     char *card = Mcopyof(cell->card_name);
     Mchange_char_in_string(name, ' ', '_');
@@ -113,23 +114,25 @@ void save_threads() {
 }
 
 int restart_ht(const char *file, const char *card_name) {
+  EngineState &e = the_engine;
   Mtrace(Mtrace_hypertext, "restart_ht");
   if (file_exists(kThreadsFile)) read_threads();
-  if (!thread_list) return orvht(file, card_name);
-  replay_list = thread_list;
-  thread_list = nullptr;
+  if (!e.thread_list) return orvht(file, card_name);
+  e.replay_list = e.thread_list;
+  e.thread_list = nullptr;
   // The request's names are copies, so the replay may release the cell.
-  int shown = orvht(replay_list->file, replay_list->card_name);
+  int shown = orvht(e.replay_list->file, e.replay_list->card_name);
   end_replay();
   return shown;
 }
 
 void use_old_thread(CardRecord *request, ButtonCell **current) {
+  EngineState &e = the_engine;
   ThreadCell *cell = request->replay_cell;
   request->replay_cell = nullptr;
   // Only the head of the replay list is still to be replayed; any other cell
   // has been released already.
-  if (!cell || cell != replay_list) return;
+  if (!cell || cell != e.replay_list) return;
   Mtrace(Mtrace_hypertext, "use_old_thread file %s button %s", cell->file, cell->card_name);
   *current = request->buttons;
   if (cell->next) {
@@ -141,16 +144,17 @@ void use_old_thread(CardRecord *request, ButtonCell **current) {
       }
     }
   }
-  replay_list = cell->next;
+  e.replay_list = cell->next;
   free_thread(cell);
   // Without a button to follow, the rest of the saved path cannot be reached.
   if (!*current) end_replay();
 }
 
 void end_replay() {
-  while (replay_list) {
-    ThreadCell *next = replay_list->next;
-    free_thread(replay_list);
-    replay_list = next;
+  EngineState &e = the_engine;
+  while (e.replay_list) {
+    ThreadCell *next = e.replay_list->next;
+    free_thread(e.replay_list);
+    e.replay_list = next;
   }
 }

@@ -5,10 +5,9 @@
 
 #include "hypertext/records.h"
 
-// One cell per open card, first card first.
-extern ThreadCell *thread_list;
-// During a restart, the saved threads not yet replayed, next one first.
-extern ThreadCell *replay_list;
+// The thread list (one cell per open card, first card first) and, during a
+// restart, the replay list (the saved threads not yet replayed, next one
+// first) are the engine's record's (hypertext/state.h).
 
 // Appends a thread for the request's file and card.
 void attach_thread(CardRecord *request);

@@ -8,14 +8,11 @@
 
 #include "support/key_labels.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "window/keyboard.h"
 #include "window/pc_keys.h"
 
 const PcKey kClick = kCtrlZ;
-int16_t mouse_click_row = 0;
-int16_t mouse_click_column = 0;
-const char *custom_item_help = nullptr;
-char *(*custom_pick_list)() = nullptr;
 
 namespace {
 
@@ -58,31 +55,31 @@ void put_function_key(const char *key_name) {
 void stuff_enter_key() { stuff_in_front(kEnter); }
 
 void ORVstuff_buffer_for_mouse() {
-  int row = mouse_click_row, column = mouse_click_column;
+  int row = the_support.mouse_click_row, column = the_support.mouse_click_column;
   Mtrace(Mtrace_mouse, "ORVstuff_buffer_for_mouse row %d col %d", row, column);
-  if (entry_labels_shown && row != kStatusRow) {
+  if (the_support.entry_labels_shown && row != kStatusRow) {
     stuff_in_front(kEnter);
     return;
   }
-  if (custom_pick_list && in_columns(column, kPickListColumn, kOfferWidth)) {
+  if (the_support.custom_pick_list && in_columns(column, kPickListColumn, kOfferWidth)) {
     stuff_in_front(kCtrlP);
     return;
   }
-  if (custom_item_help && in_columns(column, kItemHelpColumn, kOfferWidth)) {
+  if (the_support.custom_item_help && in_columns(column, kItemHelpColumn, kOfferWidth)) {
     stuff_in_front(kCtrlH);
     return;
   }
-  for (KeyLabel *label = current_key_labels; label; label = label->next) {
+  for (KeyLabel *label = the_support.current_key_labels; label; label = label->next) {
     if (label->row == row && column >= label->start_column && column <= label->end_column) {
       put_function_key(label->key_name);
       return;
     }
   }
-  if (row == pgu_row && in_columns(column, kPgUColumn, kMarkWidth)) {
+  if (row == the_support.pgu_row && in_columns(column, kPgUColumn, kMarkWidth)) {
     stuff_in_front(kPgUp);
     return;
   }
-  if (row == pgd_row && in_columns(column, kPgDColumn, kMarkWidth)) {
+  if (row == the_support.pgd_row && in_columns(column, kPgDColumn, kMarkWidth)) {
     stuff_in_front(kPgDn);
     return;
   }

@@ -1,5 +1,5 @@
 // Turning a mouse click into the key it stands for.  The mouse handler
-// stores the clicked cell here and calls ORVstuff_buffer_for_mouse, which
+// stores the clicked cell and calls ORVstuff_buffer_for_mouse, which
 // puts the key at the front of the keyboard buffer: a label's key, PgUp or
 // PgDn for the marks, Enter or a form field's Ctrl-H and Ctrl-P, else the
 // click key Ctrl-Z, which the card loop resolves to the button under the
@@ -15,14 +15,10 @@ struct PcKey;
 // and marks; the card loop takes the button under the click.
 extern const PcKey kClick;
 
-// The cell of the last click, stored by the mouse handler.
-extern int16_t mouse_click_row;
-extern int16_t mouse_click_column;
-
-// While a form runs: its current field's item-help text and pick-list
-// routine (null when the field has none, and outside forms).
-extern const char *custom_item_help;
-extern char *(*custom_pick_list)();
+// The cell of the last click (mouse_click_row, mouse_click_column), which
+// the mouse handler stores, and while a form runs its current field's
+// item-help text and pick-list routine (custom_item_help, custom_pick_list)
+// are the support library's record's (support/state.h).
 
 // The status line columns where a form field offers its item help (the
 // "CtrlH" label) and its pick list ("CtrlP"), each kOfferWidth wide.

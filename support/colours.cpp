@@ -12,33 +12,18 @@
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/screen.h"
+#include "window/state.h"
 
-ColourPair colour_table[kColourSlots];
 const char *const colour_slot_names[kColourSlots] = {
     "Acti", "Inac", "Edit_F", "Othe", "Head", "Text", "Fiel", "Data", "OK",   "USER",
     "SERI", "Top",  "Bott",   "Func", "Tick", "Memo", "Gene", "Ext",  "Pick", "Edit_C"};
-int16_t colours_missing = 0;
-
-int16_t colour_black, colour_blue, colour_green, colour_cyan;
-int16_t colour_red, colour_magenta, colour_brown, colour_light_grey;
-int16_t colour_dark_grey, colour_light_blue, colour_light_green, colour_light_cyan;
-int16_t colour_light_red, colour_light_magenta, colour_yellow, colour_white;
 
 namespace {
 
-constexpr ColourPair kDefaults[kColourSlots] = {
-    {4, 2},  {0, 7}, {15, 0}, {14, 9}, {15, 1}, {14, 1}, {15, 0}, {15, 1},  {15, 8}, {15, 5},
-    {15, 4}, {0, 2}, {0, 2},  {15, 0}, {5, 0},  {4, 15}, {15, 3}, {-1, -1}, {15, 1}, {14, 1}};
-
 constexpr int kNameColumn = 21;  // column 22, counted from 0
-
-// The table holds the defaults from the start of the run.
-[[maybe_unused]] const bool table_starts_with_defaults = [] {
-  memcpy(colour_table, kDefaults, sizeof colour_table);
-  return true;
-}();
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -61,7 +46,7 @@ bool read_number(const char *&p, int16_t &value) {
 
 void set_default_colors() {
   Mtrace(Mtrace_messages, "set_default_colors");
-  memcpy(colour_table, kDefaults, sizeof colour_table);
+  the_support.colour_table = kDefaultColours;
 }
 
 void apply_colour_line(const char *line) {
@@ -77,21 +62,21 @@ void apply_colour_line(const char *line) {
   if (!*p) return;
   int16_t foreground, background;
   if (!read_number(p, foreground)) return;
-  colour_table[slot].foreground = foreground;
-  if (read_number(p, background)) colour_table[slot].background = background;
+  the_support.colour_table[slot].foreground = foreground;
+  if (read_number(p, background)) the_support.colour_table[slot].background = background;
 }
 
 void ORVread_colors() {
   Mdump("ORVread_colors");
-  colours_missing = 1;
+  the_support.colours_missing = 1;
   set_default_colors();
   char path[kPathSize];
-  Mlook_for_path_to("qxcolor.dat", path, sizeof path, ORVprogram_directory);
+  Mlook_for_path_to("qxcolor.dat", path, sizeof path, the_support.ORVprogram_directory);
   if (!path[0]) {
     Muser("Cannot find qxcolor.dat, using default colors");
     return;
   }
-  colours_missing = 0;
+  the_support.colours_missing = 0;
   DosFile *in = open_read_file(path);
   char line[kLineChunk + 2];
   int number = 0;
@@ -111,15 +96,16 @@ void ORVread_colors() {
 
 void set_colour_names() {
   Mtrace(Mtrace_messages, "set_colour_names");
+  SupportState &s = the_support;
   int16_t *names[16] = {
-      &colour_black,     &colour_blue,          &colour_green,       &colour_cyan,
-      &colour_red,       &colour_magenta,       &colour_brown,       &colour_light_grey,
-      &colour_dark_grey, &colour_light_blue,    &colour_light_green, &colour_light_cyan,
-      &colour_light_red, &colour_light_magenta, &colour_yellow,      &colour_white};
+      &s.colour_black,     &s.colour_blue,          &s.colour_green,       &s.colour_cyan,
+      &s.colour_red,       &s.colour_magenta,       &s.colour_brown,       &s.colour_light_grey,
+      &s.colour_dark_grey, &s.colour_light_blue,    &s.colour_light_green, &s.colour_light_cyan,
+      &s.colour_light_red, &s.colour_light_magenta, &s.colour_yellow,      &s.colour_white};
   for (int16_t c = 0; c < 16; ++c) {
     int16_t value = c;
     // A monochrome display knows black, normal (7) and bright white.
-    if (screen_state.mono) value = c < 7 ? 0 : c < 15 ? 7 : 15;
+    if (the_windows.screen_state.mono) value = c < 7 ? 0 : c < 15 ? 7 : 15;
     *names[c] = value;
   }
 }

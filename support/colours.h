@@ -3,6 +3,7 @@
 // colour file qxcolor.dat.  Also the named colours, which depend on whether
 // the adapter is a colour or a monochrome one.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "window/window.h"
@@ -30,19 +31,18 @@ inline constexpr int kSlotPick = 18;        // "Pick"
 inline constexpr int kSlotEditC = 19;       // "Edit_C"
 inline constexpr int kColourSlots = 20;
 
-// The colour table, read directly by the rest of the program.
-extern ColourPair colour_table[kColourSlots];
+// The defaults of the colour table, slot by slot (-1: not set).
+inline constexpr std::array<ColourPair, kColourSlots> kDefaultColours = {{
+    {4, 2},  {0, 7}, {15, 0}, {14, 9}, {15, 1}, {14, 1}, {15, 0}, {15, 1},  {15, 8}, {15, 5},
+    {15, 4}, {0, 2}, {0, 2},  {15, 0}, {5, 0},  {4, 15}, {15, 3}, {-1, -1}, {15, 1}, {14, 1}}};
 // The names the colour file uses for the slots, in slot order.
 extern const char *const colour_slot_names[kColourSlots];
-// Set by ORVread_colors while qxcolor.dat has not been found.
-extern int16_t colours_missing;
 
-// The named colours: the PC's numbers on a colour adapter; on a monochrome
-// one the dark colours are 0 and the light ones 7 (white stays 15).
-extern int16_t colour_black, colour_blue, colour_green, colour_cyan;
-extern int16_t colour_red, colour_magenta, colour_brown, colour_light_grey;
-extern int16_t colour_dark_grey, colour_light_blue, colour_light_green, colour_light_cyan;
-extern int16_t colour_light_red, colour_light_magenta, colour_yellow, colour_white;
+// The colour table, the flag of a missing colour file and the named
+// colours are the support library's record's (support/state.h): the table
+// is read directly by the rest of the program.  The named colours are the
+// PC's numbers on a colour adapter; on a monochrome one the dark colours are
+// 0 and the light ones 7 (white stays 15).
 
 // Loads the defaults, then applies qxcolor.dat when it is found (current
 // directory, program directory, toolkit home); a missing file is a message.
@@ -52,6 +52,6 @@ void set_default_colors();
 // Applies one line of the colour file to the table; lines that select no
 // slot change nothing.
 void apply_colour_line(const char *line);
-// Fixes the named colours for the detected adapter (screen_state.mono); the
-// viewer has init_screen call it (adapter_detected).
+// Fixes the named colours for the detected adapter (the screen state's
+// mono); the viewer has init_screen call it (adapter_detected).
 void set_colour_names();

@@ -15,9 +15,6 @@
 #include "support/messages.h"
 #include "support/system.h"
 
-char *ORVprogram_path = nullptr;
-char *ORVprogram_directory = nullptr;
-
 namespace {
 
 bool ends_in_separator(const char *text) {

@@ -11,10 +11,9 @@ inline constexpr size_t kPathSize = 160;
 inline constexpr const char *kDefaultToolkitHome = "c:\\QXKIT\\";
 
 // The program's own path (DOS form) and its directory (the path cut at its
-// last backslash): owned copies kept by the application at start-up, where
-// the colour file and the help file are looked for; null before.
-extern char *ORVprogram_path;
-extern char *ORVprogram_directory;
+// last backslash), ORVprogram_path and ORVprogram_directory, are owned copies
+// the application keeps at start-up in the support library's record
+// (support/state.h); the colour file and the help file are looked for there.
 
 // 1 if a normal file of that name exists, else 0 (also for a name holding
 // the wildcards '*' or '?').

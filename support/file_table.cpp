@@ -9,12 +9,9 @@
 #include "machine/dos_file.h"
 #include "support/line_reader.h"
 #include "support/lists.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/screen.h"
-
-OpenFile *open_file_table = nullptr;
-int16_t open_input_count = 0;
-int16_t open_output_count = 0;
 
 namespace {
 
@@ -22,16 +19,18 @@ namespace {
 char table_operation(char operation) { return operation == 'a' ? 'w' : operation; }
 
 void count_file(char operation, int change) {
+  SupportState &s = the_support;
   if (operation == 'r')
-    open_input_count = static_cast<int16_t>(open_input_count + change);
+    s.open_input_count = static_cast<int16_t>(s.open_input_count + change);
   else
-    open_output_count = static_cast<int16_t>(open_output_count + change);
+    s.open_output_count = static_cast<int16_t>(s.open_output_count + change);
 }
 
 // Removes the stream's entry for the operation, keeping a copy of its name
 // in name (kMaxFileName + 1 bytes); an unknown stream is fatal.
 void unregister(DosFile *stream, char operation, char *name) {
-  OpenFile *entry = open_file_table;
+  SupportState &s = the_support;
+  OpenFile *entry = s.open_file_table;
   while (entry && !(entry->stream == stream && entry->operation == operation)) entry = entry->next;
   if (!entry) {
     Mok("FILES:attempt to close unopen file %p, operation %c", static_cast<void *>(stream),
@@ -41,17 +40,18 @@ void unregister(DosFile *stream, char operation, char *name) {
   }
   snprintf(name, kMaxFileName + 1, "%s", entry->name);
   entry->name = Mfree_copy(entry->name);
-  open_file_table = Mremove_from(entry, open_file_table, 1, sizeof(OpenFile));
+  s.open_file_table = Mremove_from(entry, s.open_file_table, 1, sizeof(OpenFile));
   count_file(operation, -1);
 }
 
 }  // namespace
 
 DosFile *new_file_pointer(const char *name, char operation) {
+  SupportState &s = the_support;
   if (!name) Mfatal("File_error:Unable to open file %s for %c", "(no name)", operation);
   Mtrace(Mtrace_files, "new_file_pointer %s, %c", name, operation);
   char recorded = table_operation(operation);
-  for (OpenFile *entry = open_file_table; entry; entry = entry->next) {
+  for (OpenFile *entry = s.open_file_table; entry; entry = entry->next) {
     if (entry->operation == recorded && strcmp(entry->name, name) == 0) {
       Mok("OPEN:file %s already open for %c", name, recorded);
       list_open_files();
@@ -75,7 +75,7 @@ DosFile *new_file_pointer(const char *name, char operation) {
   entry->operation = recorded;
   entry->name = Mcopyof(name);
   entry->stream = stream;
-  open_file_table = Mcons(entry, open_file_table);
+  s.open_file_table = Mcons(entry, s.open_file_table);
   if (Mtrace_files) list_open_files();
   return stream;
 }
@@ -119,9 +119,10 @@ void finish_input_file(DosFile *stream) {
 }
 
 void close_all_open_files() {
+  SupportState &s = the_support;
   Mdump("close_all_open_files");
-  while (open_file_table) {
-    OpenFile *entry = open_file_table;
+  while (s.open_file_table) {
+    OpenFile *entry = s.open_file_table;
     Mdump("closing %s %c %p", entry->name, entry->operation, static_cast<void *>(entry->stream));
     if (entry->operation == 'r') {
       finish_input_file(entry->stream);
@@ -137,34 +138,36 @@ void close_all_open_files() {
 }
 
 void list_open_files() {
-  if (!open_file_table) {
+  SupportState &s = the_support;
+  if (!s.open_file_table) {
     Mdump("No open files");
     return;
   }
   Mdump("list of open files");
   Mdump("Filename    Type    Pointer");
-  for (OpenFile *entry = open_file_table; entry; entry = entry->next)
+  for (OpenFile *entry = s.open_file_table; entry; entry = entry->next)
     Mdump("%-12s %c         %p", entry->name, entry->operation, static_cast<void *>(entry->stream));
 }
 
 int open_files_report() {
+  SupportState &s = the_support;
   Mtrace(Mtrace_files, "open_files_report");
-  if (!open_file_table) return 0;
-  Mdump("\nopen in files %d", open_input_count);
-  Mdump("\nopen out files %d", open_output_count);
+  if (!s.open_file_table) return 0;
+  Mdump("\nopen in files %d", s.open_input_count);
+  Mdump("\nopen out files %d", s.open_output_count);
   list_open_files();
   return 1;
 }
 
 int file_is_open_for(DosFile *stream, char operation) {
   Mtrace(Mtrace_files, "file_is_open_for %p, %c", static_cast<void *>(stream), operation);
-  for (OpenFile *entry = open_file_table; entry; entry = entry->next)
+  for (OpenFile *entry = the_support.open_file_table; entry; entry = entry->next)
     if (entry->stream == stream && entry->operation == operation) return 1;
   return 0;
 }
 
 const char *open_file_name(DosFile *stream) {
-  for (OpenFile *entry = open_file_table; entry; entry = entry->next)
+  for (OpenFile *entry = the_support.open_file_table; entry; entry = entry->next)
     if (entry->stream == stream) return entry->name;
   return nullptr;
 }

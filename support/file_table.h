@@ -9,20 +9,15 @@
 
 struct DosFile;
 
-// One registered stream, newest first in open_file_table.
+// One registered stream.  The table (open_file_table, newest first) and the
+// counts of its input and output entries are the support library's
+// record's (support/state.h).
 struct OpenFile {
   OpenFile *next;
   char operation;   // 'r' input, 'w' output (appending is recorded as 'w')
   char *name;       // owned copy of the name as given to the open call
   DosFile *stream;
 };
-
-// The registered streams, newest first.
-extern OpenFile *open_file_table;
-// Open input entries.
-extern int16_t open_input_count;
-// Open output entries.
-extern int16_t open_output_count;
 
 // Longest file name the table accepts.  On DOS it was 50; here the kit and
 // card files are found under host directories that are often deeper, so the

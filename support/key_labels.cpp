@@ -9,14 +9,10 @@
 #include "support/lists.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/mouse.h"
 #include "window/window.h"
-
-KeyLabel *current_key_labels = nullptr;
-int16_t pgu_row = -1;
-int16_t pgd_row = -1;
-int16_t entry_labels_shown = 0;
 
 namespace {
 
@@ -29,14 +25,16 @@ int16_t column16(long column) {
 }  // namespace
 
 LabelState current_label_state() {
-  return {current_key_labels, pgu_row, pgd_row, entry_labels_shown};
+  const SupportState &s = the_support;
+  return {s.current_key_labels, s.pgu_row, s.pgd_row, s.entry_labels_shown};
 }
 
 void restore_label_state(const LabelState &state) {
-  current_key_labels = state.labels;
-  pgu_row = state.pgu_row;
-  pgd_row = state.pgd_row;
-  entry_labels_shown = state.entry_labels_shown;
+  SupportState &s = the_support;
+  s.current_key_labels = state.labels;
+  s.pgu_row = state.pgu_row;
+  s.pgd_row = state.pgd_row;
+  s.entry_labels_shown = state.entry_labels_shown;
 }
 
 KeyLabel *new_key_label(const char *key_name, const char *label, long start_column) {
@@ -54,10 +52,10 @@ KeyLabel *new_key_label(const char *key_name, const char *label, long start_colu
 void draw_key_labels(Window *status, KeyLabel *labels, bool more_above, bool more_below) {
   hide_mouse(1);
   int16_t row = status ? status->top : static_cast<int16_t>(kStatusRow);
-  pgu_row = more_above ? row : static_cast<int16_t>(-1);
-  pgd_row = more_below ? row : static_cast<int16_t>(-1);
-  const ColourPair &bottom = colour_table[kSlotBottom];
-  const ColourPair &function = colour_table[kSlotFunction];
+  the_support.pgu_row = more_above ? row : static_cast<int16_t>(-1);
+  the_support.pgd_row = more_below ? row : static_cast<int16_t>(-1);
+  const ColourPair &bottom = the_support.colour_table[kSlotBottom];
+  const ColourPair &function = the_support.colour_table[kSlotFunction];
   if (status) {
     fill_window(status, nullptr, bottom.foreground, bottom.background, ' ');
     if (more_above)
@@ -76,12 +74,12 @@ void draw_key_labels(Window *status, KeyLabel *labels, bool more_above, bool mor
     label->row = row;
   }
   hide_mouse(0);
-  current_key_labels = labels;
+  the_support.current_key_labels = labels;
   Mshow_memory_left();
 }
 
 void show_entry_key_labels(Window *status, KeyLabel *labels) {
-  entry_labels_shown = 1;
+  the_support.entry_labels_shown = 1;
   draw_key_labels(status, labels, false, false);
 }
 
@@ -90,6 +88,6 @@ KeyLabel *free_key_labels(KeyLabel *list) {
     Mfree_copy(label->key_name);
     Mfree_copy(label->label);
   }
-  if (list && current_key_labels == list) current_key_labels = nullptr;
+  if (list && the_support.current_key_labels == list) the_support.current_key_labels = nullptr;
   return list_free(list, sizeof(KeyLabel));
 }

@@ -1,8 +1,10 @@
 // The key labels of the status line: each a key name, drawn in the Func
 // colours, and its label word right after it in the Bott colours.  A card's
-// labels and a form's labels are lists of these; the list last drawn, the
-// rows where "PgU" and "PgD" stand and whether a form's labels are up are
-// the state the mouse translation reads (support/click_keys.h).
+// labels and a form's labels are lists of these; the list last drawn
+// (current_key_labels), the rows where "PgU" and "PgD" stand (pgu_row,
+// pgd_row) and whether a form's labels are up (entry_labels_shown) are the
+// state the mouse translation reads (support/click_keys.h), kept in the
+// support library's record (support/state.h).
 //
 // Positions are screen cells (column, row) counted from 0.  The status line
 // window is one row high and unframed, so a label's text goes to window row
@@ -26,14 +28,6 @@ struct KeyLabel {
 inline constexpr int kPgUColumn = 66;
 inline constexpr int kPgDColumn = 70;
 inline constexpr int kMarkWidth = 3;
-
-// The labels last drawn; not owned.
-extern KeyLabel *current_key_labels;
-// Rows where "PgU" and "PgD" were last drawn; -1: not drawn.
-extern int16_t pgu_row;
-extern int16_t pgd_row;
-// 1 while a form's labels are shown, 0 while a card's are.
-extern int16_t entry_labels_shown;
 
 // All the mouse translation reads of the status line: the labels, the rows
 // of the marks and the mode.  Whatever covers the status line for a while

@@ -10,65 +10,66 @@
 #include "machine/dos_file.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/state.h"
 
 namespace {
 
 constexpr int kWriterText = kLineWriterSize - 1;
-
-char *writer_buffer = nullptr;
-int writer_length = 0;
 
 // Writes the buffered text to the stream.  A failed write is told once for
 // the stream (a full disk fails every write after the first); its owner
 // tells the user again when it finishes the file and finds it not written
 // in full.
 void write_buffer(DosFile *stream) {
+  SupportState &s = the_support;
   bool failed_before = dos_error(stream);
-  bool written = dos_write(stream, writer_buffer, static_cast<size_t>(writer_length)) ==
-                 static_cast<size_t>(writer_length);
+  bool written = dos_write(stream, s.writer_buffer, static_cast<size_t>(s.writer_length)) ==
+                 static_cast<size_t>(s.writer_length);
   if ((!written || dos_error(stream)) && !failed_before) Mserious("QX:Mprintf:file error");
 }
 
 // Writes the buffered text to the stream and empties the buffer.
 void flush_writer(DosFile *stream) {
-  if (writer_length > 0) {
-    Mtrace(Mtrace_files, "writing %d,%s", writer_length, writer_buffer);
-    if (strlen(writer_buffer) != static_cast<size_t>(writer_length)) {
+  SupportState &s = the_support;
+  if (s.writer_length > 0) {
+    Mtrace(Mtrace_files, "writing %d,%s", s.writer_length, s.writer_buffer);
+    if (strlen(s.writer_buffer) != static_cast<size_t>(s.writer_length)) {
       Mserious("QX:Mprintf - length conflict");
-      Mtrace(Mtrace_files, "buf_length %d, buffer %.5050s", writer_length, writer_buffer);
+      Mtrace(Mtrace_files, "buf_length %d, buffer %.5050s", s.writer_length, s.writer_buffer);
     }
     write_buffer(stream);
   }
-  writer_length = 0;
-  writer_buffer[0] = '\0';
+  s.writer_length = 0;
+  s.writer_buffer[0] = '\0';
 }
 
 }  // namespace
 
 void Mprintf(DosFile *stream, const char *format, ...) {
-  Mtrace(Mtrace_files, "Mprintf buf_len %d, buf %p", writer_length,
-         static_cast<void *>(writer_buffer));
+  SupportState &s = the_support;
+  Mtrace(Mtrace_files, "Mprintf buf_len %d, buf %p", s.writer_length,
+         static_cast<void *>(s.writer_buffer));
   if (!format) {
     Mtrace(Mtrace_files, "NULL format");
     if (stream) {
-      if (writer_buffer) flush_writer(stream);
+      if (s.writer_buffer) flush_writer(stream);
       return;
     }
   }
   if (!stream) {
     Mtrace(Mtrace_files, "might free buffer");
-    if (writer_buffer) {
+    if (s.writer_buffer) {
       Mtrace(Mtrace_files, "yes, free Mprintf buffer");
-      writer_buffer = Mfree(writer_buffer, kLineWriterSize);
+      s.writer_buffer = Mfree(s.writer_buffer, kLineWriterSize);
     }
-    writer_length = 0;
+    s.writer_length = 0;
     return;
   }
-  if (!writer_buffer) {
+  if (!s.writer_buffer) {
     Mtrace(Mtrace_files, "new printf buffer");
-    writer_buffer = static_cast<char *>(ORValloc(kLineWriterSize));
-    writer_buffer[0] = '\0';
-    writer_length = 0;
+    s.writer_buffer = static_cast<char *>(ORValloc(kLineWriterSize));
+    s.writer_buffer[0] = '\0';
+    s.writer_length = 0;
   }
   if (!format[0]) return;
   char text[kLineWriterSize];
@@ -82,15 +83,15 @@ void Mprintf(DosFile *stream, const char *format, ...) {
     n = kWriterText;
   }
   Mtrace(Mtrace_files, "to write %.20s", text);
-  if (writer_length + n <= kWriterText) {
-    memcpy(writer_buffer + writer_length, text, static_cast<size_t>(n) + 1);
-    writer_length += n;
+  if (s.writer_length + n <= kWriterText) {
+    memcpy(s.writer_buffer + s.writer_length, text, static_cast<size_t>(n) + 1);
+    s.writer_length += n;
     return;
   }
-  Mtrace(Mtrace_files, "full--writing %.10s, len %d", writer_buffer, writer_length);
+  Mtrace(Mtrace_files, "full--writing %.10s, len %d", s.writer_buffer, s.writer_length);
   // A failed write (a full disk) does not end the program: the file's
   // owner finds it not written in full when it finishes it.
   write_buffer(stream);
-  memcpy(writer_buffer, text, static_cast<size_t>(n) + 1);
-  writer_length = n;
+  memcpy(s.writer_buffer, text, static_cast<size_t>(n) + 1);
+  s.writer_length = n;
 }

@@ -8,17 +8,14 @@
 
 #include "machine/heap.h"
 #include "support/messages.h"
-
-int32_t Mbytes_used = 0;
-int32_t Mmax_bytes_used = 0;
-uint32_t Mmin_heap = 655360;
+#include "support/state.h"
 
 namespace {
 
 // Makes the whole trace visible, then ends the program with the reason and
 // the size.
 [[noreturn]] void memory_fatal(const char *text, int32_t size) {
-  Mtrace_all = 1;
+  the_support.Mtrace_all = 1;
   Mfatal("%s; size %ld", text, static_cast<long>(size));
 }
 
@@ -32,9 +29,10 @@ void check_block(const void *block, const char *operation, int32_t size) {
 
 // Adds a change to the bytes in use and moves the two marks.
 void account(int32_t change, uint32_t free_after) {
-  Mbytes_used += change;
-  if (Mbytes_used > Mmax_bytes_used) Mmax_bytes_used = Mbytes_used;
-  if (free_after < Mmin_heap) Mmin_heap = free_after;
+  SupportState &s = the_support;
+  s.Mbytes_used += change;
+  if (s.Mbytes_used > s.Mmax_bytes_used) s.Mmax_bytes_used = s.Mbytes_used;
+  if (free_after < s.Mmin_heap) s.Mmin_heap = free_after;
 }
 
 }  // namespace
@@ -108,7 +106,7 @@ void *Mfree(void *block, int32_t size) {
   if (!block) memory_fatal("Mfree NULL", size);
   Mtrace(Mtrace_memory, "free %p, %ld", block, static_cast<long>(size));
   check_block(block, "Mfree", size);
-  Mbytes_used -= size;
+  the_support.Mbytes_used -= size;
   heap_give(block);
   return nullptr;
 }
@@ -154,8 +152,8 @@ int32_t Mlargest_memory_block(int32_t wanted, int16_t big_step, int16_t small_st
 }
 
 void Mmemory_report() {
-  Mdump("ORV memory :Mbytes_used %ld, Mmax_bytes_used %ld", static_cast<long>(Mbytes_used),
-        static_cast<long>(Mmax_bytes_used));
+  Mdump("ORV memory :Mbytes_used %ld, Mmax_bytes_used %ld",
+        static_cast<long>(the_support.Mbytes_used), static_cast<long>(the_support.Mmax_bytes_used));
   Mdump("Heap memory:Remaining %lu, Mmin_heap %lu", static_cast<unsigned long>(heap_free_bytes()),
-        static_cast<unsigned long>(Mmin_heap));
+        static_cast<unsigned long>(the_support.Mmin_heap));
 }

@@ -5,12 +5,10 @@
 #pragma once
 #include <cstdint>
 
-// Bytes currently allocated, as declared by the callers.
-extern int32_t Mbytes_used;
-// Highest value Mbytes_used has reached.
-extern int32_t Mmax_bytes_used;
-// Lowest free heap memory seen right after an allocation (starts at 640 KB).
-extern uint32_t Mmin_heap;
+// The counters Mbytes_used (bytes currently allocated, as declared by the
+// callers), Mmax_bytes_used (its highest value) and Mmin_heap (the lowest
+// free heap seen right after an allocation) are the support library's
+// record's (support/state.h).
 
 // Largest block that may be asked for.
 inline constexpr int32_t kMaxBlock = 64000;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/mouse.h"
 #include "window/window.h"
@@ -16,21 +17,18 @@ namespace {
 
 constexpr int kMessageRows = 20;  // text rows the window holds above the prompt
 
-Window *message_window = nullptr;
-bool use_title_line = false;
-ColourPair message_colours;
-
 // The window the message is shown in: the message window, or the title line
 // once the message window could not be made.
 Window *message_target() {
-  if (!message_window && !use_title_line) {
-    if (create_window(&message_window, 80, kMessageRows + 1) < 0) {
-      message_window = nullptr;
+  SupportState &s = the_support;
+  if (!s.message_window && !s.message_on_title_line) {
+    if (create_window(&s.message_window, 80, kMessageRows + 1) < 0) {
+      s.message_window = nullptr;
       Mdump("Insuff. memory - Mshow_message");
-      use_title_line = true;
+      s.message_on_title_line = true;
     }
   }
-  return use_title_line ? Mtitle_window : message_window;
+  return s.message_on_title_line ? s.Mtitle_window : s.message_window;
 }
 
 }  // namespace
@@ -45,7 +43,7 @@ void Mshow_message(int foreground, int background, char *text) {
   // The title line standing in keeps its own colours for its next title.
   ColourPair *own_colours = w->colours;
   ColourPair kept = own_colours ? *own_colours : ColourPair{};
-  fill_window(w, &message_colours, foreground, background, -1);
+  fill_window(w, &the_support.message_colours, foreground, background, -1);
 
   char *start = Mtrim_front(text);
   Mtail_trim(start);
@@ -73,7 +71,7 @@ void Mshow_message(int foreground, int background, char *text) {
   Mget_key(nullptr);
   if (shown_here) remove_window(w);
   hide_mouse(0);
-  if (w != message_window) {
+  if (w != the_support.message_window) {
     w->colours = own_colours;
     if (own_colours) *own_colours = kept;
   }

@@ -5,54 +5,50 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "machine/dos_file.h"
 #include "support/colours.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "window/keyboard.h"
 #include "window/pc_keys.h"
 #include "window/screen.h"
 #include "window/sound.h"
 
-char ORVscreen_state = 'U';
-void (*orderly_termination)(const char *message) = nullptr;
-
 namespace {
-
-char message[kMessageSize];
 
 // Formats into the message buffer; a message of 800 characters or more is
 // fatal.
 void format_message(const char *format, va_list ap) {
-  int n = vsnprintf(message, sizeof message, format, ap);
+  int n = vsnprintf(the_support.message, sizeof the_support.message, format, ap);
   if (n >= kMessageSize) Mfatal("message too long");
 }
 
 // Writes the message into the trace file under its tag; a failed write
 // drops the file and ends the program.
 void trace_message(const char *tag_format, const char *failure, bool commit) {
-  if (!Mtrace_file) return;
+  if (!the_support.Mtrace_file) return;
   // Buffered output fails at the latest when it is flushed.
-  bool ok = dos_printf(Mtrace_file, tag_format, message) >= 0;
-  if (ok && commit) ok = dos_flush(Mtrace_file) == 0;
+  bool ok = dos_printf(the_support.Mtrace_file, tag_format, the_support.message) >= 0;
+  if (ok && commit) ok = dos_flush(the_support.Mtrace_file) == 0;
   if (!ok) {
-    Mtrace_file = nullptr;
+    the_support.Mtrace_file = nullptr;
     Mfatal("%s", failure);
   }
-  if (commit) commit_handle(dos_fileno(Mtrace_file));
+  if (commit) commit_handle(dos_fileno(the_support.Mtrace_file));
 }
 
 // Prints the message on the console in the routine's form, its control
 // characters shown, not sent.
 void to_console(const char *form) {
-  printf(form, Mcontrols_as_carets(message).c_str());
+  printf(form, Mcontrols_as_carets(the_support.message).c_str());
   fflush(stdout);
 }
 
 void show_in_slot(int slot) {
-  Mshow_message(colour_table[slot].foreground, colour_table[slot].background, message);
+  const ColourPair &colours = the_support.colour_table[slot];
+  Mshow_message(colours.foreground, colours.background, the_support.message);
 }
 
 }  // namespace
@@ -69,12 +65,12 @@ void Mserious(const char *format, ...) {
   format_message(format, ap);
   va_end(ap);
   trace_message("\nSERIOUS:%s", "Mserious:Disk may be full", true);
-  if (ORVscreen_state == 'W')
+  if (the_support.ORVscreen_state == 'W')
     show_in_slot(kSlotSerious);
-  else if (ORVscreen_state == 'T')
+  else if (the_support.ORVscreen_state == 'T')
     to_console("\nSERIOUS:%s");
   else
-    Mfatal("S%s", message);
+    Mfatal("S%s", the_support.message);
 }
 
 void Muser(const char *format, ...) {
@@ -85,7 +81,7 @@ void Muser(const char *format, ...) {
   format_message(format, ap);
   va_end(ap);
   trace_message("\nUSER: %s", "Muser:Disk may be full", true);
-  if (ORVscreen_state == 'W')
+  if (the_support.ORVscreen_state == 'W')
     show_in_slot(kSlotUser);
   else
     to_console("\nUSER:%s");
@@ -99,7 +95,7 @@ void Mok(const char *format, ...) {
   format_message(format, ap);
   va_end(ap);
   trace_message("\nOK: %s", "Mok:Disk may be full", false);
-  if (ORVscreen_state == 'W')
+  if (the_support.ORVscreen_state == 'W')
     show_in_slot(kSlotOk);
   else
     to_console("\n%s");
@@ -114,12 +110,14 @@ void Mfatal(const char *format, ...) {
     va_end(ap);
     Mdump("E: %s", text);
   }
-  memcpy(message, text, sizeof message);
-  if (orderly_termination) orderly_termination(message);
-  printf("%s\n", Mcontrols_as_carets(message).c_str());
+  memcpy(the_support.message, text, kMessageSize);
+  if (support_hooks.orderly_termination) support_hooks.orderly_termination(the_support.message);
+  printf("%s\n", Mcontrols_as_carets(the_support.message).c_str());
   fflush(stdout);
-  exit(1);
+  Mend_program(1);
 }
+
+void Mend_program(int status, bool at_once) { throw ProgramEnd{status, at_once}; }
 
 int Mget_key(uint16_t *scan) {
   uint16_t scan_code = 0;

@@ -1,6 +1,7 @@
 // Messages for the user and the fatal error.  Where a message goes depends on
-// ORVscreen_state: 'U' console (before the screen is set up), 'W' message
-// window, 'T' console (while terminating).  For its users this also brings in
+// ORVscreen_state (the support library's record's, support/state.h): 'U'
+// console (before the screen is set up), 'W' message window, 'T' console
+// (while terminating).  For its users this also brings in
 // the trace file (support/trace.h), the screen lines (support/screen_lines.h)
 // and the message window (support/message_window.h), which every message
 // passes through.
@@ -10,9 +11,6 @@
 #include "support/message_window.h"
 #include "support/screen_lines.h"
 #include "support/trace.h"
-
-// 'U' start-up, 'W' windows are up, 'T' terminating.
-extern char ORVscreen_state;
 
 // Largest message: the shared buffer holds 799 characters and the zero.
 inline constexpr int kMessageSize = 800;
@@ -24,14 +22,23 @@ void Mserious(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void Muser(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Shows a confirmation message.
 void Mok(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// Ends the program through orderly_termination with the message as the reason.
+// Ends the program through the hook orderly_termination (support/state.h)
+// with the message as the reason.  Unset (or returning), the reason is
+// printed on standard output and the program ends with status 1
+// (Mend_program).
 [[noreturn]] void Mfatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Waits for a key, stores its scan code (when scan is not null) and returns
 // its character code.  Ctrl-C ends the program.
 int Mget_key(uint16_t *scan);
 
-// Hook: the program's one orderly termination, which Mfatal ends in with its
-// reason (the viewer gives ORVcleanup); it should not return.  Unset (or
-// returning), the reason is printed on standard output and the program ends
-// with status 1.
-extern void (*orderly_termination)(const char *message);
+// The end of a run of the program, carrying its exit status; at_once: the
+// process ends without its exit handlers.  The program's main catches it
+// and ends with the status, so that every way out of a run (the orderly
+// termination, Mfatal without one, a usage error) ends in one place, where
+// a test running the program's code catches it too.
+struct ProgramEnd {
+  int status;
+  bool at_once;
+};
+// Ends the run with the status: throws ProgramEnd.
+[[noreturn]] void Mend_program(int status, bool at_once = false);

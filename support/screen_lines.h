@@ -2,19 +2,14 @@
 // 24).  The status line holds the progress text in columns 0 to 74, the tick
 // in columns 75 and 76 and the free-memory indicator in columns 77 to 79;
 // the key labels share the rest of it (support/key_labels.h).  Outside the
-// windowed state the texts go to the console.
+// windowed state the texts go to the console.  The lines' windows
+// (Mtitle_window, Mstatus_window and Mthird_window, made at start-up) are the
+// support library's record's (support/state.h).
 #pragma once
-
-struct Window;
 
 // The screen rows of the title line and of the status line.
 inline constexpr int kTitleRow = 0;
 inline constexpr int kStatusRow = 24;
-
-// The frame's one-row windows, made at start-up; null until then.
-extern Window *Mtitle_window;   // title line, row kTitleRow
-extern Window *Mstatus_window;  // status line, row kStatusRow
-extern Window *Mthird_window;   // a third line, made but not shown
 
 // Replaces the title line (console outside state 'W').
 void Mdisplay_title(const char *text);

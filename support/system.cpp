@@ -12,8 +12,7 @@
 #include "machine/regular_file.h"
 #include "support/files.h"
 #include "support/messages.h"
-
-bool (*command_may_run)(const char *command) = nullptr;
+#include "support/state.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ int Msystem(const char *command, int show_output) {
     Mserious("Msystem:command too long %.60s", command);
     return -1;
   }
-  if (command_may_run && !command_may_run(command)) return -1;
+  if (support_hooks.command_may_run && !support_hooks.command_may_run(command)) return -1;
   // Hidden output goes to the null device (standard output and standard
   // error), as ">NUL" did.
   int status = dos_system(command, show_output != 0);

@@ -12,13 +12,9 @@ struct DosFile;
 // Runs the command through the command interpreter, its output shown or
 // discarded; returns its status (negative, after a serious message, when
 // the interpreter could not be started or the command is longer than 149
-// characters; -1 when command_may_run keeps it from running).
+// characters; -1 when the hook command_may_run, support/state.h, keeps it
+// from running).
 int Msystem(const char *command, int show_output);
-// Hook: asked before Msystem runs a command, with the command; false keeps
-// it from running (whoever says no tells the user).  The viewer gives the
-// engine's judgement of the card file whose actions run
-// (card_command_may_run).  Unset, every command runs.
-extern bool (*command_may_run)(const char *command);
 // Copies the source file to the destination (a file or a device).
 void Mcopy_file(const char *source, const char *destination);
 // Copies the old file to the new name, then deletes the old file; a new

@@ -9,27 +9,25 @@
 
 #include "machine/dos_file.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "window/screen.h"
-
-int16_t Mtrace_all = 0;
-DosFile *Mtrace_file = nullptr;
 
 namespace {
 
 // Flushes the trace file and commits it to disk, so that it survives a
 // crash; output that cannot be flushed is a failed write.
 void trace_commit(const char *failure) {
-  if (dos_flush(Mtrace_file) != 0) {
-    Mtrace_file = nullptr;
+  if (dos_flush(the_support.Mtrace_file) != 0) {
+    the_support.Mtrace_file = nullptr;
     Mfatal("%s", failure);
   }
-  commit_handle(dos_fileno(Mtrace_file));
+  commit_handle(dos_fileno(the_support.Mtrace_file));
 }
 
 // Writes the tag and the formatted text; on failure drops the file and ends
 // the program with the routine's "Disk may be full" reason.
 void trace_line(const char *tag, const char *failure, const char *format, va_list ap) {
-  bool ok = dos_puts(Mtrace_file, tag) == 0;
+  bool ok = dos_puts(the_support.Mtrace_file, tag) == 0;
   if (ok && format && format[0]) {
     va_list again;
     va_copy(again, ap);
@@ -37,10 +35,10 @@ void trace_line(const char *tag, const char *failure, const char *format, va_lis
     std::string text(n > 0 ? n : 0, '\0');
     vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
-    ok = dos_write(Mtrace_file, text.data(), text.size()) == text.size();
+    ok = dos_write(the_support.Mtrace_file, text.data(), text.size()) == text.size();
   }
   if (!ok) {
-    Mtrace_file = nullptr;
+    the_support.Mtrace_file = nullptr;
     Mfatal("%s", failure);
   }
 }
@@ -48,22 +46,22 @@ void trace_line(const char *tag, const char *failure, const char *format, va_lis
 }  // namespace
 
 void Mtrace(int16_t module_switch, const char *format, ...) {
-  if (!Mtrace_file) return;
-  if (module_switch || Mtrace_all) {
+  if (!the_support.Mtrace_file) return;
+  if (module_switch || the_support.Mtrace_all) {
     va_list ap;
     va_start(ap, format);
     trace_line("\nT:", "Mtrace:Disk may be full", format, ap);
     va_end(ap);
   }
-  if (Mtrace_all) trace_commit("Mtrace:Disk may be full");
+  if (the_support.Mtrace_all) trace_commit("Mtrace:Disk may be full");
 }
 
 void Mdump(const char *format, ...) {
   Mtick(' ');
-  if (!Mtrace_file) return;
+  if (!the_support.Mtrace_file) return;
   va_list ap;
   va_start(ap, format);
   trace_line("\nD:", "MDUMP:Disk may be full", format, ap);
   va_end(ap);
-  if (Mtrace_all) trace_commit("MDUMP:Disk may be full");
+  if (the_support.Mtrace_all) trace_commit("MDUMP:Disk may be full");
 }

@@ -1,14 +1,10 @@
 // The developer's trace file: "T:" lines written under a module switch and
 // "D:" dump lines, each preceded by its newline.  The viewer names no trace
-// file, so by default nothing is written.
+// file, so by default nothing is written.  The trace file and the switch
+// Mtrace_all, which writes every trace line and commits the file after
+// each, are the support library's record's (support/state.h).
 #pragma once
 #include <cstdint>
-
-struct DosFile;
-
-// Non-zero: every trace line is written whatever its switch, and the trace
-// file is committed after each Mtrace and Mdump line.
-extern int16_t Mtrace_all;
 
 // Module trace switches (the first argument of Mtrace); fixed at build time.
 inline constexpr int16_t Mtrace_keys = 0;       // key definitions and labels
@@ -21,10 +17,6 @@ inline constexpr int16_t Mtrace_hypertext = 0;  // hypertext engine
 inline constexpr int16_t Mtrace_files = 0;      // open-file table and line I/O
 inline constexpr int16_t Mtrace_strings = 0;    // string functions
 inline constexpr int16_t Mtrace_messages = 0;   // messages, screen lines and colours
-
-// The trace file, or null (the viewer normally runs without one).  Dropped
-// (set to null, not closed) when a write to it fails.
-extern DosFile *Mtrace_file;
 
 // Writes a "T:" trace line when the module switch or Mtrace_all is on.  A
 // failed write drops the file and ends the program.

@@ -8,6 +8,7 @@
 #include "hypertext/actions.h"
 #include "hypertext/c_functions.h"
 #include "support/files.h"
+#include "support/state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void database(char *card_name) {
   char name[kPathSize];
   snprintf(name, sizeof name, "%s.dat", card_name);
   char found[kPathSize];
-  Mlook_for_path_to(name, found, sizeof found, ORVprogram_directory);
+  Mlook_for_path_to(name, found, sizeof found, the_support.ORVprogram_directory);
   if (found[0] == '\0') {
     show_database("Index", card_name, "dat");  // tells the user there is no database
     return;
@@ -32,7 +33,7 @@ void database(char *card_name) {
 
 }  // namespace
 
-CFunctionRow viewer_c_functions[] = {
+const CFunctionRow viewer_c_functions[] = {
     {"dummy", dummy},
     {"database", database},
 };

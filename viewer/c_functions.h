@@ -7,5 +7,5 @@ struct CFunctionRow;
 
 // The rows ("dummy", "database") and their number; install_hooks points the
 // engine's table at them and the main loop puts them in use.
-extern CFunctionRow viewer_c_functions[];
+extern const CFunctionRow viewer_c_functions[];
 extern const int16_t ORVc_function_rows;

@@ -13,20 +13,16 @@
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "viewer/hooks.h"
 #include "viewer/start_up.h"
+#include "viewer/state.h"
 #include "window/mouse.h"
 #include "window/screen.h"
 #include "window/window.h"
 
 namespace {
-
-// Set once termination has begun.  A fatal error, a signal or the end of
-// input met while terminating (a Ctrl-C at the open-file prompt, a fault in
-// a report) ends the program at once with its reason instead of starting the
-// termination over.
-bool terminating = false;
 
 // The console's last line ends, after the dots of the trace points passed,
 // so that the shell's prompt starts on a line of its own.
@@ -37,6 +33,16 @@ void end_console_line() {
 
 void take_down(Window *line) {
   if (line) remove_window(line);
+}
+
+// Ends the run with status 1 (at once: without the exit handlers); inside
+// a signal handler, where nothing can be unwound, the process itself.
+[[noreturn]] void end_program(bool at_once) {
+  if (the_viewer.in_signal_handler) {
+    if (at_once) _Exit(1);
+    exit(1);
+  }
+  Mend_program(1, at_once);
 }
 
 // The key the user presses after the open-file warning.  While a face still
@@ -56,29 +62,33 @@ void wait_for_enter() {
 }  // namespace
 
 void ORVcleanup(const char *message) {
-  if (terminating) {
+  // A fatal error, a signal or the end of input met while terminating (a
+  // Ctrl-C at the open-file prompt, a fault in a report) ends the program at
+  // once with its reason instead of starting the termination over.
+  if (the_viewer.terminating) {
     face_close();
     if (message) printf("\n\n\nTermination:%s", Mcontrols_as_carets(message).c_str());
     end_console_line();
-    _Exit(1);
+    end_program(true);
   }
-  terminating = true;
+  the_viewer.terminating = true;
 
-  if (Mtrace_file) {
-    Mtrace_all = 1;
+  SupportState &s = the_support;
+  if (s.Mtrace_file) {
+    s.Mtrace_all = 1;
     Mdump("ORVcleanup %s, ORVscreen_state %c", message ? message : "ORVcleanup and terminate",
-          ORVscreen_state);
+          s.ORVscreen_state);
   }
-  if (ORVscreen_state == 'W') {
+  if (s.ORVscreen_state == 'W') {
     hide_mouse(1);
-    take_down(Mtitle_window);
-    take_down(Mthird_window);
-    take_down(Mstatus_window);
+    take_down(s.Mtitle_window);
+    take_down(s.Mthird_window);
+    take_down(s.Mstatus_window);
     show_cursor(1);
     clear_screen(7, 0);
   }
   face_close();
-  ORVscreen_state = 'T';
+  s.ORVscreen_state = 'T';
 
   // The reason may quote a card file: its control characters are shown,
   // never sent to the terminal.
@@ -86,7 +96,7 @@ void ORVcleanup(const char *message) {
     printf("\n\n\nTermination:%s", Mcontrols_as_carets(message).c_str());
   else
     printf("\n\nCompletion of %s.\n", ORVprogram_name);
-  if (ORVtrace_name[0]) printf("\nTrace output is in %s", ORVtrace_name);
+  if (the_viewer.ORVtrace_name[0]) printf("\nTrace output is in %s", the_viewer.ORVtrace_name);
   if (open_files_report()) {
     printf("\nWarning - FILES WERE OPEN\n");
     printf("\nHit enter to continue");
@@ -94,16 +104,16 @@ void ORVcleanup(const char *message) {
     wait_for_enter();
   }
   Mmemory_report();
-  if (Mtrace_file) {
-    dos_flush(Mtrace_file);
-    commit_handle(dos_fileno(Mtrace_file));
+  if (s.Mtrace_file) {
+    dos_flush(s.Mtrace_file);
+    commit_handle(dos_fileno(s.Mtrace_file));
   }
   close_all_open_files();
   APPLcleanup(message);
-  if (Mtrace_file) {
-    dos_close(Mtrace_file);
-    Mtrace_file = nullptr;
+  if (s.Mtrace_file) {
+    dos_close(s.Mtrace_file);
+    s.Mtrace_file = nullptr;
   }
   end_console_line();
-  exit(1);
+  end_program(false);
 }

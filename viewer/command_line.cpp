@@ -4,14 +4,10 @@
 #include "viewer/command_line.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-
-
-char ORVfile_name[kShellTextSize] = "";
-char ORVcard_name[kShellTextSize] = "";
-int16_t argument_counter = 0;
+#include "support/messages.h"
+#include "viewer/state.h"
 
 namespace {
 
@@ -28,21 +24,22 @@ void print_usage() {
 // A file name longer than its field is rejected rather than cut, so that a
 // different file is never opened.
 bool accept_argument(const char *argument) {
+  ViewerState &v = the_viewer;
   if (argument[0] == '?') return false;
-  int16_t position = argument_counter;
-  if (argument_counter < 2) ++argument_counter;
+  int16_t position = v.argument_counter;
+  if (v.argument_counter < 2) ++v.argument_counter;
   switch (position) {
     case 0:
-      if (strlen(argument) >= sizeof ORVfile_name) return false;
-      snprintf(ORVfile_name, sizeof ORVfile_name, "%s", argument);
+      if (strlen(argument) >= sizeof v.ORVfile_name) return false;
+      snprintf(v.ORVfile_name, sizeof v.ORVfile_name, "%s", argument);
       return true;
     case 1:
       if (strcmp(argument, "1") == 0) {
-        snprintf(ORVcard_name, sizeof ORVcard_name, "%s", "QXBLD Documentation");
+        snprintf(v.ORVcard_name, sizeof v.ORVcard_name, "%s", "QXBLD Documentation");
         return true;
       }
       if (strcmp(argument, "2") == 0) {
-        snprintf(ORVcard_name, sizeof ORVcard_name, "%s", "QXBLD Analysis");
+        snprintf(v.ORVcard_name, sizeof v.ORVcard_name, "%s", "QXBLD Analysis");
         return true;
       }
       printf("\nSecond arg to QXVIEW should be 1 or 2");
@@ -60,20 +57,20 @@ void read_arguments(int argc, char **argv) {
     const char *argument = argv[i];
     if (strcmp(argument, "--help") == 0) {
       print_usage();
-      exit(0);
+      Mend_program(0);
     }
     if (strcmp(argument, "--version") == 0) {
       printf("qxview (QX toolkit) 1.0\n");
-      exit(0);
+      Mend_program(0);
     }
     if (!accept_argument(argument)) {
       if (argument[0] != '?') printf("\nInvalid parameter %s", argument);
       print_usage();
-      exit(1);
+      Mend_program(1);
     }
   }
   if (argc < 2) {
     print_usage();
-    exit(1);
+    Mend_program(1);
   }
 }

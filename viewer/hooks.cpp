@@ -4,28 +4,27 @@
 // line in the trace).
 #include "viewer/hooks.h"
 
-#include "entry/forms.h"
-#include "hypertext/actions.h"
-#include "hypertext/c_functions.h"
+#include "entry/state.h"
 #include "hypertext/command_trust.h"
 #include "hypertext/engine.h"
+#include "hypertext/state.h"
 #include "machine/face.h"
 #include "support/colours.h"
 #include "support/messages.h"
-#include "support/system.h"
+#include "support/state.h"
 #include "viewer/c_functions.h"
 #include "viewer/cleanup.h"
 #include "viewer/mouse_events.h"
-#include "window/screen.h"
+#include "window/state.h"
 
 void install_hooks() {
   machine_hooks.input_ended = ORVcleanup;
-  adapter_detected = set_colour_names;
-  orderly_termination = ORVcleanup;
-  show_card = orvht;
-  install_mouse = install_the_mouse;
-  ORVc_functions = viewer_c_functions;
-  command_may_run = card_command_may_run;
+  window_hooks.adapter_detected = set_colour_names;
+  support_hooks.orderly_termination = ORVcleanup;
+  form_hooks.show_card = orvht;
+  engine_hooks.install_mouse = install_the_mouse;
+  engine_hooks.ORVc_functions = viewer_c_functions;
+  support_hooks.command_may_run = card_command_may_run;
 }
 
 void APPLcleanup(const char *message) { Mdump("APPLcleanup %s", message ? message : ""); }

@@ -1,7 +1,8 @@
 // The display program's hooks: the routines it gives the layers below at
-// start-up (each layer's hooks are routine pointers declared where they are
-// called), and the application hooks (APPL...) that the shell calls at fixed
-// points, where an application built on the library would put its own code.
+// start-up (each layer's hooks are routine pointers gathered in its hooks
+// record, declared in its state header), and the application hooks
+// (APPL...) that the shell calls at fixed points, where an application built
+// on the library would put its own code.
 #pragma once
 
 // Gives the layers below the routines they call upward, before anything

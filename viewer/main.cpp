@@ -1,5 +1,7 @@
 // qxview: shows hypertext card files.  QXVIEW <filename> <number>, the
 // number choosing the documentation card (1) or the analysis card (2).
+#include <cstdlib>
+
 #include "support/colours.h"
 #include "support/memory.h"
 #include "support/messages.h"
@@ -12,8 +14,13 @@
 #include "viewer/signal_handlers.h"
 #include "viewer/start_up.h"
 #include "window/mouse.h"
+#include "window/state.h"
 
-int main(int argc, char **argv) {
+namespace {
+
+// The start-up in its order, the main loop and the termination; every way
+// out ends the run (Mend_program).
+[[noreturn]] void run_viewer(int argc, char **argv) {
   install_hooks();
   // DOS was told "break on" here so that it checked for Ctrl-Break during
   // its calls; a POSIX host has no such setting, and Ctrl-C arrives as a key.
@@ -24,10 +31,21 @@ int main(int argc, char **argv) {
   open_trace_file();
   ORVread_colors();
   set_up_screen();
-  if (mouse_state != 0) hide_mouse(0);
+  if (the_windows.mouse_state != kNoMouse) hide_mouse(0);
   Mmemory_report();
-  mouse_state = 0;
+  the_windows.mouse_state = kNoMouse;
   install_the_mouse();
   main_loop();
   ORVcleanup(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  try {
+    run_viewer(argc, argv);
+  } catch (const ProgramEnd &end) {
+    if (end.at_once) _Exit(end.status);
+    return end.status;
+  }
 }

@@ -5,46 +5,40 @@
 
 #include "support/click_keys.h"
 #include "support/messages.h"
+#include "support/state.h"
+#include "viewer/state.h"
 #include "window/keyboard.h"
 #include "window/mouse.h"
-
-uint32_t mouse_event_count = 0;
-int16_t mouse_busy = 0;
-
-namespace {
-
-// The handler's own stack, as the driver's dispatcher is given it.
-constexpr int kMouseStackSize = 1000;
-char mouse_stack[kMouseStackSize];
-
-}  // namespace
+#include "window/state.h"
 
 void install_the_mouse() {
-  mouse_state = -1;
+  char *stack = the_viewer.mouse_stack;
+  the_windows.mouse_state = kMouseUnchecked;
   check_mouse();
-  install_mouse_handler(mouse_event_handler, kMouseLeftPressed, mouse_stack, kMouseStackSize, 1);
-  if (mouse_state == 0) {
+  install_mouse_handler(mouse_event_handler, kMouseLeftPressed, stack, kMouseStackSize, 1);
+  if (the_windows.mouse_state == kNoMouse) {
     Mdump("No mouse driver");
     return;
   }
-  int result = install_mouse_handler(mouse_event_handler, kMouseLeftPressed, mouse_stack,
-                                     kMouseStackSize, 0);
+  int result =
+      install_mouse_handler(mouse_event_handler, kMouseLeftPressed, stack, kMouseStackSize, 0);
   Mdump("mouse handler installed %d", result);
   place_mouse(0, 640);
   hide_mouse(0);
 }
 
 void mouse_event_handler(MouseRegisters *registers) {
-  if (mouse_busy) {
-    mouse_busy = 0;
+  ViewerState &v = the_viewer;
+  if (v.mouse_busy) {
+    v.mouse_busy = 0;
     return;
   }
-  mouse_busy = 1;
-  ++mouse_event_count;
-  mouse_click_row = registers->dx / 8;
-  mouse_click_column = registers->cx / 8;
-  Mdump("\nmouse at row %d, col %d", mouse_click_row, mouse_click_column);
+  v.mouse_busy = 1;
+  ++v.mouse_event_count;
+  the_support.mouse_click_row = static_cast<int16_t>(registers->dx / 8);
+  the_support.mouse_click_column = static_cast<int16_t>(registers->cx / 8);
+  Mdump("\nmouse at row %d, col %d", the_support.mouse_click_row, the_support.mouse_click_column);
   flush_keys();
   ORVstuff_buffer_for_mouse();
-  mouse_busy = 0;
+  v.mouse_busy = 0;
 }

@@ -4,8 +4,8 @@
 // main loop (viewer/main_loop.h), the signal handlers
 // (viewer/signal_handlers.h), the one orderly termination ORVcleanup
 // (viewer/cleanup.h), the hooks it gives the layers below and the
-// application hooks (viewer/hooks.h), and its C-function rows
-// (viewer/c_functions.h).
+// application hooks (viewer/hooks.h), its C-function rows
+// (viewer/c_functions.h), and its state (viewer/state.h).
 #pragma once
 
 #include "viewer/c_functions.h"
@@ -16,3 +16,4 @@
 #include "viewer/screen_setup.h"
 #include "viewer/signal_handlers.h"
 #include "viewer/start_up.h"
+#include "viewer/state.h"

@@ -9,8 +9,10 @@
 
 #include "machine/signals.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "viewer/cleanup.h"
 #include "viewer/hooks.h"
+#include "viewer/state.h"
 
 void install_signal_handlers() {
   catch_signal(SIGTERM, catch_dead);
@@ -24,7 +26,8 @@ void install_signal_handlers() {
 }
 
 void catch_dead(int host_signal) {
-  Mtrace_all = 1;
+  the_viewer.in_signal_handler = true;
+  the_support.Mtrace_all = 1;
   switch (host_signal) {
     case SIGINT: ORVcleanup("Ctl C");
     case SIGILL: ORVcleanup("illegal instruction");
@@ -38,7 +41,8 @@ void catch_dead(int host_signal) {
 }
 
 void floating_point_handler(int host_signal, int cause) {
-  Mtrace_all = 1;
+  the_viewer.in_signal_handler = true;
+  the_support.Mtrace_all = 1;
   Mserious("Floating point error");
   if (host_signal != SIGFPE) {
     char reason[40];

@@ -6,23 +6,16 @@
 // nested.
 #include "window/mouse.h"
 
-int16_t mouse_state = -1;
+#include "window/state.h"
 
 namespace {
-
-// The dispatcher block: the installed handler and its nesting bookkeeping.
-struct Dispatcher {
-  MouseHandler handler;  // the program's handler; null when none
-  int16_t depth;         // 0 when idle
-  int16_t limit;         // calls that may run at once
-};
-Dispatcher dispatcher = {nullptr, 0, 1};
 
 constexpr int16_t kTwoButtons = -1;  // a reset's BX of FFFFh
 
 // The entry the driver calls: drops the event while the handler runs, else
 // calls the handler with a copy of the registers and copies them back.
 void dispatch(MouseRegisters *registers) {
+  MouseDispatcher &dispatcher = the_windows.dispatcher;
   if (dispatcher.depth >= dispatcher.limit) return;
   ++dispatcher.depth;
   MouseRegisters copy = *registers;
@@ -34,24 +27,25 @@ void dispatch(MouseRegisters *registers) {
 }  // namespace
 
 int check_mouse() {
-  if (mouse_state != -1) return mouse_state;
+  int16_t &state = the_windows.mouse_state;
+  if (state != kMouseUnchecked) return state;
   if (!the_mouse.loaded) {
-    mouse_state = -2;
-    return mouse_state;
+    state = kNoMouseDriver;
+    return state;
   }
   MouseCall reset{};
   reset.ax = 0;
   mouse_interrupt(&reset);
   if (reset.ax == 0)
-    mouse_state = 0;
+    state = kNoMouse;
   else
-    mouse_state = static_cast<int16_t>(reset.bx) == kTwoButtons ? 2 : static_cast<int16_t>(reset.bx);
-  return mouse_state;
+    state = static_cast<int16_t>(reset.bx) == kTwoButtons ? 2 : static_cast<int16_t>(reset.bx);
+  return state;
 }
 
 int ask_mouse_driver(const MouseCall *in, MouseCall *out) {
-  if (mouse_state == -1) check_mouse();
-  if (mouse_state < 1) return -2;
+  if (the_windows.mouse_state == kMouseUnchecked) check_mouse();
+  if (the_windows.mouse_state < 1) return kMouseUnusable;
   MouseCall call = *in;
   mouse_interrupt(&call);
   *out = call;
@@ -85,7 +79,8 @@ int install_mouse_handler(MouseHandler handler, int event_bits, void *stack_area
                           int stack_size, int mode) {
   (void)stack_area;
   (void)stack_size;
-  if (check_mouse() <= 0) return -2;
+  if (check_mouse() <= 0) return kMouseUnusable;
+  MouseDispatcher &dispatcher = the_windows.dispatcher;
   if (mode == 1) {
     if (!dispatcher.handler) return 5;
     dispatcher.handler = nullptr;

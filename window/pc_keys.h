@@ -1,10 +1,15 @@
 // The PC keys the program names, as the BIOS keyboard service gives them: a
 // pair of character code and scan code, in hexadecimal.  The character code
 // is 0 for function and cursor keys.  read_key returns the character code and
-// stores the scan code; stuff_key takes both (window/keyboard.h).
+// stores the scan code; stuff_key takes both (window/keyboard.h).  Also the
+// one test of a key read against a named key, is_key, and the rows of a key
+// loop's table of keys with their lookup, which every key loop uses.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 #include "machine/mouse.h"
+#include "window/keyboard.h"
 
 // One key: (character code, scan code).
 struct PcKey {
@@ -51,7 +56,55 @@ inline constexpr PcKey kLetterG = {'g', 0x22};
 inline constexpr PcKey kLetterH = {'h', 0x23};
 inline constexpr PcKey kQuestionMark = {'?', 0x35};
 
+// The keypad's 8 and 2 with Num Lock on: the digit with the scan code of Up
+// and Down.
+inline constexpr PcKey kKeypad8 = {'8', 0x48};
+inline constexpr PcKey kKeypad2 = {'2', 0x50};
+
 // F1 to F10: (00, 3B) to (00, 44).
 inline constexpr PcKey function_key(int number) { return {0x00, 0x3A + number}; }
 inline constexpr PcKey kF1 = function_key(1);
 inline constexpr PcKey kF2 = function_key(2);
+
+// How a key read is told to be a wanted key.
+enum class KeyMatch {
+  exact,      // both codes
+  character,  // the character code, whatever the scan code
+  scan,       // the scan code, whatever the character code
+  // The scan code, unless the key gave a character with Num Lock on, as
+  // the keypad's digits and point do: so an arrow or Del is itself, a
+  // digit is typed.
+  cursor,
+  shifted,    // the scan code, with the left or the right Shift key held
+};
+
+// True when the key last read, (character, scan), is the wanted key as the
+// match tells it; the shift and lock flags are those of that key.
+inline bool is_key(int character, uint16_t scan, PcKey wanted, KeyMatch match) {
+  const bool same_scan = (scan & 0xFF) == wanted.scan;
+  switch (match) {
+    case KeyMatch::exact: return character == wanted.character && same_scan;
+    case KeyMatch::character: return character == wanted.character;
+    case KeyMatch::scan: return same_scan;
+    case KeyMatch::cursor: return same_scan && (character == 0 || !shift_flags(kNumLock));
+    case KeyMatch::shifted: return same_scan && shift_flags(kShiftLeft | kShiftRight) != 0;
+  }
+  return false;
+}
+
+// One row of a key loop's table of keys: the key, how it is told, and the
+// loop's action for it.
+template <class Action>
+struct KeyRow {
+  PcKey key;
+  KeyMatch match;
+  Action action;
+};
+
+// The first row of the table that is the key last read, or null.
+template <class Action, size_t N>
+const KeyRow<Action> *find_key(const KeyRow<Action> (&table)[N], int character, uint16_t scan) {
+  for (const KeyRow<Action> &row : table)
+    if (is_key(character, scan, row.key, row.match)) return &row;
+  return nullptr;
+}

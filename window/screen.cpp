@@ -8,16 +8,7 @@
 #include <cerrno>
 
 #include "machine/page.h"
-
-ScreenState screen_state = {
-    .ps2_active = true, .ega_active = false, .cga_active = false, .hercules_active = false,
-    .mda_active = false, .ega_class_bios = true, .mono = false, .mode = 3,
-    .columns = kPageColumns, .rows = kPageRows, .page_size = 0x1000, .video_segment = 0xB800,
-    .displayed_page = the_video.page, .working_page = the_video.page, .retrace_sync = false,
-    .blink = true, .cursor_shape = 0x0607, .remembered_shape = 0, .startup_cursor_end = 7,
-    .startup_cursor_start = 6};
-
-void (*adapter_detected)() = nullptr;
+#include "window/state.h"
 
 namespace {
 
@@ -27,7 +18,7 @@ constexpr int kDosWriteFault = 29;
 
 // The display combination service decides which adapter is active.
 void detect_adapter() {
-  ScreenState &s = screen_state;
+  ScreenState &s = the_windows.screen_state;
   s.ps2_active = s.ega_active = s.cga_active = s.hercules_active = s.mda_active = false;
   switch (video_display_code()) {
     case 0x07: case 0x08: case 0x0B: case 0x0C: s.ps2_active = true; break;
@@ -41,7 +32,7 @@ void detect_adapter() {
 }  // namespace
 
 int init_screen() {
-  ScreenState &s = screen_state;
+  ScreenState &s = the_windows.screen_state;
   detect_adapter();
   set_video_mode(-1);
   int columns = 0;
@@ -57,17 +48,17 @@ int init_screen() {
   s.mono = s.mode == 7 || s.mode == 15;
   s.startup_cursor_end = static_cast<uint8_t>(the_video.cursor_type & 0xFF);
   s.startup_cursor_start = static_cast<uint8_t>(the_video.cursor_type >> 8 & 0x1F);
-  if (adapter_detected) adapter_detected();
+  if (window_hooks.adapter_detected) window_hooks.adapter_detected();
   return s.mode;
 }
 
 int set_video_mode(int mode) {
-  ScreenState &s = screen_state;
-  if (mode >= 20) return -1;
+  ScreenState &s = the_windows.screen_state;
+  if (mode >= 20) return kNoSuchMode;
   if (mode >= 0) video_set_mode(mode);
   int columns = 0;
   int now = video_get_mode(&columns);
-  if (now >= 20) return -1;
+  if (now >= 20) return kNoSuchMode;
   s.mode = static_cast<int16_t>(now);
   s.columns = static_cast<int16_t>(columns);
   s.rows = static_cast<int16_t>(video_text_rows());
@@ -87,16 +78,17 @@ int set_video_mode(int mode) {
 }
 
 void clear_screen(int foreground, int background) {
+  ScreenState &s = the_windows.screen_state;
   uint16_t cell = static_cast<uint16_t>(((foreground + 16 * background) & 0xFF) << 8 | ' ');
-  int cells = screen_state.rows * screen_state.columns;
-  int room = kPageMaxColumns * kPageMaxRows - static_cast<int>(screen_state.working_page - the_video.page);
+  int cells = s.rows * s.columns;
+  int room = kPageMaxColumns * kPageMaxRows - static_cast<int>(s.working_page - the_video.page);
   if (cells > room) cells = room;
-  for (int i = 0; i < cells; ++i) screen_state.working_page[i] = cell;
+  for (int i = 0; i < cells; ++i) s.working_page[i] = cell;
 }
 
 void set_blink(int on) {
   video_set_blink(on != 0);
-  screen_state.blink = on != 0;
+  the_windows.screen_state.blink = on != 0;
 }
 
 void set_standout_colours(int foreground, int background, int on) {
@@ -104,9 +96,9 @@ void set_standout_colours(int foreground, int background, int on) {
 }
 
 int show_cursor(int show) {
-  ScreenState &s = screen_state;
+  ScreenState &s = the_windows.screen_state;
   if (show == 0) {
-    if (s.cursor_shape == 0) return -1;
+    if (s.cursor_shape == 0) return kAlreadyHidden;
     s.remembered_shape = the_video.cursor_type;
     set_cursor_shape(0, 0);
     return 0;
@@ -123,7 +115,8 @@ void set_cursor_shape(int start, int end) {
     video_set_cursor_type(0x2100);
   else
     video_set_cursor_type(static_cast<uint16_t>((start & 0xFF) << 8 | (end & 0xFF)));
-  screen_state.cursor_shape = static_cast<uint16_t>((start & 0xFF) * 256 + (end & 0xFF));
+  the_windows.screen_state.cursor_shape =
+      static_cast<uint16_t>((start & 0xFF) * 256 + (end & 0xFF));
 }
 
 void set_cursor_position(int column, int row) { video_set_cursor_position(column, row); }
@@ -131,7 +124,7 @@ void set_cursor_position(int column, int row) { video_set_cursor_position(column
 void retrace_write_cell(uint16_t *address, uint16_t cell) { *address = cell; }
 
 int retrace_write_row(uint16_t *address, const uint16_t *cells, int count) {
-  if (count <= 0) return -1;
+  if (count <= 0) return kNothingToWrite;
   for (int i = 0; i < count; ++i) retrace_write_cell(address + i, cells[i]);
   return 0;
 }

@@ -61,7 +61,7 @@ int scroll_window(Window *w, int lines, int foreground, int background) {
 
 int pan_window(Window *w, int columns) {
   VirtualWindow *v = w->virtual_window;
-  if (!v) return -1;
+  if (!v) return kWindowRefused;
   bool was_visible = hide_cursor_for_move();
   int start = moved_start(v->start_column, columns, v->vcol, w->interior_width);
   attach_virtual(w, v, start, v->start_row);

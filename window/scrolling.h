@@ -1,7 +1,7 @@
 // Scrolling a window's interior, and moving the viewport of its virtual
 // window up, down and sideways.  Rows and columns are interior-relative; the
 // viewport's start is a virtual cell (column, row).  The records are the
-// window layer's (window/window.h).
+// window layer's (window/window.h), as are the return codes.
 #pragma once
 
 struct Window;
@@ -14,5 +14,5 @@ struct Window;
 int scroll_window(Window *w, int lines, int foreground, int background);
 // Moves the viewport of the attached virtual window sideways by columns, never
 // past the last columns nor before the first.  Returns the new start column;
-// -1 when no virtual window is attached.
+// kWindowRefused when no virtual window is attached.
 int pan_window(Window *w, int columns);

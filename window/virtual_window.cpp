@@ -7,9 +7,8 @@
 #include <cstring>
 
 #include "machine/heap.h"
+#include "window/state.h"
 #include "window/window.h"
-
-VirtualWindow *virtual_table[kWindowSlots];
 
 namespace {
 
@@ -24,7 +23,7 @@ uint32_t index_of(const VirtualWindow *v, int column, int row) {
 // The first free slot 1..254 of the virtual table, or 0 when it is full.
 int free_virtual_slot() {
   for (int slot = 1; slot < kWindowSlots; ++slot)
-    if (!virtual_table[slot]) return slot;
+    if (!the_windows.virtual_table[slot]) return slot;
   return 0;
 }
 
@@ -33,34 +32,34 @@ int free_virtual_slot() {
 int create_virtual(VirtualWindow **where, int vcol, int vrow) {
   *where = nullptr;
   VirtualWindow *v = static_cast<VirtualWindow *>(heap_take_zeroed(sizeof(VirtualWindow)));
-  if (!v) return -1;
+  if (!v) return kNoRecordMemory;
   uint16_t *cells = nullptr;
   if (vcol > 0 && vrow > 0 && vcol <= 0x7FFF && vrow <= 0x7FFF)
     cells = static_cast<uint16_t *>(
         heap_take_zeroed(static_cast<size_t>(static_cast<uint32_t>(vcol) * vrow) * 2));
   if (!cells) {
     heap_give(v);
-    return -2;
+    return kNoCellMemory;
   }
   int slot = free_virtual_slot();
   if (slot == 0) {
     heap_give(cells);
     heap_give(v);
-    return -3;
+    return kTableFull;
   }
   v->cells = cells;
   v->vcol = static_cast<int16_t>(vcol);
   v->vrow = static_cast<int16_t>(vrow);
   v->handle = static_cast<int16_t>(slot);
-  virtual_table[slot] = v;
+  the_windows.virtual_table[slot] = v;
   *where = v;
   return slot;
 }
 
 int destroy_virtual(VirtualWindow **where) {
-  if (!where || !*where) return -1;
+  if (!where || !*where) return kWindowRefused;
   VirtualWindow *v = *where;
-  virtual_table[v->handle] = nullptr;
+  the_windows.virtual_table[v->handle] = nullptr;
   if (v->window) v->window->virtual_window = nullptr;
   heap_give(v->cells);
   heap_give(v);
@@ -88,7 +87,7 @@ int attach_virtual(Window *w, VirtualWindow *v, int column, int row) {
 int fill_virtual(VirtualWindow *v, ColourPair *colours, int foreground, int background,
                  int character) {
   if (colours) v->colours = colours;
-  if ((foreground == -1 || background == -1) && !v->colours) return -1;
+  if ((foreground == -1 || background == -1) && !v->colours) return kWindowRefused;
   if (foreground == -1) foreground = v->colours->foreground;
   if (background == -1) background = v->colours->background;
   if (character == -1) character = ' ';
@@ -106,7 +105,7 @@ int put_virtual_char(VirtualWindow *v, int column, int row, int foreground, int 
                      int character) {
   if (static_cast<unsigned>(column) > static_cast<unsigned>(v->vcol - 1) ||
       static_cast<unsigned>(row) > static_cast<unsigned>(v->vrow - 1))
-    return -1;
+    return kWindowRefused;
   uint16_t cell = make_cell(foreground, background, character);
   v->cells[index_of(v, column, row)] = cell;
   Window *w = v->window;
@@ -122,10 +121,10 @@ int put_virtual_char(VirtualWindow *v, int column, int row, int foreground, int 
 
 int put_virtual_text(VirtualWindow *v, int column, int row, int foreground, int background,
                      const char *text) {
-  if (!text) return -1;
+  if (!text) return kWindowRefused;
   for (int i = 0; text[i]; ++i)
     if (put_virtual_char(v, column + i, row, foreground, background,
                          static_cast<unsigned char>(text[i])) != 0)
-      return -1;
+      return kWindowRefused;
   return 0;
 }

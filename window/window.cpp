@@ -14,12 +14,7 @@
 #include "machine/heap.h"
 #include "machine/page.h"
 #include "window/screen.h"
-
-Window *window_table[kWindowSlots];
-Window *level_table[256];
-int16_t top_level = 0;
-uint8_t owner_map[kMaxScreenRows][kMaxScreenColumns];
-Window *background_window = nullptr;
+#include "window/state.h"
 
 namespace {
 
@@ -28,12 +23,12 @@ constexpr long kMaxCellBytes = 0xFFFF;
 constexpr uint16_t kBlank = ' ';
 
 int screen_columns() {
-  int c = screen_state.columns;
+  int c = the_windows.screen_state.columns;
   return c < 0 ? 0 : c > kMaxScreenColumns ? kMaxScreenColumns : c;
 }
 
 int screen_rows() {
-  int r = screen_state.rows;
+  int r = the_windows.screen_state.rows;
   return r < 0 ? 0 : r > kMaxScreenRows ? kMaxScreenRows : r;
 }
 
@@ -48,8 +43,9 @@ uint16_t make_cell(int foreground, int background, int character) {
 // Writes one cell of the displayed page, through the retrace-synchronised
 // write while that mode is on.
 void write_screen_cell(int column, int row, uint16_t cell) {
-  uint16_t *address = screen_state.displayed_page + row * screen_state.columns + column;
-  if (screen_state.retrace_sync)
+  WindowState &s = the_windows;
+  uint16_t *address = s.screen_state.displayed_page + row * s.screen_state.columns + column;
+  if (s.screen_state.retrace_sync)
     retrace_write_cell(address, cell);
   else
     *address = cell;
@@ -59,14 +55,16 @@ void write_screen_cell(int column, int row, uint16_t cell) {
 void paint_owner(const Window *w) {
   for (int row = w->top; row <= w->bottom; ++row)
     for (int column = w->left; column <= w->right; ++column)
-      if (on_screen(column, row)) owner_map[row][column] = static_cast<uint8_t>(w->handle);
+      if (on_screen(column, row))
+        the_windows.owner_map[row][column] = static_cast<uint8_t>(w->handle);
 }
 
 // Paints the occupied level slots from slot `from` down to slot 1, back to
 // front, so that the front window wins.
 void rebuild_owner_map(int from) {
+  WindowState &s = the_windows;
   for (int slot = from; slot >= 1; --slot)
-    if (level_table[slot]) paint_owner(level_table[slot]);
+    if (s.level_table[slot]) paint_owner(s.level_table[slot]);
 }
 
 // Writes window row `row` to the screen: every cell at level 1, else only
@@ -78,7 +76,7 @@ void write_window_row(const Window *w, int row) {
   for (int column = 0; column < w->width; ++column) {
     int screen_column = w->left + column;
     if (!on_screen(screen_column, screen_row)) continue;
-    if (front || owner_map[screen_row][screen_column] == w->handle)
+    if (front || the_windows.owner_map[screen_row][screen_column] == w->handle)
       write_screen_cell(screen_column, screen_row, cells[column]);
   }
 }
@@ -95,54 +93,57 @@ int free_slot(Record *const (&table)[kWindowSlots]) {
 // from L up to the first free slot move one slot back.  False when no slot
 // is free.
 bool make_room(int level) {
-  int limit = top_level + 2 < 254 ? top_level + 2 : 254;
+  WindowState &s = the_windows;
+  int limit = s.top_level + 2 < 254 ? s.top_level + 2 : 254;
   int empty = 0;
   for (int slot = level; slot <= limit; ++slot)
-    if (!level_table[slot]) {
+    if (!s.level_table[slot]) {
       empty = slot;
       break;
     }
   if (empty == 0) return false;
-  if (empty > top_level) ++top_level;
+  if (empty > s.top_level) ++s.top_level;
   for (int slot = empty; slot > level; --slot) {
-    level_table[slot] = level_table[slot - 1];
-    if (level_table[slot]) level_table[slot]->level = static_cast<int16_t>(slot);
+    s.level_table[slot] = s.level_table[slot - 1];
+    if (s.level_table[slot]) s.level_table[slot]->level = static_cast<int16_t>(slot);
   }
-  level_table[level] = nullptr;
+  s.level_table[level] = nullptr;
   return true;
 }
 
 // Takes the background window out of the level table and the owner map; the
 // screen keeps what it shows.
 void forget_background(Window *w) {
+  WindowState &s = the_windows;
   for (int slot = 1; slot < 256; ++slot)
-    if (level_table[slot] == w) level_table[slot] = nullptr;
+    if (s.level_table[slot] == w) s.level_table[slot] = nullptr;
   for (int row = 0; row < kMaxScreenRows; ++row)
     for (int column = 0; column < kMaxScreenColumns; ++column)
-      if (owner_map[row][column] == w->handle) owner_map[row][column] = 0;
-  rebuild_owner_map(top_level);
+      if (s.owner_map[row][column] == w->handle) s.owner_map[row][column] = 0;
+  rebuild_owner_map(s.top_level);
   w->level = 0;
 }
 
 }  // namespace
 
 int create_window(Window **where, int width, int height) {
+  WindowState &s = the_windows;
   *where = nullptr;
   Window *w = static_cast<Window *>(heap_take_zeroed(sizeof(Window)));
-  if (!w) return -1;
+  if (!w) return kNoRecordMemory;
   long bytes = static_cast<long>(width) * height * 2;
   uint16_t *cells = nullptr;
   if (width > 0 && height > 0 && bytes <= kMaxCellBytes)
     cells = static_cast<uint16_t *>(heap_take_zeroed(static_cast<size_t>(bytes)));
   if (!cells) {
     heap_give(w);
-    return -2;
+    return kNoCellMemory;
   }
-  int slot = free_slot(window_table);
+  int slot = free_slot(s.window_table);
   if (slot == 0) {
     heap_give(cells);
     heap_give(w);
-    return -3;
+    return kTableFull;
   }
   w->cells = cells;
   w->width = static_cast<int16_t>(width);
@@ -151,22 +152,23 @@ int create_window(Window **where, int width, int height) {
   w->interior = cells;
   w->interior_width = w->width;
   w->interior_height = w->height;
-  window_table[slot] = w;
+  s.window_table[slot] = w;
   *where = w;
   return slot;
 }
 
 int destroy_window(Window **where) {
-  if (!where || !*where) return -1;
+  WindowState &s = the_windows;
+  if (!where || !*where) return kWindowRefused;
   Window *w = *where;
-  if (w == background_window) {
+  if (w == s.background_window) {
     forget_background(w);
-    background_window = nullptr;
+    s.background_window = nullptr;
   } else if (w->level != 0) {
     remove_window(w);
   }
   if (w->virtual_window) w->virtual_window->window = nullptr;
-  window_table[w->handle] = nullptr;
+  s.window_table[w->handle] = nullptr;
   heap_give(w->cells);
   heap_give(w);
   *where = nullptr;
@@ -174,37 +176,38 @@ int destroy_window(Window **where) {
 }
 
 int display_window(Window *w, int column, int row, int level) {
-  if (w->level != 0 || level < 1 || level > kBackgroundLevel) return -1;
+  WindowState &s = the_windows;
+  if (w->level != 0 || level < 1 || level > kBackgroundLevel) return kWindowRefused;
   // Centring never puts the window left of or above the screen.
   if (column == -1) column = screen_columns() > w->width ? (screen_columns() - w->width) / 2 : 0;
   if (row == -1) row = screen_rows() > w->height ? (screen_rows() - w->height) / 2 : 0;
-  bool background_shown = background_window && background_window->level != 0;
+  bool background_shown = s.background_window && s.background_window->level != 0;
   // One background at a time: save_screen destroys the old one first.
-  if (level == kBackgroundLevel && background_shown) return -1;
-  if (level < kBackgroundLevel && level <= top_level && level_table[level] && !make_room(level))
-    return -1;
+  if (level == kBackgroundLevel && background_shown) return kWindowRefused;
+  if (level < kBackgroundLevel && level <= s.top_level && s.level_table[level] && !make_room(level))
+    return kWindowRefused;
   w->left = static_cast<int16_t>(column);
   w->top = static_cast<int16_t>(row);
   w->right = static_cast<int16_t>(column + w->width - 1);
   w->bottom = static_cast<int16_t>(row + w->height - 1);
-  w->page_offset = static_cast<uint16_t>(2 * (row * screen_state.columns + column));
+  w->page_offset = static_cast<uint16_t>(2 * (row * s.screen_state.columns + column));
   int rebuild_from;
   if (level == kBackgroundLevel) {
-    level_table[top_level + 1] = w;
-    level_table[kBackgroundLevel] = w;
+    s.level_table[s.top_level + 1] = w;
+    s.level_table[kBackgroundLevel] = w;
     w->level = kBackgroundLevel;
-    background_window = w;
+    s.background_window = w;
     rebuild_from = kBackgroundLevel;
   } else {
-    if (level > top_level) {
+    if (level > s.top_level) {
       if (background_shown) {
-        level_table[top_level + 1] = nullptr;
-        level_table[level + 1] = background_window;
-        background_window->level = static_cast<int16_t>(level + 1);
+        s.level_table[s.top_level + 1] = nullptr;
+        s.level_table[level + 1] = s.background_window;
+        s.background_window->level = static_cast<int16_t>(level + 1);
       }
-      top_level = static_cast<int16_t>(level);
+      s.top_level = static_cast<int16_t>(level);
     }
-    level_table[level] = w;
+    s.level_table[level] = w;
     w->level = static_cast<int16_t>(level);
     rebuild_from = level + 1;
   }
@@ -214,29 +217,30 @@ int display_window(Window *w, int column, int row, int level) {
 }
 
 int remove_window(Window *w) {
-  if (w->level == 0) return -1;
-  if (w == background_window) {
+  WindowState &s = the_windows;
+  if (w->level == 0) return kWindowRefused;
+  if (w == s.background_window) {
     forget_background(w);
     return 0;
   }
   int level = w->level;
-  for (int slot = level; slot <= top_level; ++slot) {
-    level_table[slot] = level_table[slot + 1];
-    if (level_table[slot]) level_table[slot]->level = static_cast<int16_t>(slot);
+  for (int slot = level; slot <= s.top_level; ++slot) {
+    s.level_table[slot] = s.level_table[slot + 1];
+    if (s.level_table[slot]) s.level_table[slot]->level = static_cast<int16_t>(slot);
   }
   // Slot 255 keeps the background window.
-  if (top_level + 1 < kBackgroundLevel) level_table[top_level + 1] = nullptr;
-  --top_level;
+  if (s.top_level + 1 < kBackgroundLevel) s.level_table[s.top_level + 1] = nullptr;
+  --s.top_level;
   w->level = 0;
   // Cells that no window covers any more belong to none.
   for (int row = w->top; row <= w->bottom; ++row)
     for (int column = w->left; column <= w->right; ++column)
-      if (on_screen(column, row)) owner_map[row][column] = 0;
-  rebuild_owner_map(top_level + 1);
+      if (on_screen(column, row)) s.owner_map[row][column] = 0;
+  rebuild_owner_map(s.top_level + 1);
   for (int row = w->top; row <= w->bottom; ++row)
     for (int column = w->left; column <= w->right; ++column) {
       if (!on_screen(column, row)) continue;
-      const Window *owner = window_table[owner_map[row][column]];
+      const Window *owner = s.window_table[s.owner_map[row][column]];
       if (!owner) continue;
       write_screen_cell(column, row,
                         owner->cells[(row - owner->top) * owner->width + (column - owner->left)]);
@@ -258,13 +262,13 @@ void refresh_window_cell(Window *w, int column, int row) {
   if (w->level == 0 || column < 0 || row < 0 || column >= w->width || row >= w->height) return;
   int screen_column = w->left + column, screen_row = w->top + row;
   if (on_screen(screen_column, screen_row) &&
-      owner_map[screen_row][screen_column] == w->handle)
+      the_windows.owner_map[screen_row][screen_column] == w->handle)
     write_screen_cell(screen_column, screen_row, w->cells[row * w->width + column]);
 }
 
 int fill_window(Window *w, ColourPair *colours, int foreground, int background, int character) {
   if (colours) w->colours = colours;
-  if ((foreground == -1 || background == -1) && !w->colours) return -1;
+  if ((foreground == -1 || background == -1) && !w->colours) return kWindowRefused;
   if (foreground == -1) foreground = w->colours->foreground;
   if (background == -1) background = w->colours->background;
   if (character == -1) character = kBlank;
@@ -282,7 +286,7 @@ int fill_window(Window *w, ColourPair *colours, int foreground, int background, 
 
 int frame_window(Window *w, FrameStyle *style, int horizontal, int vertical, int foreground,
                  int background) {
-  if (!style || w->width < 2 || w->height < 2) return -1;
+  if (!style || w->width < 2 || w->height < 2) return kWindowRefused;
   w->frame = style;
   if (horizontal == -1) horizontal = style->horizontal;
   if (vertical == -1) vertical = style->vertical;
@@ -338,7 +342,7 @@ int put_window_char(Window *w, int column, int row, int foreground, int backgrou
                     int character) {
   if (column == -1) column = (w->width - 1) / 2;
   if (row == -1) row = (w->height - 1) / 2;
-  if (column < 0 || row < 0 || column >= w->width || row >= w->height) return -1;
+  if (column < 0 || row < 0 || column >= w->width || row >= w->height) return kWindowRefused;
   w->cells[row * w->width + column] = make_cell(foreground, background, character);
   refresh_window_row(w, row);
   return 0;
@@ -346,11 +350,11 @@ int put_window_char(Window *w, int column, int row, int foreground, int backgrou
 
 int put_window_text(Window *w, int column, int row, int foreground, int background,
                     const char *text) {
-  if (!text) return -1;
+  if (!text) return kWindowRefused;
   int length = static_cast<int>(strlen(text));
   if (column == -1) column = w->width > length ? (w->width - length) / 2 : 0;
   if (row == -1) row = (w->height - 1) / 2;
-  if (row < 0 || row >= w->height) return -1;
+  if (row < 0 || row >= w->height) return kWindowRefused;
   bool cut = false;
   for (int i = 0; i < length; ++i) {
     int c = column + i;
@@ -362,7 +366,7 @@ int put_window_text(Window *w, int column, int row, int foreground, int backgrou
         make_cell(foreground, background, static_cast<unsigned char>(text[i]));
   }
   refresh_window_row(w, row);
-  return cut ? -1 : 0;
+  return cut ? kWindowRefused : 0;
 }
 
 int set_window_cursor(Window *w, int column, int row) {
@@ -376,13 +380,14 @@ int set_window_cursor(Window *w, int column, int row) {
 }
 
 int save_screen(int width, int height) {
-  if (background_window) destroy_window(&background_window);
+  WindowState &s = the_windows;
+  if (s.background_window) destroy_window(&s.background_window);
   Window *w;
   int handle = create_window(&w, width, height);
   if (handle <= 0) return handle;
   long cells = static_cast<long>(width) * height;
-  long page = kPageMaxColumns * kPageMaxRows - (screen_state.displayed_page - the_video.page);
-  memcpy(w->cells, screen_state.displayed_page,
+  long page = kPageMaxColumns * kPageMaxRows - (s.screen_state.displayed_page - the_video.page);
+  memcpy(w->cells, s.screen_state.displayed_page,
          static_cast<size_t>(cells < page ? cells : page) * 2);
   display_window(w, 0, 0, kBackgroundLevel);
   return handle;

@@ -20,9 +20,11 @@
 // buffers come from the viewer's heap budget.  Nothing here prints: every
 // failure is a return code.
 //
-// This header holds the records and the state of the whole layer and the
-// operations on windows; for its users it also brings in the virtual
-// windows (window/virtual_window.h) and scrolling (window/scrolling.h).
+// This header holds the records of the layer, its return codes and the
+// operations on windows; the tables and the rest of the layer's state are
+// its record's (window/state.h).  For its users it also brings in the
+// virtual windows (window/virtual_window.h) and scrolling
+// (window/scrolling.h).
 #pragma once
 #include <cstdint>
 
@@ -53,7 +55,7 @@ struct Window {
   int16_t left, top, right, bottom;  // screen rectangle while displayed
   uint16_t page_offset;      // byte offset of the top-left cell in the page
   int16_t level;             // 0 while not displayed, else its level slot
-  int16_t handle;            // its slot 1..254 in window_table
+  int16_t handle;            // its slot 1..254 in the window table
   uint16_t *interior;        // first interior cell: cells, or cell (1,1) once framed
   int16_t interior_width, interior_height;
   int16_t cursor_column, cursor_row;  // last set_window_cursor, interior-relative
@@ -66,7 +68,7 @@ struct VirtualWindow {
   uint16_t *cells;           // vcol x vrow cells, row by row (32-bit count); owned
   int16_t vcol, vrow;        // size in cells
   int16_t start_column, start_row;  // virtual cell shown top-left in the viewport
-  int16_t handle;            // its slot 1..254 in virtual_table
+  int16_t handle;            // its slot 1..254 in the virtual table
   ColourPair *colours;       // last given to fill_virtual; not owned
   Window *window;            // the window it is attached to, or null
 };
@@ -78,56 +80,54 @@ constexpr int kMaxScreenRows = 50;
 constexpr int kWindowSlots = 255;
 constexpr int kBackgroundLevel = 255;
 
-// Live windows by handle; slot 0 is never used.
-extern Window *window_table[kWindowSlots];
-// Live virtual windows by handle; slot 0 is never used.
-extern VirtualWindow *virtual_table[kWindowSlots];
-// Displayed windows by level, front (1) to back; the background window holds
-// slot top_level + 1 and slot 255.
-extern Window *level_table[256];
-// Highest level in use by ordinary windows; 0 when none is displayed.
-extern int16_t top_level;
-// Handle of the window visible in each screen cell, [row][column]; 0 where none.
-extern uint8_t owner_map[kMaxScreenRows][kMaxScreenColumns];
-// The full-screen window behind all others, made by save_screen; null before.
-extern Window *background_window;
+// What the operations of windows and virtual windows return when they do
+// not do what was asked; done, they return 0 (or the new record's handle,
+// 1..254).  The values are the original's.
+enum WindowCode : int {
+  kWindowRefused = -1,   // the operation's condition is not met (each says which)
+  kNoRecordMemory = -1,  // making a record: no memory for the record
+  kNoCellMemory = -2,    // making a record: no memory for its cells
+  kTableFull = -3,       // making a record: every slot of its table is taken
+};
 
 // Makes an undisplayed window of width x height zero cells and stores it in
-// *where.  Returns its handle 1..254; -1 no memory for the record, -2 no memory
-// for the cells (or more than 64 KB of them), -3 the window table is full.
+// *where.  Returns its handle 1..254; kNoRecordMemory, kNoCellMemory (also
+// for more than 64 KB of cells) or kTableFull.
 int create_window(Window **where, int width, int height);
 // Takes the window off the screen, frees it and stores null in *where.  The
 // background window's cells stay on the screen; only the layer forgets it.
-// Returns 0, or -1 when *where holds no window.
+// Returns 0; kWindowRefused when *where holds no window.
 int destroy_window(Window **where);
 // Shows the window with its top-left cell at (column, row) at the given level
 // (1 front .. 254, or 255 for the background); -1 for column or row centres
 // (a window larger than the screen then starts at 0).  Cells off the screen
-// are not shown.  Returns 0; -1 if it is already displayed or the level is
-// not 1..255.
+// are not shown.  Returns 0; kWindowRefused if it is already displayed or
+// the level is not 1..255.
 int display_window(Window *w, int column, int row, int level);
 // Takes the window off the screen and repaints the cells it covered from the
-// windows now visible there.  Returns 0; -1 if it is not displayed.
+// windows now visible there.  Returns 0; kWindowRefused if it is not
+// displayed.
 int remove_window(Window *w);
 // Fills the interior with the character (-1: space) in foreground +
 // 16 x background; -1 colours come from the remembered pair, which colours
 // (when not null) replaces; the resolved colours are stored into it.
-// Returns 0; -1 when a -1 colour has nothing to come from.
+// Returns 0; kWindowRefused when a -1 colour has nothing to come from.
 int fill_window(Window *w, ColourPair *colours, int foreground, int background, int character);
 // Draws a frame on the outer ring; -1 styles and colours come from the style,
 // which is remembered and receives the resolved values; a line style (S or D)
 // across with neither at the sides takes the same at the sides.  The interior
-// then starts at (1,1).  Returns 0; -1 without a style or for a window
-// smaller than 2 x 2.
+// then starts at (1,1).  Returns 0; kWindowRefused without a style or for a
+// window smaller than 2 x 2.
 int frame_window(Window *w, FrameStyle *style, int horizontal, int vertical,
                  int foreground, int background);
 // Writes one cell at (column, row) of the whole window; -1 picks the middle
-// column (width - 1) / 2 or row (height - 1) / 2.  Returns 0; -1 outside.
+// column (width - 1) / 2 or row (height - 1) / 2.  Returns 0; kWindowRefused
+// outside.
 int put_window_char(Window *w, int column, int row, int foreground, int background,
                     int character);
 // Writes the text from (column, row) of the whole window, one cell each;
 // column -1 centres the text, row -1 picks the middle row.  Text is cut at
-// the window's edges.  Returns 0; -1 when anything was cut.
+// the window's edges.  Returns 0; kWindowRefused when anything was cut.
 int put_window_text(Window *w, int column, int row, int foreground, int background,
                     const char *text);
 // Remembers the interior-relative cursor position and, if the window is
@@ -136,7 +136,7 @@ int set_window_cursor(Window *w, int column, int row);
 
 // Keeps the displayed page's first width x height cells as the background
 // window, shown behind all others (replacing an earlier one).  Returns its
-// handle, or the negative code of create_window.
+// handle, or the code of create_window.
 int save_screen(int width, int height);
 
 // Within the layer: copy a displayed window's visible cells (all of them, one

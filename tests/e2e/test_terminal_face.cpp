@@ -26,6 +26,7 @@
 #include "window/keyboard.h"
 #include "window/mouse.h"
 #include "window/screen.h"
+#include "window/state.h"
 #include "window/window.h"
 
 namespace {
@@ -70,7 +71,7 @@ void set_terminal_size(int cols, int rows) {
   face_open();
   init_screen();
   clear_screen(15, 0);
-  save_screen(screen_state.columns, screen_state.rows);
+  save_screen(the_windows.screen_state.columns, the_windows.screen_state.rows);
   set_blink(0);
   show_cursor(0);
   signal(SIGTERM, probe_terminated);
@@ -86,7 +87,7 @@ void set_terminal_size(int cols, int rows) {
   ColourPair line_colours{0, 7};
   fill_window(line, &line_colours, -1, -1, -1);
   display_window(line, 0, 5, 1);
-  mouse_state = -1;
+  the_windows.mouse_state = -1;
   if (check_mouse() > 0) install_mouse_handler(probe_press, kMouseLeftPressed, nullptr, 1000, 0);
   for (int n = 1;; ++n) {
     uint16_t scan = 0;

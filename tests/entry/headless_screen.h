@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "entry/state.h"
 #include "machine/headless_face.h"
 #include "support/colours.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "tests/machine/temp_tree.h"
 #include "viewer/mouse_events.h"
 #include "viewer/shell.h"
@@ -24,17 +26,15 @@ class HeadlessScreen : public ::testing::Test {
     screen_file_ = tree_.path("screen.txt");
     ASSERT_TRUE(headless_start(keys.c_str(), screen_file_.c_str(), false, &error)) << error;
     set_default_colors();
-    ORVscreen_state = 'U';
+    the_support.ORVscreen_state = 'U';
     set_up_screen();
     install_the_mouse();
   }
 
+  // The screen taken down: the data-entry layer and the layers below it as
+  // at start (reset_forms).
   void TearDown() override {
-    destroy_window(&Mtitle_window);
-    destroy_window(&Mthird_window);
-    destroy_window(&Mstatus_window);
-    destroy_window(&background_window);
-    ORVscreen_state = 'U';
+    reset_forms();
     if (headless_running()) headless_stop();
   }
 
@@ -70,7 +70,8 @@ class HeadlessScreen : public ::testing::Test {
   static std::string slot_attribute(int slot) {
     char text[3];
     snprintf(text, sizeof text, "%02X",
-             colour_table[slot].foreground + 16 * colour_table[slot].background);
+             the_support.colour_table[slot].foreground +
+                 16 * the_support.colour_table[slot].background);
     return text;
   }
 

@@ -10,8 +10,10 @@
 #include "entry/forms.h"
 #include "entry/prompts.h"
 #include "hypertext/keys.h"
+#include "machine/keyboard_buffer.h"
 #include "support/files.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "tests/entry/headless_screen.h"
 #include "window/keyboard.h"
@@ -48,7 +50,7 @@ char *pick_nothing() { return nullptr; }
 // Whether the form still offered Ctrl-P to the mouse while its pick list ran.
 bool offered_during_pick = true;
 char *pick_and_look() {
-  offered_during_pick = custom_pick_list != nullptr;
+  offered_during_pick = the_support.custom_pick_list != nullptr;
   return nullptr;
 }
 
@@ -111,6 +113,43 @@ TEST_F(Forms, FieldEditingKeys) {
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(run_one_field(c.keys, c.initial, c.width), c.value);
     EXPECT_EQ(headless_keys_left(), 0);
+    TearDown();
+  }
+}
+
+// Keys that two rows of the field's keys could take go to the first: what
+// a key pad digit or point types with Num Lock on is typed, not an arrow or
+// Del; Ctrl-H is not Backspace; Enter is any key that gives its character.
+// The keypad's keys come before the script, as typed on the keyboard.
+TEST_F(Forms, AKeyTwoRowsCouldTakeGoesToTheFirst) {
+  struct Typed {
+    uint8_t character, scan, flags;
+  };
+  struct Case {
+    const char *what;
+    Typed typed;
+    const char *keys;
+    const char *value;
+  } cases[] = {
+      {"the keypad's 8 with Num Lock on is typed", {'8', 0x48, kNumLock}, "Enter", "8"},
+      {"the keypad's point with Num Lock on is typed", {'.', 0x53, kNumLock}, "Enter", "."},
+      {"Del with Num Lock on is still Del", {0x00, 0x53, kNumLock}, "Enter", "ello"},
+      {"the keypad's 8 with Num Lock off is Up, which leaves", {'8', 0x48, 0}, "Enter", "hello"},
+      {"Ctrl-H without item help is no Backspace", {0x00, 0x4D, 0}, "C-H Enter", "hello"},
+      {"Backspace takes the character before", {0x00, 0x4D, 0}, "Bksp Enter", "ello"},
+      {"Ctrl-M leaves as Enter does", {'x', 0x2D, 0}, "C-M", "x"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.keys);
+    ASSERT_TRUE(keyboard_type(c.typed.character, c.typed.scan, c.typed.flags));
+    CustomScreen *form = Mcreate_custom_screen(5, 10, 4, 40);
+    char initial[] = "hello";
+    CustomEntry *field = add_custom_entry(form, initial, 2, 3, 8, nullptr, nullptr, nullptr);
+    EXPECT_EQ(custom_data_entry(form), 0);
+    EXPECT_EQ(std::string(field->value), c.value);
+    EXPECT_EQ(headless_keys_left(), 0);
+    free_custom_screen(form);
     TearDown();
   }
 }
@@ -205,8 +244,8 @@ TEST_F(Forms, F1ShowsTheHelpCardOrSaysTheFileIsMissing) {
   TempTree empty;
   InDirectory here(empty.root());
   setenv("QXKIT", "C:\\nonexistent\\", 1);
-  char *saved = ORVprogram_directory;
-  ORVprogram_directory = nullptr;
+  char *saved = the_support.ORVprogram_directory;
+  the_support.ORVprogram_directory = nullptr;
   EXPECT_EQ(run_one_field("F1 q Enter", "init", 6), "init");
   EXPECT_EQ(headless_keys_left(), 0);
   TearDown();
@@ -219,7 +258,7 @@ TEST_F(Forms, F1ShowsTheHelpCardOrSaysTheFileIsMissing) {
   EXPECT_EQ(run_one_field("F1 Esc x Enter", "init", 6), "x");
   EXPECT_EQ(headless_keys_left(), 0);
   unsetenv("QXKIT");
-  ORVprogram_directory = saved;
+  the_support.ORVprogram_directory = saved;
 }
 
 TEST_F(Forms, MouseClicksGiveLabelKeysOrEnter) {
@@ -240,7 +279,7 @@ TEST_F(Forms, ClicksMeanWhatTheStatusLineShowsAgainAfterAForm) {
   // are back on the status line, and so are the clicks on them.
   start("n");
   KeyLabel *labels = new_key_label("Esc", "GoBack", 0);
-  draw_key_labels(Mstatus_window, labels, true, true);
+  draw_key_labels(the_support.Mstatus_window, labels, true, true);
   EXPECT_EQ(Mget_yes_or_no("Is the printer on?"), 0);
   std::string status = headless_text_rows()[24];
   EXPECT_EQ(status.substr(kPgUColumn, 3), "PgU");
@@ -251,8 +290,8 @@ TEST_F(Forms, ClicksMeanWhatTheStatusLineShowsAgainAfterAForm) {
   } clicks[] = {{kPgUColumn + 1, kPgUp}, {kPgDColumn + 2, kPgDn}, {2, kEsc}, {40, kCtrlZ}};
   for (const Click &click : clicks) {
     SCOPED_TRACE(click.column);
-    mouse_click_row = kStatusRow;
-    mouse_click_column = static_cast<int16_t>(click.column);
+    the_support.mouse_click_row = kStatusRow;
+    the_support.mouse_click_column = static_cast<int16_t>(click.column);
     ORVstuff_buffer_for_mouse();
     uint16_t scan = 0;
     EXPECT_EQ(read_key(&scan), click.key.character);
@@ -263,17 +302,17 @@ TEST_F(Forms, ClicksMeanWhatTheStatusLineShowsAgainAfterAForm) {
 
 TEST_F(Forms, StatusLineAndMemoryComeBack) {
   start("C-P Esc");
-  int32_t used = Mbytes_used;
+  int32_t used = the_support.Mbytes_used;
   CustomScreen *form = Mcreate_custom_screen(5, 10, 4, 40);
   char initial[] = "abc";
   add_custom_entry(form, initial, 2, 3, 6, nullptr, pick_nothing, "help");
   auto before = headless_text_rows();
   ASSERT_EQ(custom_data_entry(form), 0);
-  EXPECT_EQ(custom_item_help, nullptr);
-  EXPECT_EQ(custom_pick_list, nullptr);
+  EXPECT_EQ(the_support.custom_item_help, nullptr);
+  EXPECT_EQ(the_support.custom_pick_list, nullptr);
   EXPECT_EQ(headless_text_rows(), before);
   free_custom_screen(form);
-  EXPECT_EQ(Mbytes_used, used);
+  EXPECT_EQ(the_support.Mbytes_used, used);
 }
 
 TEST_F(Forms, FormsThatCannotRun) {

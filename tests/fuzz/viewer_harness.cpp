@@ -1,6 +1,7 @@
-// The viewer harness: the work directory, the headless screen and the
-// viewer's hooks set up once, each input run with its end caught, and the
-// program put back as it was (or a leak reported) after it.
+// The viewer harness: the work directory and the viewer's hooks set up
+// once, each input run on a screen set up afresh with its end caught, a
+// leak reported after a normal return, and the program's state made as at
+// start after it through the layers' reset.
 #include "tests/fuzz/viewer_harness.h"
 
 #include <sys/stat.h>
@@ -9,22 +10,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "entry/prompts.h"
-#include "hypertext/card_file.h"
-#include "hypertext/card_window.h"
-#include "hypertext/engine.h"
-#include "hypertext/keys.h"
-#include "hypertext/threads.h"
+#include "hypertext/state.h"
 #include "machine/face.h"
 #include "machine/headless_face.h"
 #include "machine/heap.h"
 #include "support/colours.h"
-#include "support/files.h"
 #include "support/memory.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "viewer/shell.h"
+#include "viewer/state.h"
+#include "window/state.h"
 #include "window/window.h"
 
 namespace {
@@ -33,12 +31,18 @@ namespace {
 struct ProgramEnded {};
 
 bool started = false;
+// The heap before the screen was set up, and what a normal return is held
+// to: the blocks, bytes and windows of the screen set up for the input.
+uint64_t screen_mark = 0;
 uint64_t mark = 0;
 int32_t bytes_at_mark = 0;
 bool windows_at_mark[kWindowSlots];
 bool virtuals_at_mark[kWindowSlots];
 
 [[noreturn]] void input_ended(const char *) { throw ProgramEnded{}; }
+
+// The termination the support library ends in, for the fuzz runs.
+[[noreturn]] void program_ended(const char *) { throw ProgramEnded{}; }
 
 void start_keys(const char *keys) {
   std::string error;
@@ -50,89 +54,54 @@ void start_keys(const char *keys) {
 
 void take_mark() {
   mark = heap_mark();
-  bytes_at_mark = Mbytes_used;
+  bytes_at_mark = the_support.Mbytes_used;
   for (int i = 0; i < kWindowSlots; ++i) {
-    windows_at_mark[i] = window_table[i] != nullptr;
-    virtuals_at_mark[i] = virtual_table[i] != nullptr;
+    windows_at_mark[i] = the_windows.window_table[i] != nullptr;
+    virtuals_at_mark[i] = the_windows.virtual_table[i] != nullptr;
   }
+}
+
+// The headless screen set up as the viewer sets it up, with the message
+// window, which the program keeps once made, made before the input runs.
+void set_up_screen_for_input() {
+  screen_mark = heap_mark();
+  start_keys("");
+  set_default_colors();
+  set_up_screen();
+  start_keys("Esc Esc");
+  try {
+    Muser("fuzz");
+  } catch (const ProgramEnded &) {
+  }
+  take_mark();
 }
 
 // The header position cache belongs to the files of one input.
 void forget_positions() {
-  while (file_positions) {
-    FilePosCell *next = file_positions->next;
-    Mfree_copy(file_positions->card_name);
-    Mfree(file_positions, static_cast<int32_t>(sizeof(FilePosCell)));
-    file_positions = next;
+  EngineState &e = the_engine;
+  while (e.file_positions) {
+    FilePosCell *next = e.file_positions->next;
+    Mfree_copy(e.file_positions->card_name);
+    Mfree(e.file_positions, static_cast<int32_t>(sizeof(FilePosCell)));
+    e.file_positions = next;
   }
 }
 
 // What a normal return must not leave behind; the finding aborts.
 void check_nothing_left() {
   const char *left = nullptr;
-  if (open_file_table) left = "an open file";
-  if (thread_list || replay_list) left = "a thread";
+  if (the_support.open_file_table) left = "an open file";
+  if (the_engine.thread_list || the_engine.replay_list) left = "a thread";
   for (int i = 0; i < kWindowSlots && !left; ++i)
-    if ((window_table[i] != nullptr) != windows_at_mark[i] ||
-        (virtual_table[i] != nullptr) != virtuals_at_mark[i])
+    if ((the_windows.window_table[i] != nullptr) != windows_at_mark[i] ||
+        (the_windows.virtual_table[i] != nullptr) != virtuals_at_mark[i])
       left = "a window";
   if (!left && heap_blocks_since(mark) != 0) left = "a heap block";
-  if (!left && Mbytes_used != bytes_at_mark) left = "accounted bytes";
+  if (!left && the_support.Mbytes_used != bytes_at_mark) left = "accounted bytes";
   if (left) {
     fprintf(stderr, "==qx-fuzz== LEAK: a normal return left %s behind\n", left);
     abort();
   }
-}
-
-// A form left by the end keeps the labels all forms share; a form run to its
-// end gives them back, so that no reset leaves them pointing at freed blocks.
-// The state the end left may take a first form's keys (a message of its
-// own), and memory may have run out: a form is run, with memory to spare,
-// until one ends.
-void finish_forms() {
-  const uint32_t budget = heap_budget();
-  heap_set_budget_kb(1u << 20);
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    start_keys("y Enter Esc Esc y Enter");
-    try {
-      Mget_yes_or_no("fuzz");
-      heap_set_budget_kb(budget / 1024);
-      return;
-    } catch (const ProgramEnded &) {
-    }
-  }
-  fprintf(stderr, "==qx-fuzz== no form could be finished after the end\n");
-  abort();
-}
-
-// After the program ended: everything the input opened, made or took goes.
-void reset_after_end() {
-  finish_forms();
-  close_all_open_files();
-  Mprintf(nullptr, nullptr);
-  for (int i = 0; i < kWindowSlots; ++i)
-    if (window_table[i] && !windows_at_mark[i]) {
-      Window *w = window_table[i];
-      destroy_window(&w);
-    }
-  for (int i = 0; i < kWindowSlots; ++i)
-    if (virtual_table[i] && !virtuals_at_mark[i]) {
-      VirtualWindow *v = virtual_table[i];
-      destroy_virtual(&v);
-    }
-  heap_give_since(mark);
-  Mbytes_used = bytes_at_mark;
-  file_positions = nullptr;
-  thread_list = nullptr;
-  replay_list = nullptr;
-  current_key_labels = nullptr;
-  entry_labels_shown = 0;
-}
-
-// The termination the support library ends in, for the fuzz runs.
-[[noreturn]] void program_ended(const char *) {
-  ORVscreen_state = 'W';
-  throw ProgramEnded{};
 }
 
 }  // namespace
@@ -150,21 +119,15 @@ void viewer_harness_start() {
   setenv("QX_TRUST", fuzz_work_directory().c_str(), 1);
   setenv("QXPRINTER", (fuzz_work_directory() + "/printer.out").c_str(), 1);
   install_hooks();
-  orderly_termination = program_ended;
+  support_hooks.orderly_termination = program_ended;
   machine_hooks.input_ended = input_ended;
-  start_keys("");
-  set_default_colors();
-  set_up_screen();
-  // The message window, kept once made, is made now, so that no input's
-  // reset takes it.
-  start_keys("Esc Esc");
-  try {
-    Muser("fuzz");
-  } catch (const ProgramEnded &) {
-  }
-  take_mark();
+  set_up_screen_for_input();
 }
 
+// An input that ended (a fatal card error, the end of its keys) is a
+// documented outcome; one that returned is held to what it must not leave.
+// Either way the program's state is made as at start, the heap as it was
+// before the screen, and the screen is set up afresh for the next input.
 void viewer_run(const char *keys, const std::function<void()> &body) {
   viewer_harness_start();
   start_keys(keys);
@@ -174,13 +137,11 @@ void viewer_run(const char *keys, const std::function<void()> &body) {
   } catch (const ProgramEnded &) {
     ended = true;
   }
-  if (ended) {
-    reset_after_end();
-  } else {
+  if (!ended) {
     forget_positions();
     check_nothing_left();
   }
-  card_depth = doit_depth = suppress_next_thread = 0;
-  previous_card_background = previous_card_foreground = -2;
-  ORVscreen_state = 'W';
+  reset_viewer();
+  heap_give_since(screen_mark);
+  set_up_screen_for_input();
 }

@@ -11,11 +11,15 @@
 
 #include "hypertext/actions.h"
 #include "hypertext/keys.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "tests/entry/headless_screen.h"
+#include "tests/in_process.h"
 #include "window/screen.h"
+#include "window/state.h"
 
 namespace {
 
@@ -33,15 +37,15 @@ class Actions : public HeadlessScreen {
     start(keys);
     tree_.write("card.ht", card_file);
     InDirectory here(tree_.root());
-    Mtrace_file = dos_open("trace.txt", "w");
-    Mtrace_all = 1;
+    the_support.Mtrace_file = dos_open("trace.txt", "w");
+    the_support.Mtrace_all = 1;
     DosFile *file = open_read_file("card.ht");
     char header[150];
     Mgets(header, 148, file, nullptr, nullptr);
     do_the_card(file, "Act");
-    Mtrace_all = 0;
-    dos_close(Mtrace_file);
-    Mtrace_file = nullptr;
+    the_support.Mtrace_all = 0;
+    dos_close(the_support.Mtrace_file);
+    the_support.Mtrace_file = nullptr;
     EXPECT_EQ(file_is_open_for(file, 'r'), 0);
     std::vector<std::string> events;
     std::istringstream trace(tree_.read("trace.txt"));
@@ -121,7 +125,7 @@ TEST_F(Actions, ActionLinesOfUpTo149CharactersAreReadWhole) {
 TEST_F(Actions, CLinesCallRegisteredFunctions) {
   // dummy does nothing and asks for nothing; an unknown name is a user message.
   // The table's one row is in use, as the main loop makes it.
-  ORVc_function_count = 1;
+  engine_hooks.ORVc_function_count = 1;
   EXPECT_EQ(run_card("#Act# DOIT\nC dummy\nC   nosuch\nCdummy\n", "Space"),
             std::vector<std::string>{"USER: Cannot execute_C_program -nosuch-"});
   EXPECT_EQ(headless_keys_left(), 0);
@@ -151,21 +155,17 @@ void record_edit(const char *text) { edited = std::string("edit:") + text; }
 void record_report(const char *text) { edited += std::string(" report:") + text; }
 
 TEST_F(Actions, EditAndReportCallGeneratedCodeWhenLinkedIn) {
-  execute_data_edit = record_edit;
-  execute_report = record_report;
+  engine_hooks.execute_data_edit = record_edit;
+  engine_hooks.execute_report = record_report;
   run_card("#Act# DOIT\nEDIT customers\nREPORT totals\n", "");
-  execute_data_edit = nullptr;
-  execute_report = nullptr;
+  engine_hooks.execute_data_edit = nullptr;
+  engine_hooks.execute_report = nullptr;
   EXPECT_EQ(edited, "edit: customers report: totals");
 }
 
 TEST_F(Actions, UnknownLineEndsTheProgram) {
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        run_card("#Act# DOIT\nMESSAGE fine\nRUN something\n", "Space");
-      },
-      ::testing::ExitedWithCode(1), "Termination:Unknown type in DOIT");
+  EXPECT_TERMINATES_WITH(run_card("#Act# DOIT\nMESSAGE fine\nRUN something\n", "Space"),
+                         "Termination:Unknown type in DOIT");
 }
 
 TEST_F(Actions, CommandOutputDoesNotStayOnTheScreen) {
@@ -181,8 +181,9 @@ TEST_F(Actions, CommandOutputDoesNotStayOnTheScreen) {
   auto text = headless_text_rows();
   auto attributes = headless_attribute_rows();
   // What a command writes on the screen while it has the terminal.
-  for (int cell = 0; cell < 80 * 25; cell += 7) screen_state.displayed_page[cell] = 0x4F58;
-  ORVscreen_state = 'U';
+  for (int cell = 0; cell < 80 * 25; cell += 7)
+    the_windows.screen_state.displayed_page[cell] = 0x4F58;
+  the_support.ORVscreen_state = 'U';
   restore_screen();
   auto text_after = headless_text_rows();
   auto attributes_after = headless_attribute_rows();
@@ -192,7 +193,7 @@ TEST_F(Actions, CommandOutputDoesNotStayOnTheScreen) {
     EXPECT_EQ(text_after[row], text[row]) << "row " << row;
     EXPECT_EQ(attributes_after[row], attributes[row]) << "row " << row;
   }
-  EXPECT_EQ(ORVscreen_state, 'W');
+  EXPECT_EQ(the_support.ORVscreen_state, 'W');
   destroy_window(&card);
 }
 

@@ -11,6 +11,7 @@
 #include "machine/heap.h"
 #include "support/files.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "tests/entry/headless_screen.h"
 #include "tests/hypertext/console_and_disk.h"
 
@@ -105,9 +106,9 @@ TEST_F(Database, ConversionKeepsNoMemory) {
   start("");
   tree_.write("odd.dat", "*One*\n&x\n");
   InDirectory here(tree_.root());
-  const int32_t before = Mbytes_used;
+  const int32_t before = the_support.Mbytes_used;
   ASSERT_EQ(prepared_data_as_HT("Index", "odd", "dat"), 1);
-  EXPECT_EQ(Mbytes_used, before);
+  EXPECT_EQ(the_support.Mbytes_used, before);
 }
 
 TEST_F(Database, LongLinesAreReadInPieces) {
@@ -139,21 +140,18 @@ TEST_F(Database, LinesOf149CharactersAreReadWhole) {
 
 TEST_F(Database, ConversionShortOfMemoryIsRefusedNotFatal) {
   // Too little memory for the reader's and the writer's buffers: the
-  // conversion says so and writes nothing, and the program goes on (the
-  // child ends with 7 only when it came back).
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // conversion says so and writes nothing, and the program goes on.
   tree_.write("people.dat", "*Alice*\n&Alice's card\n");
-  EXPECT_EXIT(
-      {
-        start("Space");
-        InDirectory here(tree_.root());
-        uint32_t used = heap_budget() - heap_free_bytes();
-        heap_set_budget_kb((used + 12 * 1024) / 1024);
-        int converted = prepared_data_as_HT("People", "people", "dat");
-        bool told = waited_screen_shows("Insufficient memory to show People");
-        _exit(converted == 0 && told && !std::filesystem::exists("data.tmp") ? 7 : 8);
-      },
-      ::testing::ExitedWithCode(7), "");
+  start("Space");
+  InDirectory here(tree_.root());
+  const uint32_t budget = heap_budget();
+  uint32_t used = budget - heap_free_bytes();
+  heap_set_budget_kb((used + 12 * 1024) / 1024);
+  int converted = prepared_data_as_HT("People", "people", "dat");
+  heap_set_budget_kb(budget / 1024);
+  EXPECT_EQ(converted, 0);
+  EXPECT_TRUE(waited_screen_shows("Insufficient memory to show People"));
+  EXPECT_FALSE(std::filesystem::exists("data.tmp"));
 }
 
 TEST_F(Database, ACutDataTmpIsNeverShown) {
@@ -161,29 +159,29 @@ TEST_F(Database, ACutDataTmpIsNeverShown) {
   // written, the cut file is gone, and the user is told.
   tree_.write("people.dat", "*Alice*\n&Alice's card\n*Bob*\n&Bob's card\n");
   InDirectory here(tree_.root());
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   int shown = 1;
   std::string said;
   with_full_disk_at(40, [&] {
     said = console_of([&] { shown = show_database("People", "people", "dat"); });
   });
-  ORVscreen_state = 'U';
+  the_support.ORVscreen_state = 'U';
   EXPECT_EQ(shown, 0);
   EXPECT_NE(said.find("data.tmp could not be written in full, database people.dat not shown"),
             std::string::npos)
       << said;
   EXPECT_FALSE(std::filesystem::exists(tree_.path("data.tmp")));
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
 }
 
 TEST_F(Database, ADataTmpThatIsNoFileIsNeverReplaced) {
   tree_.write("people.dat", "*Alice*\n&Alice's card\n");
   symlink("/dev/null", tree_.path("data.tmp").c_str());
   InDirectory here(tree_.root());
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   int shown = 1;
   std::string said = console_of([&] { shown = show_database("People", "people", "dat"); });
-  ORVscreen_state = 'U';
+  the_support.ORVscreen_state = 'U';
   EXPECT_EQ(shown, 0);
   EXPECT_NE(said.find("Cannot write data.tmp in " + dos_current_directory() +
                       ", database people.dat not shown"),

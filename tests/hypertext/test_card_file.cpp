@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hypertext/card_file.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/memory.h"
@@ -27,11 +28,12 @@ std::string with_line_ends(const std::string &lf_text, bool crlf) {
 
 // The cache lives for the run; each test starts without it.
 void forget_positions() {
-  while (file_positions) {
-    FilePosCell *next = file_positions->next;
-    Mfree(file_positions->card_name, static_cast<int32_t>(strlen(file_positions->card_name) + 1));
-    Mfree(file_positions, static_cast<int32_t>(sizeof(FilePosCell)));
-    file_positions = next;
+  FilePosCell *&positions = the_engine.file_positions;
+  while (positions) {
+    FilePosCell *next = positions->next;
+    Mfree(positions->card_name, static_cast<int32_t>(strlen(positions->card_name) + 1));
+    Mfree(positions, static_cast<int32_t>(sizeof(FilePosCell)));
+    positions = next;
   }
 }
 

@@ -10,10 +10,12 @@
 
 #include "hypertext/card_window.h"
 #include "hypertext/engine.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "machine/heap.h"
 #include "support/colours.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "tests/hypertext/test_card_window_fixture.h"
 
 namespace {
@@ -94,7 +96,7 @@ TEST_F(CardScreenTest, RowsAndButtonsAreWrittenIntoTheArea) {
   EXPECT_EQ(area_text(card, 0, 3, 3), "   ");
   EXPECT_EQ(area_text(card, 0, 4, 11), "   Open Dem");
   EXPECT_EQ(area_text(card, 7, 4, 6), " Demo ");
-  const ColourPair &inactive = colour_table[kSlotInactive];
+  const ColourPair &inactive = the_support.colour_table[kSlotInactive];
   EXPECT_EQ(area_attribute(card, 6, 1), attribute_of(inactive));
   EXPECT_EQ(area_attribute(card, 10, 1), attribute_of(inactive));
   EXPECT_EQ(area_attribute(card, 11, 1), attribute_of(15, 1));
@@ -155,11 +157,11 @@ TEST_F(CardScreenTest, WindowStandsWhereItsHeaderSaysWithTitleAndButtons) {
   Page page = page_after("", "place.ht", "Start");
   // Row 3 and column 5 count from 1: the window's corner is cell (4, 2).
   EXPECT_EQ(page.at(4, 2, 6), "Start ");
-  EXPECT_EQ(page.attribute(4, 2), attribute_of(colour_table[kSlotTop]));
+  EXPECT_EQ(page.attribute(4, 2), attribute_of(the_support.colour_table[kSlotTop]));
   EXPECT_EQ(page.at(4, 3, 20), "  Go First or Second");
   EXPECT_EQ(page.attribute(4, 3), attribute_of(15, 1));
-  EXPECT_EQ(page.attribute(9, 3), attribute_of(colour_table[kSlotActive]));
-  EXPECT_EQ(page.attribute(18, 3), attribute_of(colour_table[kSlotInactive]));
+  EXPECT_EQ(page.attribute(9, 3), attribute_of(the_support.colour_table[kSlotActive]));
+  EXPECT_EQ(page.attribute(18, 3), attribute_of(the_support.colour_table[kSlotInactive]));
   // The window's blank cells are in the card's colours, its edge included.
   EXPECT_EQ(page.attribute(33, 9), attribute_of(15, 1));
   EXPECT_EQ(page.at(3, 3, 1), " ");
@@ -247,16 +249,16 @@ TEST_F(CardScreenTest, CardColoursComeFromHeaderPreviousCardOrExtSlot) {
   };
   start("");
   for (const ColourCase &c : cases) {
-    colour_table[kSlotExternal] = {static_cast<int16_t>(c.ext_foreground),
+    the_support.colour_table[kSlotExternal] = {static_cast<int16_t>(c.ext_foreground),
                                    static_cast<int16_t>(c.ext_background)};
-    previous_card_background = static_cast<int16_t>(c.previous_background);
-    previous_card_foreground = static_cast<int16_t>(c.previous_foreground);
+    the_engine.previous_card_background = static_cast<int16_t>(c.previous_background);
+    the_engine.previous_card_foreground = static_cast<int16_t>(c.previous_foreground);
     CardRecord *card = new_card(c.file, "Colours");
     ASSERT_EQ(make_ht_window(card, c.header, 2, 20), 1);
     EXPECT_EQ(card->background, c.background) << c.file << " " << c.header;
     EXPECT_EQ(card->foreground, c.foreground) << c.file << " " << c.header;
-    EXPECT_EQ(previous_card_background, c.background);
-    EXPECT_EQ(previous_card_foreground, c.foreground);
+    EXPECT_EQ(the_engine.previous_card_background, c.background);
+    EXPECT_EQ(the_engine.previous_card_foreground, c.foreground);
     free_the_card(card);
   }
 }
@@ -264,12 +266,8 @@ TEST_F(CardScreenTest, CardColoursComeFromHeaderPreviousCardOrExtSlot) {
 TEST_F(CardScreenTest, HeaderWithTooFewNumbersEndsTheProgram) {
   start("");
   CardRecord *card = new_card("a.ht", "Short");
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        make_ht_window(card, "HT 1 2 3 4", 1, 10);
-      },
-      ::testing::ExitedWithCode(1), "Termination:Insufficient arguments 5 in HT 1 2 3 4");
+  EXPECT_TERMINATES_WITH(make_ht_window(card, "HT 1 2 3 4", 1, 10),
+                         "Termination:Insufficient arguments 5 in HT 1 2 3 4");
   free_the_card(card);
 }
 
@@ -279,23 +277,23 @@ TEST_F(CardScreenTest, TitleShowsOneMarkerPerDepthUpToTwenty) {
   int shown = 0;
   CardRecord *card = prepared("deep.ht", "Deep", &shown);
   ASSERT_EQ(shown, 1);
-  const int16_t depth = card_depth;
+  const int16_t depth = the_engine.card_depth;
   struct {
     int depth;
     std::string markers;
   } cases[] = {{3, ">>>" + std::string(17, ' ')}, {25, std::string(20, '>')}};
   for (const auto &c : cases) {
     fill_virtual(card->area, nullptr, 15, 1, ' ');
-    card_depth = static_cast<int16_t>(c.depth);
+    the_engine.card_depth = static_cast<int16_t>(c.depth);
     draw_card_title(card, 0);
     EXPECT_EQ(area_text(card, 50, 0, 21), c.markers + " ");
-    EXPECT_EQ(area_attribute(card, 50, 0), attribute_of(colour_table[kSlotTop]));
+    EXPECT_EQ(area_attribute(card, 50, 0), attribute_of(the_support.colour_table[kSlotTop]));
     EXPECT_EQ(area_text(card, 0, 0, 5), "Deep ");
-    EXPECT_EQ(area_attribute(card, 0, 0), attribute_of(colour_table[kSlotInactive]));
+    EXPECT_EQ(area_attribute(card, 0, 0), attribute_of(the_support.colour_table[kSlotInactive]));
   }
   draw_card_title(card, 1);
-  EXPECT_EQ(area_attribute(card, 0, 0), attribute_of(colour_table[kSlotTop]));
-  card_depth = depth;
+  EXPECT_EQ(area_attribute(card, 0, 0), attribute_of(the_support.colour_table[kSlotTop]));
+  the_engine.card_depth = depth;
   free_the_card(card);
 }
 
@@ -303,8 +301,8 @@ TEST_F(CardScreenTest, WholeFileShowsHeadersAndCommentsAsTextWithoutButtons) {
   write_cards("whole.ht", "#One# HT 1 1 5 20 1 15\n! note\n  #*Two*#\n");
   start("");
   int shown = 0;
-  previous_card_background = 1;
-  previous_card_foreground = 15;
+  the_engine.previous_card_background = 1;
+  the_engine.previous_card_foreground = 15;
   CardRecord *card = prepared("whole.ht", "WHOLEFILE", &shown);
   ASSERT_EQ(shown, 1);
   EXPECT_EQ(area_text(card, 0, 0, 8), "whole.ht");

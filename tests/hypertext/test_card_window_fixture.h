@@ -2,13 +2,13 @@
 // directory holding small card files, the headless face with a key script,
 // the program's screen (background, status and title lines) and its mouse.
 //
-// A scenario whose look matters runs in a child process (a death test): its
-// key script ends where the screen is to be looked at, the key wait there
-// finds no more input and the child ends, and the screen file then holds
-// the page of that last wait.
+// A scenario whose look matters runs to its end in the test's process
+// (tests/in_process.h): its key script ends where the screen is to be looked
+// at, the key wait there finds no more input and the run ends, and the
+// screen file then holds the page of that last wait.  The program's state is
+// made as at start after each test.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -22,15 +22,17 @@
 #include "hypertext/card_window.h"
 #include "hypertext/engine.h"
 #include "machine/dos_file.h"
-#include "machine/face.h"
 #include "machine/headless_face.h"
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "support/strings.h"
+#include "tests/in_process.h"
 #include "tests/machine/temp_tree.h"
 #include "viewer/mouse_events.h"
 #include "viewer/shell.h"
+#include "viewer/state.h"
 #include "window/window.h"
 
 // The page of a screen file: 25 text rows and 25 rows of attributes.
@@ -85,17 +87,11 @@ class CardScreenTest : public ::testing::Test {
   void SetUp() override {
     in_ = std::make_unique<InDirectory>(tree_.root());
     screen_file_ = tree_.path("screen.txt");
-    GTEST_FLAG_SET(death_test_style, "fast");
   }
 
   void TearDown() override {
-    if (!headless_running()) return;
-    destroy_window(&Mstatus_window);
-    destroy_window(&Mthird_window);
-    destroy_window(&Mtitle_window);
-    destroy_window(&background_window);
-    headless_stop();
-    ORVscreen_state = 'U';
+    reset_viewer();
+    if (headless_running()) headless_stop();
   }
 
   // Writes a card file into the test directory; lines end in CR LF.
@@ -114,8 +110,8 @@ class CardScreenTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(headless_start(keys, screen_file_.c_str(), false, &error)) << error;
     set_default_colors();
-    colours_missing = 0;
-    ORVscreen_state = 'U';
+    the_support.colours_missing = 0;
+    the_support.ORVscreen_state = 'U';
     set_up_screen();
     install_the_mouse();
   }
@@ -131,22 +127,20 @@ class CardScreenTest : public ::testing::Test {
     return page;
   }
 
-  // Runs the scenario in a child process with the key script; the child
-  // ends when the script is used up.  Returns the page of the last key wait.
+  // Runs the scenario with the key script until the script is used up (or
+  // the program ends), from the state of now, which comes back afterwards.
+  // Returns the page of the last key wait.
   Page page_running(const char *keys, const std::function<void()> &scenario) {
     std::remove(screen_file_.c_str());
-    EXPECT_EXIT(
-        {
-          start(keys);
-          scenario();
-          // The script lasted beyond the scenario: that is a failure of the test.
-          _exit(3);
-        },
-        ::testing::ExitedWithCode(1), "");
+    InProcessRun ran = run_in_process([&] {
+      start(keys);
+      scenario();
+    });
+    EXPECT_NE(ran.ended, "returned") << "the script lasted beyond the scenario";
     return last_page();
   }
 
-  // Shows the card (after the optional preparation) in a child process.
+  // Shows the card (after the optional preparation) as page_running does.
   Page page_after(const char *keys, const std::string &file, const std::string &card,
                   bool picking = false, const std::function<void()> &before = nullptr) {
     return page_running(keys, [&] {

@@ -16,11 +16,13 @@
 
 #include "hypertext/actions.h"
 #include "hypertext/keys.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "support/files.h"
 #include "support/messages.h"
 #include "support/sha256.h"
+#include "support/state.h"
 #include "support/system.h"
 #include "tests/entry/headless_screen.h"
 
@@ -35,7 +37,8 @@ class CommandTrust : public HeadlessScreen {
 
   // Runs the action card "Act" whose body is given, of the card file at the
   // path (made with its directories), with the keys, in the test's
-  // directory.  Returns the keys left over.
+  // directory, and takes the screen down; a trace file the test keeps stays
+  // open.  Returns the keys left over.
   int run_card(const std::string &file, const std::string &body, const std::string &keys) {
     if (!std::filesystem::exists(tree_.path(file))) tree_.write(file, "#Act# DOIT\n" + body);
     start(keys);
@@ -45,7 +48,10 @@ class CommandTrust : public HeadlessScreen {
     Mgets(header, 148, cards, nullptr, nullptr);
     do_the_card(cards, "Act");
     int left = headless_keys_left();
+    DosFile *trace = the_support.Mtrace_file;
+    the_support.Mtrace_file = nullptr;
     TearDown();
+    the_support.Mtrace_file = trace;
     return left;
   }
   // Runs "echo x >> ran" as the card of the file; true when it ran.
@@ -99,7 +105,7 @@ TEST_F(CommandTrust, TrustedDirectoriesAreRealPathsMatchedOnWholeComponents) {
     std::string setting = c.setting;
     std::string name = setting.substr(0, setting.find('='));
     std::string value = setting.empty() ? "" : setting.substr(setting.find('=') + 1);
-    char *program_directory = ORVprogram_directory;
+    char *program_directory = the_support.ORVprogram_directory;
     if (name == "QX_TRUST") {
       // Absolute directories are given as such; "." stays relative.
       std::string listed;
@@ -115,13 +121,13 @@ TEST_F(CommandTrust, TrustedDirectoriesAreRealPathsMatchedOnWholeComponents) {
     }
     if (name == "QXKIT") setenv("QXKIT", (dos(value) + "\\").c_str(), 1);
     std::string program = dos(value);
-    if (name == "PROGRAM") ORVprogram_directory = program.data();
+    if (name == "PROGRAM") the_support.ORVprogram_directory = program.data();
     if (std::string(c.file) != "trusted/out.ht")
       tree_.write(c.file, "#Act# DOIT\nBAT echo x >> ran\n");
     int left = 0;
     EXPECT_EQ(ran_after(c.file, "n Space", &left), c.trusted);
     EXPECT_EQ(left, c.trusted ? 2 : 0);
-    ORVprogram_directory = program_directory;
+    the_support.ORVprogram_directory = program_directory;
     unsetenv("QX_TRUST");
     unsetenv("QXKIT");
   }
@@ -208,14 +214,14 @@ void record_edit(const char *text) { edited += std::string("edit:") + text; }
 void record_report(const char *text) { edited += std::string(" report:") + text; }
 
 TEST_F(CommandTrust, GeneratedEditAndReportCodeIsOneOfTheFilesCommands) {
-  execute_data_edit = record_edit;
-  execute_report = record_report;
-  Mtrace_file = dos_open(tree_.path("trace.txt").c_str(), "w");
+  engine_hooks.execute_data_edit = record_edit;
+  engine_hooks.execute_report = record_report;
+  the_support.Mtrace_file = dos_open(tree_.path("trace.txt").c_str(), "w");
   run_card("card.ht", "EDIT customers\nREPORT totals\nMESSAGE done\n", "n Space Space");
-  dos_close(Mtrace_file);
-  Mtrace_file = nullptr;
-  execute_data_edit = nullptr;
-  execute_report = nullptr;
+  dos_close(the_support.Mtrace_file);
+  the_support.Mtrace_file = nullptr;
+  engine_hooks.execute_data_edit = nullptr;
+  engine_hooks.execute_report = nullptr;
   EXPECT_EQ(edited, "");
   std::string trace = tree_.read("trace.txt");
   // Asked once, naming the line; told once; the message still shows.
@@ -233,10 +239,10 @@ void starter(char *) { Msystem("echo x >> ran", 0); }
 
 TEST_F(CommandTrust, AProgramThatACFunctionStartsIsOneOfTheCallingFilesCommands) {
   CFunctionRow rows[] = {{"starter", starter}};
-  CFunctionRow *saved_rows = ORVc_functions;
-  int16_t saved_count = ORVc_function_count;
-  ORVc_functions = rows;
-  ORVc_function_count = 1;
+  const CFunctionRow *saved_rows = engine_hooks.ORVc_functions;
+  int16_t saved_count = engine_hooks.ORVc_function_count;
+  engine_hooks.ORVc_functions = rows;
+  engine_hooks.ORVc_function_count = 1;
   // From an action card's C line, and from a card's key.
   EXPECT_FALSE(std::filesystem::exists(tree_.path("ran")));
   run_card("card.ht", "C starter\n", "n Space");
@@ -260,8 +266,8 @@ TEST_F(CommandTrust, AProgramThatACFunctionStartsIsOneOfTheCallingFilesCommands)
     EXPECT_EQ(tree_.read("ran"), "x\ny\n");
   }
   EXPECT_EQ(headless_keys_left(), 0);
-  ORVc_functions = saved_rows;
-  ORVc_function_count = saved_count;
+  engine_hooks.ORVc_functions = saved_rows;
+  engine_hooks.ORVc_function_count = saved_count;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // Shared set-up of the engine and thread tests: small card files in a
-// temporary directory, and scenarios run in a child process on the program's
-// headless screen.  A scenario's key script ends where it is to be looked
-// at: the key wait there finds no more input and the child writes what it
-// sees (the engine's lists and counters and the screen) and ends.  A child
-// that the program ends itself (a fatal error) leaves its termination text.
+// temporary directory, and scenarios run on the program's headless screen in
+// the test's own process, from the state they find, which comes back after
+// them.  A scenario's key script ends where it is to be looked at: the key
+// wait there finds no more input, and what the scenario left (the engine's
+// lists and counters and the screen) is looked at there.  A scenario that
+// the program ends itself (a fatal error) leaves its termination text.
 #pragma once
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +17,14 @@
 #include <vector>
 
 #include "hypertext/engine.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
-#include "machine/face.h"
 #include "machine/headless_face.h"
 #include "support/colours.h"
+#include "support/lists.h"
 #include "support/messages.h"
+#include "support/state.h"
+#include "tests/in_process.h"
 #include "tests/machine/temp_tree.h"
 #include "viewer/shell.h"
 
@@ -55,38 +57,6 @@ struct Outcome {
   }
 };
 
-namespace engine_test {
-
-inline std::string snapshot_path;
-inline std::string scenario_result;
-
-inline std::string hex_attribute(const ColourPair &pair) {
-  char digits[3];
-  snprintf(digits, sizeof digits, "%02X", (pair.foreground + 16 * pair.background) & 0xFF);
-  return digits;
-}
-
-[[noreturn]] inline void write_snapshot(const char *ended) {
-  std::ofstream out(snapshot_path);
-  out << "ended " << ended << "\n";
-  out << "result " << scenario_result << "\n";
-  out << "depth " << card_depth << " " << doit_depth << "\n";
-  int saved = 0;
-  for (ThreadCell *cell = replay_list; cell; cell = cell->next) ++saved;
-  out << "saved " << saved << "\n";
-  out << "active " << hex_attribute(colour_table[kSlotActive]) << "\n";
-  out << "inactive " << hex_attribute(colour_table[kSlotInactive]) << "\n";
-  for (ThreadCell *cell = thread_list; cell; cell = cell->next)
-    out << "thread " << cell->file << "|" << cell->card_name << "\n";
-  out.close();
-  fflush(stdout);
-  _exit(0);
-}
-
-inline void input_ended(const char *) { write_snapshot("input ended"); }
-
-}  // namespace engine_test
-
 class EngineTest : public ::testing::Test {
  protected:
   // Writes a card file; LF line ends become CR LF unless lf is set.
@@ -99,51 +69,44 @@ class EngineTest : public ::testing::Test {
     tree.write(name, bytes);
   }
 
-  // Runs the scenario in a child on the headless screen with the key script.
+  // Runs the scenario on the headless screen with the key script, in this
+  // process from the state the scenario found, which comes back afterwards
+  // (tests/in_process.h).
   Outcome run(const char *keys, const std::function<std::string()> &scenario) {
     const std::string screen = tree.path("screen.txt");
-    const std::string output = tree.path("output.txt");
-    engine_test::snapshot_path = tree.path("snapshot.txt");
-    std::remove(engine_test::snapshot_path.c_str());
     std::remove(screen.c_str());
-    fflush(stdout);
-    fflush(stderr);
-    pid_t child = fork();
-    if (child == 0) {
-      if (!freopen(output.c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin)) _exit(99);
-      dup2(fileno(stdout), fileno(stderr));
-      setenv("QXKIT", (tree.root() + "/kit/").c_str(), 1);
-      std::string error;
-      if (!headless_start(keys, screen.c_str(), false, &error)) {
-        printf("bad keys: %s\n", error.c_str());
-        _exit(98);
-      }
-      set_default_colors();
-      set_up_screen();
-      machine_hooks.input_ended = engine_test::input_ended;
-      engine_test::scenario_result = scenario();
-      engine_test::write_snapshot("returned");
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const char *home = getenv("QXKIT");
+    const std::string old_home = home ? home : "";
+    setenv("QXKIT", (tree.root() + "/kit/").c_str(), 1);
     Outcome outcome;
-    outcome.output = tree.read("output.txt");
-    std::istringstream snapshot(tree.read("snapshot.txt"));
-    std::string line;
-    while (std::getline(snapshot, line)) {
-      std::string word = line.substr(0, line.find(' '));
-      std::string rest = line.size() > word.size() ? line.substr(word.size() + 1) : "";
-      if (word == "ended") outcome.ended = rest;
-      if (word == "result") outcome.result = rest;
-      if (word == "depth") sscanf(rest.c_str(), "%d %d", &outcome.card_depth, &outcome.doit_depth);
-      if (word == "saved") outcome.saved_threads = atoi(rest.c_str());
-      if (word == "active") outcome.active = rest;
-      if (word == "inactive") outcome.inactive = rest;
-      if (word == "thread") outcome.threads.push_back(rest);
-    }
-    if (outcome.ended.empty())
-      outcome.ended = "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::string result;
+    InProcessRun ran = run_in_process(
+        [&] {
+          std::string error;
+          ASSERT_TRUE(headless_start(keys, screen.c_str(), false, &error)) << "bad keys: " << error;
+          set_default_colors();
+          set_up_screen();
+          result = scenario();
+        },
+        [&](const std::string &ended) {
+          if (ended != "returned" && ended != "input ended") return;  // the program ended itself
+          outcome.result = result;
+          outcome.card_depth = the_engine.card_depth;
+          outcome.doit_depth = the_engine.doit_depth;
+          outcome.saved_threads = Mlist_length(the_engine.replay_list);
+          outcome.active = hex_attribute(the_support.colour_table[kSlotActive]);
+          outcome.inactive = hex_attribute(the_support.colour_table[kSlotInactive]);
+          for (ThreadCell *cell = the_engine.thread_list; cell; cell = cell->next)
+            outcome.threads.push_back(std::string(cell->file) + "|" + cell->card_name);
+        });
+    if (home)
+      setenv("QXKIT", old_home.c_str(), 1);
+    else
+      unsetenv("QXKIT");
+    outcome.ended = ran.ended;
+    outcome.output = ran.output;
     std::istringstream page(tree.read("screen.txt"));
+    std::string line;
     for (int row = 0; row < 25 && std::getline(page, line); ++row) outcome.text.push_back(line);
     std::getline(page, line);
     for (int row = 0; row < 25 && std::getline(page, line); ++row)
@@ -151,6 +114,11 @@ class EngineTest : public ::testing::Test {
     return outcome;
   }
 
+  static std::string hex_attribute(const ColourPair &pair) {
+    char digits[3];
+    snprintf(digits, sizeof digits, "%02X", (pair.foreground + 16 * pair.background) & 0xFF);
+    return digits;
+  }
   static std::string shown(int reached) { return reached ? "1" : "0"; }
   static std::string picked(char *pick) { return pick ? pick : "(none)"; }
 

@@ -12,10 +12,12 @@
 
 #include "entry/forms.h"
 #include "hypertext/keys.h"
+#include "hypertext/state.h"
 #include "machine/dos_file.h"
 #include "machine/dos_path.h"
 #include "support/files.h"
 #include "support/lists.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "tests/hypertext/test_keys_fixture.h"
 
@@ -91,7 +93,7 @@ TEST(KeyDefinitions, LineGivesScanCodeKeyLabelAndAction) {
   }
 }
 
-TEST(KeyDefinitionsDeathTest, MalformedLinesEndTheProgramWithTheirMessage) {
+TEST(KeyDefinitions, MalformedLinesEndTheProgramWithTheirMessage) {
   EXPECT_TERMINATES_WITH(Prepare_a_key("F3 Go"), "Termination:Invalid key definition F3 Go");
   EXPECT_TERMINATES_WITH(Prepare_a_key("F11 X HT a b"),
                          "Termination:Invalid key F11, display X, what HT a b");
@@ -139,11 +141,7 @@ TEST_F(KeyBlock, ReadsDefinitionsInOrderUpToTheNextHeader) {
   release(card);
 }
 
-namespace {
-using KeyBlockDeathTest = KeyBlock;
-}  // namespace
-
-TEST_F(KeyBlockDeathTest, BadBeginLinesEndTheProgram) {
+TEST_F(KeyBlock, BadBeginLinesEndTheProgram) {
   // The key answers the warning about the card file left open.
   start("Enter");
   CardRecord card = bare_card("Start");
@@ -227,15 +225,15 @@ TEST_F(KeyStatusLine, CardLabelsInTheirColoursWithPgUAndPgDAsTheViewRequires) {
     snprintf(hex, sizeof hex, "%02X", c.foreground + 16 * c.background);
     return std::string(hex);
   };
-  const std::string func = attribute(colour_table[kSlotFunction]);
-  const std::string bott = attribute(colour_table[kSlotBottom]);
+  const std::string func = attribute(the_support.colour_table[kSlotFunction]);
+  const std::string bott = attribute(the_support.colour_table[kSlotBottom]);
   struct Case {
     int area_row;  // -1: no window at all
     bool pgu, pgd;
   } cases[] = {{-1, false, false}, {0, false, true}, {5, true, true}, {11, true, false}};
   for (const Case &c : cases) {
     if (c.area_row >= 0) view_from(c.area_row);
-    show_card_key_labels(&card, Mstatus_window, card.key_labels);
+    show_card_key_labels(&card, the_support.Mstatus_window, card.key_labels);
     // Each label word follows its key name directly, in its own colours.
     std::string want = "EscGoBack  F1Help  F2Print  F5Index";
     want.resize(80, ' ');
@@ -243,10 +241,10 @@ TEST_F(KeyStatusLine, CardLabelsInTheirColoursWithPgUAndPgDAsTheViewRequires) {
     if (c.pgd) want.replace(70, 3, "PgD");
     // Columns 75 on belong to the activity tick and the free-memory indicator.
     EXPECT_EQ(row_text(24).substr(0, 75), want.substr(0, 75)) << c.area_row;
-    EXPECT_EQ(pgu_row, c.pgu ? 24 : -1) << c.area_row;
-    EXPECT_EQ(pgd_row, c.pgd ? 24 : -1) << c.area_row;
-    EXPECT_EQ(entry_labels_shown, 0);
-    EXPECT_EQ(current_key_labels, card.key_labels);
+    EXPECT_EQ(the_support.pgu_row, c.pgu ? 24 : -1) << c.area_row;
+    EXPECT_EQ(the_support.pgd_row, c.pgd ? 24 : -1) << c.area_row;
+    EXPECT_EQ(the_support.entry_labels_shown, 0);
+    EXPECT_EQ(the_support.current_key_labels, card.key_labels);
     std::string attrs = headless_attribute_rows().at(24);
     EXPECT_EQ(attrs.substr(0, 6), func + func + func) << "Esc";
     EXPECT_EQ(attrs.substr(6, 2), bott) << "GoBack";
@@ -263,16 +261,16 @@ TEST_F(KeyStatusLine, EntryLabelsHaveNoPageMarksAndSwitchToDataEntry) {
   view_from(5);
   card.key_definitions = definitions({"F5 Index HT a b"});
   prepare_key_labels(&card);
-  show_card_key_labels(&card, Mstatus_window, card.key_labels);
-  show_entry_key_labels(Mstatus_window, card.key_labels->next);
+  show_card_key_labels(&card, the_support.Mstatus_window, card.key_labels);
+  show_entry_key_labels(the_support.Mstatus_window, card.key_labels->next);
   // The labels keep their columns; the status line is cleared first.
   std::string want = std::string(11, ' ') + "F1Help  F2Print  F5Index";
   want.resize(80, ' ');
   EXPECT_EQ(row_text(24).substr(0, 75), want.substr(0, 75));
-  EXPECT_EQ(pgu_row, -1);
-  EXPECT_EQ(pgd_row, -1);
-  EXPECT_EQ(entry_labels_shown, 1);
-  EXPECT_EQ(current_key_labels, card.key_labels->next);
+  EXPECT_EQ(the_support.pgu_row, -1);
+  EXPECT_EQ(the_support.pgd_row, -1);
+  EXPECT_EQ(the_support.entry_labels_shown, 1);
+  EXPECT_EQ(the_support.current_key_labels, card.key_labels->next);
 }
 
 namespace {
@@ -280,8 +278,8 @@ namespace {
 class KeyMouseClicks : public KeyStatusLine {
  protected:
   void TearDown() override {
-    custom_item_help = nullptr;
-    custom_pick_list = nullptr;
+    the_support.custom_item_help = nullptr;
+    the_support.custom_pick_list = nullptr;
     KeyStatusLine::TearDown();
   }
 
@@ -289,8 +287,8 @@ class KeyMouseClicks : public KeyStatusLine {
   std::vector<KeyPair> click(int column, int row) {
     stuff_key(1, 'a', 30);
     stuff_key(1, 'b', 48);
-    mouse_click_column = static_cast<int16_t>(column);
-    mouse_click_row = static_cast<int16_t>(row);
+    the_support.mouse_click_column = static_cast<int16_t>(column);
+    the_support.mouse_click_row = static_cast<int16_t>(row);
     ORVstuff_buffer_for_mouse();
     return waiting_keys();
   }
@@ -315,7 +313,7 @@ TEST_F(KeyMouseClicks, CardLabelsPageMarksAndElsewhere) {
   view_from(5);
   card.key_definitions = definitions({"F5 Index HT a b"});
   prepare_key_labels(&card);
-  show_card_key_labels(&card, Mstatus_window, card.key_labels);
+  show_card_key_labels(&card, the_support.Mstatus_window, card.key_labels);
   expect_clicks({
       {0, 24, kEsc},            {9, 24, kEsc},  // the blanks after the word count
       {10, 24, kEsc},           {11, 24, function_key(1)},
@@ -327,7 +325,7 @@ TEST_F(KeyMouseClicks, CardLabelsPageMarksAndElsewhere) {
   });
   // Without the marks drawn their columns are elsewhere too.
   view_from(0);
-  show_card_key_labels(&card, Mstatus_window, card.key_labels);
+  show_card_key_labels(&card, the_support.Mstatus_window, card.key_labels);
   expect_clicks({{67, 24, kCtrlZ}, {71, 24, kPgDn}});
 }
 
@@ -341,9 +339,9 @@ TEST_F(KeyMouseClicks, DataEntryRulesComeFirstInTheirOrder) {
   KeyLabel esc = {&f1, const_cast<char *>("Esc"), const_cast<char *>("Exec"), 0, 8, 24};
   f1.next = &help;
   help.next = &pick;
-  show_entry_key_labels(Mstatus_window, &esc);
-  custom_item_help = "what to type";
-  custom_pick_list = no_pick;
+  show_entry_key_labels(the_support.Mstatus_window, &esc);
+  the_support.custom_item_help = "what to type";
+  the_support.custom_pick_list = no_pick;
   expect_clicks({
       {3, 5, kEnter},   {50, 5, kEnter},  {65, 0, kEnter},  // off the status line
       {0, 24, kEsc},    {16, 24, function_key(1)},
@@ -355,16 +353,16 @@ TEST_F(KeyMouseClicks, DataEntryRulesComeFirstInTheirOrder) {
 TEST_F(KeyMouseClicks, ItemHelpAndPickListIgnoreTheRow) {
   start("");
   prepare_key_labels(&card);
-  show_card_key_labels(&card, Mstatus_window, card.key_labels);
-  custom_item_help = "what to type";
-  custom_pick_list = no_pick;
+  show_card_key_labels(&card, the_support.Mstatus_window, card.key_labels);
+  the_support.custom_item_help = "what to type";
+  the_support.custom_pick_list = no_pick;
   expect_clicks({{50, 3, kCtrlH}, {62, 12, kCtrlP}, {0, 24, kEsc}, {40, 3, kCtrlZ}});
 }
 
 TEST_F(KeyMouseClicks, LabelWithAnUnknownKeyIsASeriousMessage) {
   start("Space");
   KeyLabel odd = {nullptr, const_cast<char *>("CtrlH"), const_cast<char *>("ITEM"), 45, 55, 24};
-  show_entry_key_labels(Mstatus_window, &odd);
+  show_entry_key_labels(the_support.Mstatus_window, &odd);
   EXPECT_TRUE(click(50, 24).empty());
   EXPECT_NE(last_waiting_screen().find("KEY:put_function_key (CtrlH) failed"), std::string::npos);
 }
@@ -392,22 +390,23 @@ std::vector<std::string> calls;
 void record(char *argument) { calls.push_back(std::string("record:") + argument); }
 void other(char *argument) { calls.push_back(std::string("other:") + argument); }
 
-// The application's table has one row; the tests put their own into it.
+// The application's table is the tests' own, of one row.
 class CardKeys : public KeyStatusLine {
  protected:
   void SetUp() override {
-    saved = ORVc_functions[0];
-    saved_count = ORVc_function_count;
-    ORVc_functions[0] = {"record", record};
-    ORVc_function_count = 1;
+    saved = engine_hooks.ORVc_functions;
+    saved_count = engine_hooks.ORVc_function_count;
+    engine_hooks.ORVc_functions = rows;
+    engine_hooks.ORVc_function_count = 1;
     calls.clear();
   }
   void TearDown() override {
-    ORVc_functions[0] = saved;
-    ORVc_function_count = saved_count;
+    engine_hooks.ORVc_functions = saved;
+    engine_hooks.ORVc_function_count = saved_count;
     KeyStatusLine::TearDown();
   }
-  CFunctionRow saved{};
+  CFunctionRow rows[1] = {{"record", record}};
+  const CFunctionRow *saved = nullptr;
   int16_t saved_count = 0;
 };
 
@@ -425,7 +424,7 @@ TEST_F(CardKeys, CKeysCallTheFirstMatchingDefinitionAndRedrawTheLabels) {
   const std::string labels = "EscGoBack  F1Help  F2Print  F6Run  F6Again  F8Two";
   EXPECT_EQ(row_text(24).substr(0, labels.size()), labels);
   // The function name runs to the end of the line, blanks included.
-  ORVc_functions[0] = {"my func", other};
+  rows[0] = {"my func", other};
   calls.clear();
   try_function(&card, 66);
   EXPECT_EQ(calls, std::vector<std::string>{"other:Start"});
@@ -448,7 +447,7 @@ TEST_F(CardKeys, CFunctionNamesAreComparedExactly) {
     EXPECT_EQ(ORVcall_Cfunction(name, argument), 0) << name;
   EXPECT_EQ(calls, std::vector<std::string>{"record:card"});
   // Rows beyond the count are not looked at.
-  ORVc_function_count = 0;
+  engine_hooks.ORVc_function_count = 0;
   EXPECT_EQ(ORVcall_Cfunction("record", argument), 0);
 }
 
@@ -489,7 +488,7 @@ TEST_F(CardKeys, HTKeyShowsTheCardOfTheFileUntilTheUserLeavesIt) {
   // Back on the calling card, its labels are on the status line again.
   const std::string labels = "EscGoBack  F1Help  F2Print  F10More ";
   EXPECT_EQ(row_text(24).substr(0, labels.size()), labels);
-  EXPECT_EQ(current_key_labels, card.key_labels);
+  EXPECT_EQ(the_support.current_key_labels, card.key_labels);
 }
 
 TEST_F(CardKeys, HTKeyFindsItsCardFileWhereARedirectWould) {

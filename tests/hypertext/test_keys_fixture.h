@@ -1,9 +1,10 @@
 // A headless screen for the key and printing tests: the windowed state with
 // the status line at row 24 in the default colours, keys from a script, and
-// a temporary directory as the current directory.
+// a temporary directory as the current directory; the program's state is
+// made as at start afterwards.  A statement that ends the program runs to
+// its end in the test's process (EXPECT_TERMINATES_WITH, tests/in_process.h).
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "machine/headless_face.h"
 #include "support/colours.h"
 #include "support/messages.h"
+#include "support/state.h"
+#include "tests/in_process.h"
 #include "tests/machine/temp_tree.h"
+#include "viewer/state.h"
 #include "window/keyboard.h"
 #include "window/screen.h"
 #include "window/window.h"
@@ -27,18 +31,18 @@ class KeysScreen : public ::testing::Test {
     init_screen();
     clear_screen(15, 0);
     set_blink(0);
-    ASSERT_GT(create_window(&Mstatus_window, 80, 1), 0);
-    const ColourPair &bottom = colour_table[kSlotBottom];
-    fill_window(Mstatus_window, &status_colours, bottom.foreground, bottom.background, -1);
-    display_window(Mstatus_window, 0, 24, 1);
-    ORVscreen_state = 'W';
+    ASSERT_GT(create_window(&the_support.Mstatus_window, 80, 1), 0);
+    const ColourPair &bottom = the_support.colour_table[kSlotBottom];
+    fill_window(the_support.Mstatus_window, &status_colours, bottom.foreground,
+                bottom.background, -1);
+    display_window(the_support.Mstatus_window, 0, 24, 1);
+    the_support.ORVscreen_state = 'W';
     started = true;
   }
 
   void TearDown() override {
     if (!started) return;
-    destroy_window(&Mstatus_window);
-    ORVscreen_state = 'U';
+    reset_viewer();
     headless_stop();
   }
 
@@ -62,13 +66,3 @@ class KeysScreen : public ::testing::Test {
   ColourPair status_colours{};
   bool started = false;
 };
-
-// Runs the statement in a death test with standard output joined to standard
-// error, where the termination text is printed.
-#define EXPECT_TERMINATES_WITH(statement, text)              \
-  EXPECT_EXIT(                                               \
-      {                                                      \
-        dup2(2, 1);                                          \
-        statement;                                           \
-      },                                                     \
-      ::testing::ExitedWithCode(1), text)

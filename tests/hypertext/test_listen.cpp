@@ -9,9 +9,11 @@
 
 #include "hypertext/engine.h"
 #include "hypertext/listen.h"
+#include "hypertext/state.h"
 #include "hypertext/threads.h"
 #include "support/colours.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "tests/hypertext/test_card_window_fixture.h"
 
 namespace {
@@ -50,7 +52,7 @@ class ListenTest : public CardScreenTest {
     } buttons[] = {{"Alpha", 6, 3}, {"Beta", 16, 3}, {"Gamma", 6, 5}};
     std::string active;
     for (const auto &b : buttons)
-      if (page.attribute(b.column, b.row) == attribute_of(colour_table[kSlotActive]))
+      if (page.attribute(b.column, b.row) == attribute_of(the_support.colour_table[kSlotActive]))
         active += b.name;
     return active;
   }
@@ -106,7 +108,7 @@ TEST_F(ListenTest, EnterFollowsTheButtonAndEscComesBackExactly) {
   EXPECT_EQ(inner.at(39, 11, 30), "Beta" + std::string(26, ' '));
   EXPECT_EQ(inner.at(39, 12, 13), "  Beta's card");
   EXPECT_EQ(inner.attribute(39, 12), attribute_of(14, 3));
-  EXPECT_EQ(inner.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+  EXPECT_EQ(inner.attribute(4, 2), attribute_of(the_support.colour_table[kSlotInactive]));
   EXPECT_EQ(active_buttons(inner), "Beta");
   EXPECT_EQ(page_after("Down Enter Esc", "nav.ht", "Nav"), before);
 }
@@ -114,16 +116,16 @@ TEST_F(ListenTest, EnterFollowsTheButtonAndEscComesBackExactly) {
 TEST_F(ListenTest, EscRemovesTheCardsThreadOutsideActionCards) {
   start("Esc Esc");
   orvht("nav.ht", "Nav");
-  EXPECT_EQ(thread_list, nullptr);
+  EXPECT_EQ(the_engine.thread_list, nullptr);
 
   // Shown while an action card runs: no thread is recorded, none removed.
   CardRecord *outer = new_card("nav.ht", "Outer");
   attach_thread(outer);
-  doit_depth = 1;
+  the_engine.doit_depth = 1;
   orvht("nav.ht", "Nav");
-  doit_depth = 0;
-  ASSERT_NE(thread_list, nullptr);
-  EXPECT_STREQ(thread_list->card_name, "Outer");
+  the_engine.doit_depth = 0;
+  ASSERT_NE(the_engine.thread_list, nullptr);
+  EXPECT_STREQ(the_engine.thread_list->card_name, "Outer");
   remove_thread(outer);
   Mfree(outer->file, static_cast<int32_t>(strlen(outer->file)) + 1);
   Mfree(outer->card_name, static_cast<int32_t>(strlen(outer->card_name)) + 1);
@@ -135,7 +137,7 @@ TEST_F(ListenTest, RestartFollowsTheSavedPathAndComesBackToItsButton) {
   auto restart = [] { restart_ht("nav.ht", "Nav"); };
   Page inner = page_running("", restart);
   EXPECT_EQ(inner.at(39, 12, 13), "  Beta's card");
-  EXPECT_EQ(inner.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+  EXPECT_EQ(inner.attribute(4, 2), attribute_of(the_support.colour_table[kSlotInactive]));
   EXPECT_EQ(active_buttons(inner), "Beta");
   Page back = page_running("Esc", restart);
   EXPECT_EQ(back.at(39, 12, 13), std::string(13, ' '));
@@ -158,7 +160,7 @@ TEST_F(ListenTest, PickingReturnsTheChosenButtonsName) {
     } else {
       EXPECT_EQ(pick, nullptr) << c.keys;
     }
-    EXPECT_EQ(thread_list, nullptr);
+    EXPECT_EQ(the_engine.thread_list, nullptr);
     TearDown();
   }
 }
@@ -216,7 +218,7 @@ class LongCardTest : public CardScreenTest {
   // The text of the window's first row, and whether a cell is highlighted.
   static std::string top_row(const Page &page) { return page.at(0, 1, 10); }
   static bool active(const Page &page, int column, int row) {
-    return page.attribute(column, row) == attribute_of(colour_table[kSlotActive]);
+    return page.attribute(column, row) == attribute_of(the_support.colour_table[kSlotActive]);
   }
 };
 
@@ -296,6 +298,22 @@ TEST_F(LongCardTest, KeysFromOtherViewersMoveTheViewAsTheirPeersDo) {
       {"C-PgDn WheelUp", "  Row 17  "},
   };
   for (const auto &t : turns) EXPECT_EQ(top_row(page_after(t.keys, "long.ht", "Long")), t.top) << t.keys;
+}
+
+// Up and Down with a Shift key held could be taken by the rows that scroll
+// and by those that move the highlight: they scroll.
+TEST_F(LongCardTest, ShiftedArrowsScrollWhereTheArrowsMoveTheHighlight) {
+  struct {
+    const char *keys;
+    const char *top;
+  } cases[] = {
+      {"S-Down", "  Row 1   "},
+      {"Down", "Long      "},
+      {"C-PgDn S-Up", "  Row 19  "},
+      {"C-PgDn Up", "  Row 20  "},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(top_row(page_after(c.keys, "long.ht", "Long")), c.top) << c.keys;
 }
 
 TEST_F(ListenTest, QGoesBackAsEscDoes) {
@@ -398,6 +416,24 @@ TEST_F(HelpTest, MissingHelpFileIsToldAndTheLoopGoesOn) {
     EXPECT_EQ(after.text[row], before.text[row]) << row;
     EXPECT_EQ(after.attributes[row], before.attributes[row]) << row;
   }
+}
+
+// F1 and F2 are the viewer's before they are the card's own keys: a card
+// that defines them still shows help and prints; its other keys run.
+TEST_F(HelpTest, F1AndF2ComeBeforeTheCardsOwnKeys) {
+  copy_help();
+  write_cards("own.ht",
+              "#Own# HT 3 5 8 30 1 15\n"
+              "  #*Alpha*#\n"
+              "BEGIN KEY\n"
+              "F1 Mine HT nav.ht Beta\n"
+              "F2 Also HT nav.ht Beta\n"
+              "F5 Gamma HT nav.ht Gamma\n");
+  EXPECT_NE(screen_text(page_after("F1", "own.ht", "Own")).find("Reading a card"),
+            std::string::npos);
+  EXPECT_NE(screen_text(page_after("F2", "own.ht", "Own")).find("Is the printer on?"),
+            std::string::npos);
+  EXPECT_EQ(page_after("F5", "own.ht", "Own").at(39, 12, 14), "  Gamma's card");
 }
 
 TEST_F(HelpTest, F1hAndQuestionMarkDoNothingOnAHelpCardWithoutItsOwnF1) {

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "hypertext/print.h"
+#include "hypertext/state.h"
 #include "machine/dos_path.h"
 #include "machine/heap.h"
 #include "support/files.h"
 #include "support/messages.h"
+#include "support/state.h"
 #include "tests/hypertext/console_and_disk.h"
 #include "tests/hypertext/test_keys_fixture.h"
 
@@ -69,11 +71,11 @@ std::string file_of(const std::vector<std::string> &lines) {
 class CardPrinting : public KeysScreen {
  protected:
   void SetUp() override {
-    print_clock = march_fifth;
+    engine_hooks.print_clock = march_fifth;
     setenv("QXPRINTER", tree.path("printer.out").c_str(), 1);
   }
   void TearDown() override {
-    print_clock = time;
+    engine_hooks.print_clock = time;
     unsetenv("QXPRINTER");
     KeysScreen::TearDown();
   }
@@ -89,14 +91,14 @@ class CardPrinting : public KeysScreen {
 }  // namespace
 
 TEST(PrintDateTime, MonthDayYearHourMinute) {
-  print_clock = march_fifth;
+  engine_hooks.print_clock = march_fifth;
   char text[kDateTimeSize];
   print_date_time(text);
   EXPECT_STREQ(text, "3-5-1996, 14:07");
-  print_clock = [](time_t *) { return local_time(2026, 12, 25, 9, 5, 59); };
+  engine_hooks.print_clock = [](time_t *) { return local_time(2026, 12, 25, 9, 5, 59); };
   print_date_time(text);
   EXPECT_STREQ(text, "12-25-2026, 09:05");
-  print_clock = time;
+  engine_hooks.print_clock = time;
 }
 
 TEST_F(CardPrinting, PlainLinesFillPagesOf55) {
@@ -172,9 +174,9 @@ TEST_F(CardPrinting, APrintTmpThatIsNoFileIsNeverReplaced) {
       symlink("/dev/null", tree.path("print.tmp").c_str());
     else
       mknod(tree.path("print.tmp").c_str(), S_IFCHR | 0666, makedev(1, 3));
-    ORVscreen_state = 'T';
+    the_support.ORVscreen_state = 'T';
     std::string said = console_of([&] { print_text(numbered(1, 3)); });
-    ORVscreen_state = 'U';
+    the_support.ORVscreen_state = 'U';
     EXPECT_NE(said.find("Cannot write print.tmp in " + dos_current_directory() + ", nothing printed"),
               std::string::npos)
         << said;
@@ -191,18 +193,18 @@ TEST_F(CardPrinting, AFailedWriteOfThePrintoutPrintsNothing) {
   // print.tmp of an earlier print stays as it was, and the user is told.
   tree.write("print.tmp", "earlier");
   tree.write("card.txt", file_of(numbered(1, 120)));
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   std::string said;
   with_full_disk_at(1000, [&] {
     said = console_of([] { do_the_printing(open_read_file("card.txt"), 0); });
   });
-  ORVscreen_state = 'U';
+  the_support.ORVscreen_state = 'U';
   EXPECT_NE(said.find("print.tmp could not be written in full, nothing printed"), std::string::npos)
       << said;
   EXPECT_FALSE(std::filesystem::exists(tree.path("printer.out")));
   EXPECT_EQ(tree.read("print.tmp"), "earlier");
   EXPECT_FALSE(job_file_left(tree));
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
 }
 
 TEST_F(CardPrinting, APrintoutLargerThanTheWritersBufferOnAFullDiskIsToldAndTheRunGoesOn) {
@@ -210,18 +212,18 @@ TEST_F(CardPrinting, APrintoutLargerThanTheWritersBufferOnAFullDiskIsToldAndTheR
   // as for any other failed write, and the program goes on.
   tree.write("print.tmp", "earlier");
   tree.write("card.txt", file_of(numbered(1, 2000)));
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   std::string said;
   with_full_disk_at(1000, [&] {
     said = console_of([] { do_the_printing(open_read_file("card.txt"), 0); });
   });
-  ORVscreen_state = 'U';
+  the_support.ORVscreen_state = 'U';
   EXPECT_NE(said.find("print.tmp could not be written in full, nothing printed"), std::string::npos)
       << said;
   EXPECT_EQ(said.find("Termination"), std::string::npos) << said;
   EXPECT_EQ(tree.read("print.tmp"), "earlier");
   EXPECT_FALSE(job_file_left(tree));
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
 }
 
 TEST_F(CardPrinting, APrintTmpLinkedToAnotherFileLeavesThatFileAlone) {
@@ -244,9 +246,9 @@ TEST_F(CardPrinting, WithNoPrinterAtAllPrintTmpStaysAndNothingElseIsMade) {
   unsetenv("QXPRINTER");
   std::string path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", tree.path("no programs").c_str(), 1);
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   std::string said = console_of([&] { print_text(numbered(1, 3)); });
-  ORVscreen_state = 'U';
+  the_support.ORVscreen_state = 'U';
   setenv("PATH", path.c_str(), 1);
   EXPECT_NE(said.find("Cannot access printer, see print.tmp in " + dos_current_directory()),
             std::string::npos)
@@ -289,30 +291,26 @@ TEST_F(CardPrinting, PrintTheCardAsksFirstAndPrintsOnlyTextCards) {
     if (c.message) {
       EXPECT_NE(last_waiting_screen().find(c.message), std::string::npos) << c.card_name;
     }
-    EXPECT_EQ(open_file_table, nullptr) << c.card_name;
+    EXPECT_EQ(the_support.open_file_table, nullptr) << c.card_name;
     KeysScreen::TearDown();
     started = false;
   }
 }
 
 TEST_F(CardPrinting, TooLittleMemoryToPrintIsToldNotFatal) {
-  // The child ends with 7 only when printing came back with the message.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   tree.write("cards.ht", file_of({"#Main# HT 1 1 10 40 1 15", "text"}));
-  EXPECT_EXIT(
-      {
-        start("Space");
-        CardRecord card{};
-        card.file = const_cast<char *>("cards.ht");
-        card.card_name = const_cast<char *>("Main");
-        uint32_t used = heap_budget() - heap_free_bytes();
-        heap_set_budget_kb((used + 12 * 1024) / 1024);
-        int printed = print_the_card(&card);
-        bool told = last_waiting_screen().find("Insufficient memory to print Main") !=
-                    std::string::npos;
-        _exit(printed == 0 && told && !std::filesystem::exists("print.tmp") ? 7 : 8);
-      },
-      ::testing::ExitedWithCode(7), "");
+  start("Space");
+  CardRecord card{};
+  card.file = const_cast<char *>("cards.ht");
+  card.card_name = const_cast<char *>("Main");
+  const uint32_t budget = heap_budget();
+  uint32_t used = budget - heap_free_bytes();
+  heap_set_budget_kb((used + 12 * 1024) / 1024);
+  int printed = print_the_card(&card);
+  heap_set_budget_kb(budget / 1024);
+  EXPECT_EQ(printed, 0);
+  EXPECT_NE(last_waiting_screen().find("Insufficient memory to print Main"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("print.tmp"));
 }
 
 TEST_F(CardPrinting, AWholeFileIsPrintedLineForLine) {

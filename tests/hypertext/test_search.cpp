@@ -9,6 +9,7 @@
 #include "hypertext/card_search.h"
 #include "hypertext/engine.h"
 #include "support/colours.h"
+#include "support/state.h"
 #include "tests/hypertext/test_card_window_fixture.h"
 
 namespace {
@@ -125,11 +126,11 @@ TEST_F(SearchTest, AMatchInTheCardComesIntoViewHighlighted) {
 TEST_F(SearchTest, AMatchOnAButtonMakesItCurrent) {
   Page page = page_after(search("index").c_str(), "find.ht", "Start");
   EXPECT_TRUE(highlighted(page, 20, 3, 5, kStart));
-  EXPECT_NE(page.attribute(10, 3), attribute_of(colour_table[kSlotActive]));
+  EXPECT_NE(page.attribute(10, 3), attribute_of(the_support.colour_table[kSlotActive]));
   // The match has a look of its own: after the next key the button shows
   // as the current one.
   page = page_after((search("index") + " x").c_str(), "find.ht", "Start");
-  EXPECT_EQ(page.attribute(20, 3), attribute_of(colour_table[kSlotActive]));
+  EXPECT_EQ(page.attribute(20, 3), attribute_of(the_support.colour_table[kSlotActive]));
   // Enter now follows Index, not Intro.
   page = page_after((search("index") + " Enter").c_str(), "find.ht", "Start");
   EXPECT_EQ(page.at(39, 12, 18), "  The needle is he");
@@ -138,7 +139,8 @@ TEST_F(SearchTest, AMatchOnAButtonMakesItCurrent) {
 TEST_F(SearchTest, AMatchNeverLooksLikeTheTextOrAButton) {
   // Cards whose colours swapped are those of the current button and of the
   // other buttons: the match's foreground goes brighter or darker there.
-  const ColourPair active = colour_table[kSlotActive], other = colour_table[kSlotInactive];
+  const ColourPair active = the_support.colour_table[kSlotActive];
+  const ColourPair other = the_support.colour_table[kSlotInactive];
   struct {
     int background, foreground;
   } cards[] = {{1, 15}, {active.foreground, active.background}, {other.foreground, other.background}};
@@ -163,7 +165,7 @@ TEST_F(SearchTest, TheSearchGoesOnThroughTheTextCardsOfTheFile) {
   Page page = page_after(search("needle").c_str(), "find.ht", "Start");
   EXPECT_EQ(page.at(39, 12, 18), "  The needle is he");
   EXPECT_TRUE(highlighted(page, 45, 12, 6, kIndex));
-  EXPECT_EQ(page.attribute(4, 2), attribute_of(colour_table[kSlotInactive]));
+  EXPECT_EQ(page.attribute(4, 2), attribute_of(the_support.colour_table[kSlotInactive]));
   // The status line names the card, whose title may be out of view.
   EXPECT_TRUE(says_found_in(page, "Index")) << screen_text(page);
 
@@ -289,7 +291,7 @@ TEST_F(IndexTest, GListsEveryCardOfTheFileAndEnterOpensOne) {
                         "  HT    Index", "  HT    Last"};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(page.at(0, 2 + i, static_cast<int>(strlen(rows[i]))), rows[i]) << screen_text(page);
-  EXPECT_TRUE(page.attribute(8, 2) == attribute_of(colour_table[kSlotActive]));
+  EXPECT_TRUE(page.attribute(8, 2) == attribute_of(the_support.colour_table[kSlotActive]));
 
   page = page_after("g Down Enter", "find.ht", "Start");
   EXPECT_EQ(page.at(39, 12, 14), "  Intro's card");
@@ -334,8 +336,8 @@ TEST_F(Utf8CardTest, UTF8AndCodePage437CardsShowTheSameCharactersInTheSameColumn
     EXPECT_EQ(page.text.at(3).substr(0, 26),
               "      \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9 Next");
     // The button stands right after the word, where a click finds it.
-    EXPECT_EQ(page.attribute(15, 3), attribute_of(colour_table[kSlotActive]));
-    EXPECT_NE(page.attribute(14, 3), attribute_of(colour_table[kSlotActive]));
+    EXPECT_EQ(page.attribute(15, 3), attribute_of(the_support.colour_table[kSlotActive]));
+    EXPECT_NE(page.attribute(14, 3), attribute_of(the_support.colour_table[kSlotActive]));
     EXPECT_EQ(page_after("Click:18,3", c.name, "Card").at(39, 12, 13), "  Next's card");
   }
 }

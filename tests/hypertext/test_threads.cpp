@@ -2,6 +2,7 @@
 // replay of a saved path on the headless screen.
 #include "tests/hypertext/test_engine_fixture.h"
 
+#include "hypertext/state.h"
 #include "support/files.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Threads, SavedWithBlanksAsUnderscores) {
   EXPECT_EQ(tree.read("threads"), "my_file.ht Card_One\r\nb.ht x_y\r\n");
   remove_thread(&second);
   remove_thread(&first);
-  EXPECT_EQ(thread_list, nullptr);
+  EXPECT_EQ(the_engine.thread_list, nullptr);
 }
 
 TEST_F(Threads, RestartReadsBlanksBackAndSkipsEmptyLines) {

@@ -1,26 +1,17 @@
-// The termination the support library ends in, for the tests: the trace
-// file closed, the reason on standard error and exit status 1.  It is the
+// The termination the support library ends in, for the tests: it throws the
+// reason (FatalEnd), which the test catches in its own process.  It is the
 // support library's orderly_termination from before the first test.
-#include <unistd.h>
-
-#include <cstdio>
-
-#include "machine/dos_file.h"
-#include "support/messages.h"
+#include "support/state.h"
+#include "support_fixture.h"
 
 namespace {
 
-void end_for_tests(const char *message) {
-  ORVscreen_state = 'T';
-  if (Mtrace_file) dos_close(Mtrace_file);
-  fflush(stdout);
-  fprintf(stderr, "Termination:%s\n", message ? message : "(normal end)");
-  fflush(stderr);
-  _exit(1);
+[[noreturn]] void end_for_tests(const char *message) {
+  throw FatalEnd{message ? message : "(normal end)"};
 }
 
 [[maybe_unused]] const bool termination_set = [] {
-  orderly_termination = end_for_tests;
+  support_hooks.orderly_termination = end_for_tests;
   return true;
 }();
 

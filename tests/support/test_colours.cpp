@@ -8,9 +8,11 @@
 #include "support/colours.h"
 #include "support/files.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "support_fixture.h"
 #include "window/screen.h"
+#include "window/state.h"
 
 namespace {
 
@@ -30,9 +32,8 @@ class Colours : public SupportTest {
       unsetenv("QXKIT");
     else
       setenv("QXKIT", old_home_.c_str(), 1);
-    if (ORVprogram_directory)
-      ORVprogram_directory =
-          Mfree(ORVprogram_directory, static_cast<int32_t>(strlen(ORVprogram_directory) + 1));
+    if (char *&directory = the_support.ORVprogram_directory)
+      directory = Mfree(directory, static_cast<int32_t>(strlen(directory) + 1));
     SupportTest::TearDown();
   }
   std::string old_home_;
@@ -64,23 +65,23 @@ TEST_F(Colours, LinesSelectSlotsByNamePrefixAtColumn22) {
   for (const Case &c : cases) {
     set_default_colors();
     apply_colour_line(c.text.c_str());
-    EXPECT_EQ(colour_table[c.slot].foreground, c.result.foreground) << c.text;
-    EXPECT_EQ(colour_table[c.slot].background, c.result.background) << c.text;
+    EXPECT_EQ(the_support.colour_table[c.slot].foreground, c.result.foreground) << c.text;
+    EXPECT_EQ(the_support.colour_table[c.slot].background, c.result.background) << c.text;
   }
 }
 
 TEST_F(Colours, DefaultsWhenTheFileIsNowhere) {
   InDirectory here(tree.root());
-  colour_table[kSlotTop] = {9, 9};
+  the_support.colour_table[kSlotTop] = {9, 9};
   testing::internal::CaptureStdout();
   ORVread_colors();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nUSER:Cannot find qxcolor.dat, using default colors");
-  EXPECT_EQ(colours_missing, 1);
-  EXPECT_EQ(colour_table[kSlotTop].foreground, 0);
-  EXPECT_EQ(colour_table[kSlotTop].background, 2);
-  EXPECT_EQ(colour_table[kSlotInactive].foreground, 0);
-  EXPECT_EQ(colour_table[kSlotExternal].foreground, -1);
+  EXPECT_EQ(the_support.colours_missing, 1);
+  EXPECT_EQ(the_support.colour_table[kSlotTop].foreground, 0);
+  EXPECT_EQ(the_support.colour_table[kSlotTop].background, 2);
+  EXPECT_EQ(the_support.colour_table[kSlotInactive].foreground, 0);
+  EXPECT_EQ(the_support.colour_table[kSlotExternal].foreground, -1);
 }
 
 TEST_F(Colours, TheFileFromTheProgramDirectoryOverridesDefaults) {
@@ -88,39 +89,39 @@ TEST_F(Colours, TheFileFromTheProgramDirectoryOverridesDefaults) {
                                      std::string(200, 'z') + "\r\n" + line("Memo 3 3\r\n"));
   tree.write("home/qxcolor.dat", line("SERI 1 1\r\n"));
   InDirectory here(tree.root());
-  ORVprogram_directory = Mcopyof(dos_from_host(tree.path("prog")).c_str());
+  the_support.ORVprogram_directory = Mcopyof(dos_from_host(tree.path("prog")).c_str());
   testing::internal::CaptureStdout();
   ORVread_colors();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nUSER:qxcolor.dat line 4 is too long, ignored");
-  EXPECT_EQ(colours_missing, 0);
-  EXPECT_EQ(colour_table[kSlotSerious].foreground, 14);
-  EXPECT_EQ(colour_table[kSlotSerious].background, 4);
-  EXPECT_EQ(colour_table[kSlotTick].foreground, 1);
-  EXPECT_EQ(colour_table[kSlotTick].background, 0);
-  EXPECT_EQ(colour_table[kSlotMemory].foreground, 3);  // after the over-long line
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.colours_missing, 0);
+  EXPECT_EQ(the_support.colour_table[kSlotSerious].foreground, 14);
+  EXPECT_EQ(the_support.colour_table[kSlotSerious].background, 4);
+  EXPECT_EQ(the_support.colour_table[kSlotTick].foreground, 1);
+  EXPECT_EQ(the_support.colour_table[kSlotTick].background, 0);
+  EXPECT_EQ(the_support.colour_table[kSlotMemory].foreground, 3);  // after the over-long line
+  EXPECT_EQ(the_support.open_file_table, nullptr);
 }
 
 TEST_F(Colours, ACtrlZEndsTheColourFile) {
   // Saved by a DOS editor: what follows the Ctrl-Z is not a line of the file.
   tree.write("prog/qxcolor.dat", line("SERI 14 4\r\n") + "\x1a" + line("Memo 3 3\r\n"));
   InDirectory here(tree.root());
-  ORVprogram_directory = Mcopyof(dos_from_host(tree.path("prog")).c_str());
-  ColourPair memory = colour_table[kSlotMemory];
+  the_support.ORVprogram_directory = Mcopyof(dos_from_host(tree.path("prog")).c_str());
+  ColourPair memory = the_support.colour_table[kSlotMemory];
   testing::internal::CaptureStdout();
   ORVread_colors();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(colour_table[kSlotSerious].foreground, 14);
-  EXPECT_EQ(colour_table[kSlotMemory].foreground, memory.foreground);
-  EXPECT_EQ(colour_table[kSlotMemory].background, memory.background);
+  EXPECT_EQ(the_support.colour_table[kSlotSerious].foreground, 14);
+  EXPECT_EQ(the_support.colour_table[kSlotMemory].foreground, memory.foreground);
+  EXPECT_EQ(the_support.colour_table[kSlotMemory].background, memory.background);
 }
 
 TEST_F(Colours, TheKitFileHoldsTheDefaults) {
   std::string kit = dos_from_host(std::string(QX_SOURCE_DIR) + "/kit");
-  ORVprogram_directory = Mcopyof(kit.c_str());
+  the_support.ORVprogram_directory = Mcopyof(kit.c_str());
   InDirectory here(tree.root());
-  for (int slot = 0; slot < kColourSlots; ++slot) colour_table[slot] = {99, 99};
+  for (int slot = 0; slot < kColourSlots; ++slot) the_support.colour_table[slot] = {99, 99};
   // Every slot is named in the kit file: start from impossible values.
   char path[kPathSize];
   Mlook_for_path_to("qxcolor.dat", path, sizeof path, kit.c_str());
@@ -131,33 +132,33 @@ TEST_F(Colours, TheKitFileHoldsTheDefaults) {
   Mgets(nullptr, 0, in, nullptr, nullptr);
   finish_input_file(in);
   ColourPair read_back[kColourSlots];
-  memcpy(read_back, colour_table, sizeof read_back);
+  memcpy(read_back, the_support.colour_table.data(), sizeof read_back);
   set_default_colors();
   for (int slot = 0; slot < kColourSlots; ++slot) {
-    EXPECT_EQ(read_back[slot].foreground, colour_table[slot].foreground) << slot;
-    EXPECT_EQ(read_back[slot].background, colour_table[slot].background) << slot;
+    EXPECT_EQ(read_back[slot].foreground, the_support.colour_table[slot].foreground) << slot;
+    EXPECT_EQ(read_back[slot].background, the_support.colour_table[slot].background) << slot;
   }
 }
 
 TEST_F(Colours, NamedColoursFollowTheAdapter) {
-  bool mono = screen_state.mono;
-  screen_state.mono = false;
+  bool mono = the_windows.screen_state.mono;
+  the_windows.screen_state.mono = false;
   set_colour_names();
-  EXPECT_EQ(colour_black, 0);
-  EXPECT_EQ(colour_brown, 6);
-  EXPECT_EQ(colour_light_grey, 7);
-  EXPECT_EQ(colour_dark_grey, 8);
-  EXPECT_EQ(colour_yellow, 14);
-  EXPECT_EQ(colour_white, 15);
-  screen_state.mono = true;
+  EXPECT_EQ(the_support.colour_black, 0);
+  EXPECT_EQ(the_support.colour_brown, 6);
+  EXPECT_EQ(the_support.colour_light_grey, 7);
+  EXPECT_EQ(the_support.colour_dark_grey, 8);
+  EXPECT_EQ(the_support.colour_yellow, 14);
+  EXPECT_EQ(the_support.colour_white, 15);
+  the_windows.screen_state.mono = true;
   set_colour_names();
-  EXPECT_EQ(colour_blue, 0);
-  EXPECT_EQ(colour_brown, 0);
-  EXPECT_EQ(colour_light_grey, 7);
-  EXPECT_EQ(colour_dark_grey, 7);
-  EXPECT_EQ(colour_yellow, 7);
-  EXPECT_EQ(colour_white, 15);
-  screen_state.mono = mono;
+  EXPECT_EQ(the_support.colour_blue, 0);
+  EXPECT_EQ(the_support.colour_brown, 0);
+  EXPECT_EQ(the_support.colour_light_grey, 7);
+  EXPECT_EQ(the_support.colour_dark_grey, 7);
+  EXPECT_EQ(the_support.colour_yellow, 7);
+  EXPECT_EQ(the_support.colour_white, 15);
+  the_windows.screen_state.mono = mono;
   set_colour_names();
 }
 

@@ -5,6 +5,7 @@
 #include "machine/dos_file.h"
 #include "support/files.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "support_fixture.h"
 
 namespace {
@@ -16,24 +17,24 @@ class FileTable : public SupportTest {
 
 TEST_F(FileTable, OpensRegisterAndClosesUnregister) {
   tree.write("in.txt", "x\r\n");
-  int32_t before = Mbytes_used;
+  int32_t before = the_support.Mbytes_used;
   DosFile *in = open_read_file(path("in.txt").c_str());
   DosFile *out = open_write_file(path("in.txt").c_str());  // the same name for output is allowed
   DosFile *log = open_append_file(path("log.txt").c_str());
-  EXPECT_EQ(open_input_count, 1);
-  EXPECT_EQ(open_output_count, 2);
+  EXPECT_EQ(the_support.open_input_count, 1);
+  EXPECT_EQ(the_support.open_output_count, 2);
   EXPECT_EQ(file_is_open_for(in, 'r'), 1);
   EXPECT_EQ(file_is_open_for(in, 'w'), 0);
   EXPECT_EQ(file_is_open_for(log, 'w'), 1);  // appending is recorded as output
-  ASSERT_NE(open_file_table, nullptr);
-  EXPECT_EQ(open_file_table->stream, log);  // newest first
-  EXPECT_EQ(open_file_table->name, path("log.txt"));
+  ASSERT_NE(the_support.open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_file_table->stream, log);  // newest first
+  EXPECT_EQ(the_support.open_file_table->name, path("log.txt"));
   finish_input_file(in);
   finish_output_file(out);
   finish_output_file(log);
-  EXPECT_EQ(open_file_table, nullptr);
-  EXPECT_EQ(open_input_count + open_output_count, 0);
-  EXPECT_EQ(Mbytes_used, before);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_input_count + the_support.open_output_count, 0);
+  EXPECT_EQ(the_support.Mbytes_used, before);
 }
 
 TEST_F(FileTable, OutputIsDosTextAndAppendKeepsWhatWasThere) {
@@ -104,7 +105,7 @@ TEST_F(FileTable, ListingAndClosingEverything) {
   DosFile *b = open_write_file(path("b.txt").c_str());
   EXPECT_EQ(open_files_report(), 1);
   close_all_open_files();
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
   const char *row = "%-12s %c         %p";
   EXPECT_EQ(trace_text(),
             "\r\nD:No open files"
@@ -121,7 +122,7 @@ TEST_F(FileTable, AFileLeftOpenForOutputAtTheEndKeepsItsOldContents) {
   DosFile *out = open_write_file(path("old.txt").c_str());
   dos_puts(out, "half of a new");
   close_all_open_files();
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
   EXPECT_EQ(tree.read("old.txt"), "whole old file");
 }
 
@@ -130,9 +131,9 @@ TEST_F(FileTable, PrintfBuffersUntilFlushedOrFull) {
   // while it is open (the table's output files take their place only when
   // finished).
   DosFile *out = dos_open(path("p.txt").c_str(), "w");
-  int32_t before = Mbytes_used;
+  int32_t before = the_support.Mbytes_used;
   Mprintf(out, "%s=%d\n", "a", 1);
-  EXPECT_EQ(Mbytes_used, before + 5051);
+  EXPECT_EQ(the_support.Mbytes_used, before + 5051);
   dos_flush(out);
   EXPECT_EQ(tree.read("p.txt"), "");  // still in the buffer
   Mprintf(out, nullptr);
@@ -145,13 +146,13 @@ TEST_F(FileTable, PrintfBuffersUntilFlushedOrFull) {
   EXPECT_EQ(tree.read("p.txt"), "a=1\r\n" + block);
   Mprintf(out, nullptr);
   Mprintf(nullptr, nullptr);  // releases the buffer
-  EXPECT_EQ(Mbytes_used, before);
+  EXPECT_EQ(the_support.Mbytes_used, before);
   dos_close(out);
   EXPECT_EQ(tree.read("p.txt"), "a=1\r\n" + block + block);
 }
 
 TEST_F(FileTable, PrintfCutsOverlongTexts) {
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   DosFile *out = open_write_file(path("p.txt").c_str());
   std::string huge(6000, 'h');
   testing::internal::CaptureStdout();
@@ -178,13 +179,13 @@ TEST_F(FileTable, BlockAppendCopiesByteRanges) {
       {8, 4, ""},
   };
   for (const Case &c : cases) {
-    int32_t before = Mbytes_used;
+    int32_t before = the_support.Mbytes_used;
     DosFile *out = open_write_file(path("dst.txt").c_str());
     Mblock_append(out, path("src.txt").c_str(), c.start, c.stop);
     finish_output_file(out);
     EXPECT_EQ(tree.read("dst.txt"), c.copied) << c.start << ".." << c.stop;
-    EXPECT_EQ(Mbytes_used, before);
-    EXPECT_EQ(open_file_table, nullptr);
+    EXPECT_EQ(the_support.Mbytes_used, before);
+    EXPECT_EQ(the_support.open_file_table, nullptr);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/files.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "support_fixture.h"
 
 using namespace std::string_literals;
@@ -60,7 +61,7 @@ TEST_F(LineReader, PositionsAreTrueByteOffsets) {
 }
 
 TEST_F(LineReader, LongLinesComeInPiecesOfTheMaximum) {
-  ORVscreen_state = 'T';  // the serious message goes to the console
+  the_support.ORVscreen_state = 'T';  // the serious message goes to the console
   std::string a149(149, 'a'), b51(51, 'b'), c148(148, 'c');
   testing::internal::CaptureStdout();
   std::vector<Line> lines = read_all(a149 + b51 + "\r\n" + c148 + "\r\n" + a149 + "\n");
@@ -76,19 +77,19 @@ TEST_F(LineReader, LongLinesComeInPiecesOfTheMaximum) {
 
 TEST_F(LineReader, TheBufferIsAccountedWhileAFileIsRead) {
   tree.write("f.txt", "one\r\ntwo\r\n");
-  int32_t before = Mbytes_used;
+  int32_t before = the_support.Mbytes_used;
   DosFile *in = open_read_file(tree.path("f.txt").c_str());
-  int32_t opened = Mbytes_used;
+  int32_t opened = the_support.Mbytes_used;
   char line[150];
   for (int i = 0; i < 3; ++i) {  // two lines and the end of the data
     ASSERT_EQ(Mgets(line, 149, in, nullptr, nullptr), 1);
-    EXPECT_EQ(Mbytes_used, opened + 5000);
+    EXPECT_EQ(the_support.Mbytes_used, opened + 5000);
   }
   EXPECT_EQ(Mgets(line, 149, in, nullptr, nullptr), 0);
-  EXPECT_EQ(Mbytes_used, opened);
+  EXPECT_EQ(the_support.Mbytes_used, opened);
   Mgets(nullptr, 0, in, nullptr, nullptr);
   finish_input_file(in);
-  EXPECT_EQ(Mbytes_used, before);
+  EXPECT_EQ(the_support.Mbytes_used, before);
 }
 
 TEST_F(LineReader, OneStreamAtATime) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/lists.h"
+#include "support/state.h"
 #include "support_fixture.h"
 
 namespace {
@@ -98,20 +99,20 @@ TEST_F(Lists, ReverseInPlace) {
 }
 
 TEST_F(Lists, RemoveFreesWithTheGivenSize) {
-  Mbytes_used = 0;
+  the_support.Mbytes_used = 0;
   Cell *list = list_of({1, 2, 3});
-  EXPECT_EQ(Mbytes_used, 3 * int32_t(sizeof(Cell)));
+  EXPECT_EQ(the_support.Mbytes_used, 3 * int32_t(sizeof(Cell)));
   Cell *second = list->next;
   list = Mremove_from(list, list, 1, sizeof(Cell));
   EXPECT_EQ(list, second);
-  EXPECT_EQ(Mbytes_used, 2 * int32_t(sizeof(Cell)));
+  EXPECT_EQ(the_support.Mbytes_used, 2 * int32_t(sizeof(Cell)));
   Cell *last = list->next;
   list = Mremove_from(last, list, 0, sizeof(Cell));  // unlinked, kept
   EXPECT_EQ(keys(list), (std::vector<int>{2}));
-  EXPECT_EQ(Mbytes_used, 2 * int32_t(sizeof(Cell)));
+  EXPECT_EQ(the_support.Mbytes_used, 2 * int32_t(sizeof(Cell)));
   EXPECT_EQ(list_free(list, sizeof(Cell)), nullptr);
   Mfree(last, sizeof(Cell));
-  EXPECT_EQ(Mbytes_used, 0);
+  EXPECT_EQ(the_support.Mbytes_used, 0);
 }
 
 TEST_F(Lists, SublistsReferToRecords) {

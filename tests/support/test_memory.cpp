@@ -1,6 +1,7 @@
 // Accounted memory: the counters, the fatal checks with their sizes, and the
 // probes.
 #include "support/memory.h"
+#include "support/state.h"
 #include "support_fixture.h"
 
 namespace {
@@ -8,36 +9,36 @@ namespace {
 class Memory : public SupportTest {};
 
 TEST_F(Memory, CountersFollowDeclaredSizes) {
-  Mbytes_used = Mmax_bytes_used = 0;
+  the_support.Mbytes_used = the_support.Mmax_bytes_used = 0;
   void *a = ORValloc(100);
   void *b = ORValloc(200);
   EXPECT_EQ(Mfree(a, 100), nullptr);
-  EXPECT_EQ(Mbytes_used, 200);
-  EXPECT_EQ(Mmax_bytes_used, 300);
+  EXPECT_EQ(the_support.Mbytes_used, 200);
+  EXPECT_EQ(the_support.Mmax_bytes_used, 300);
   // A wrong declared size is believed: the count is off by the difference.
   Mfree(b, 150);
-  EXPECT_EQ(Mbytes_used, 50);
-  EXPECT_EQ(Mmax_bytes_used, 300);
+  EXPECT_EQ(the_support.Mbytes_used, 50);
+  EXPECT_EQ(the_support.Mmax_bytes_used, 300);
 }
 
 TEST_F(Memory, MinHeapIsTheLowestFreeMemorySeen) {
   void *big = ORValloc(60000);
-  EXPECT_LE(Mmin_heap, heap_free_bytes());
-  uint32_t low = Mmin_heap;
+  EXPECT_LE(the_support.Mmin_heap, heap_free_bytes());
+  uint32_t low = the_support.Mmin_heap;
   Mfree(big, 60000);
   void *small = ORValloc(10);
-  EXPECT_EQ(Mmin_heap, low);  // the mark does not rise again
+  EXPECT_EQ(the_support.Mmin_heap, low);  // the mark does not rise again
   Mfree(small, 10);
 }
 
 TEST_F(Memory, CallocZeroFillsAndRecallocKeepsContents) {
-  int32_t used = Mbytes_used;
+  int32_t used = the_support.Mbytes_used;
   char *block = static_cast<char *>(ORVcalloc(1000, 64));  // 64000 in all: the limit
   for (int i = 0; i < 64000; i += 997) EXPECT_EQ(block[i], 0);
   block[0] = 'x';
   block = static_cast<char *>(ORVrecalloc(block, 100, 64000));
   EXPECT_EQ(block[0], 'x');
-  EXPECT_EQ(Mbytes_used, used + 100);
+  EXPECT_EQ(the_support.Mbytes_used, used + 100);
   Mfree(block, 100);
 }
 
@@ -90,9 +91,9 @@ TEST_F(Memory, FatalErrorsMakeTheWholeTraceVisible) {
 
 TEST_F(Memory, MemoryOkProbesAndReports) {
   start_trace();
-  int32_t used = Mbytes_used;
+  int32_t used = the_support.Mbytes_used;
   EXPECT_EQ(memory_ok(2500, "test"), 1);
-  EXPECT_EQ(Mbytes_used, used);  // probes are not accounted
+  EXPECT_EQ(the_support.Mbytes_used, used);  // probes are not accounted
   EXPECT_NE(trace_text().find("\r\nD:test:memory OK for 2500\r\nD:ORV memory :"),
             std::string::npos);
   heap_set_budget_kb(2);

@@ -13,8 +13,10 @@
 #include "machine/headless_face.h"
 #include "machine/page.h"
 #include "support/colours.h"
+#include "support/state.h"
 #include "support_fixture.h"
 #include "window/screen.h"
+#include "window/state.h"
 #include "window/window.h"
 
 namespace {
@@ -22,12 +24,8 @@ namespace {
 class MessageWindow : public SupportTest {
  protected:
   void TearDown() override {
-    // The message window is kept for the whole run, as in the program.
-    if (Mtitle_window) destroy_window(&Mtitle_window);
-    if (Mstatus_window) destroy_window(&Mstatus_window);
-    destroy_window(&background_window);
-    headless_stop();
     SupportTest::TearDown();
+    headless_stop();
   }
 
   // Sets the screen up as the viewer does, with the key script.
@@ -37,18 +35,18 @@ class MessageWindow : public SupportTest {
     set_default_colors();
     init_screen();
     clear_screen(15, 0);
-    save_screen(screen_state.columns, screen_state.rows);
+    save_screen(the_windows.screen_state.columns, the_windows.screen_state.rows);
     set_blink(0);
-    ORVscreen_state = 'W';
+    the_support.ORVscreen_state = 'W';
     if (!lines) return;
-    status_colours = colour_table[kSlotBottom];
-    title_colours = colour_table[kSlotTop];
-    ASSERT_GT(create_window(&Mstatus_window, 80, 1), 0);
-    fill_window(Mstatus_window, &status_colours, -1, -1, -1);
-    display_window(Mstatus_window, 0, 24, 1);
-    ASSERT_GT(create_window(&Mtitle_window, 80, 1), 0);
-    fill_window(Mtitle_window, &title_colours, -1, -1, -1);
-    display_window(Mtitle_window, 0, 0, 1);
+    status_colours = the_support.colour_table[kSlotBottom];
+    title_colours = the_support.colour_table[kSlotTop];
+    ASSERT_GT(create_window(&the_support.Mstatus_window, 80, 1), 0);
+    fill_window(the_support.Mstatus_window, &status_colours, -1, -1, -1);
+    display_window(the_support.Mstatus_window, 0, 24, 1);
+    ASSERT_GT(create_window(&the_support.Mtitle_window, 80, 1), 0);
+    fill_window(the_support.Mtitle_window, &title_colours, -1, -1, -1);
+    display_window(the_support.Mtitle_window, 0, 0, 1);
   }
 
   // The last screen that waited for a key: 25 text rows, then 25 rows of
@@ -79,29 +77,28 @@ class MessageWindow : public SupportTest {
     return the_video.page[row * the_video.page_columns + column] >> 8;
   }
 
+  // Foreground + 16 x background of a colour slot.
+  static int slot_attribute(int slot) {
+    const ColourPair &pair = the_support.colour_table[slot];
+    return pair.foreground + 16 * pair.background;
+  }
+
   ColourPair status_colours, title_colours;
 };
 
 // The message window is made at the first message of the run and kept, and
-// once it could not be made the title line serves for the rest of the run:
-// so this runs first, and in a child process.
+// once it could not be made the title line serves for the rest of the run.
 TEST_F(MessageWindow, WithoutMemoryTheTitleLineCarriesTheMessage) {
   start("Space");
-  EXPECT_EXIT(
-      {
-        heap_set_budget_kb(0);
-        start_trace();
-        Mok("short of memory");
-        dos_close(Mtrace_file);
-        std::ofstream(tree.path("title.txt"))
-            << Mtitle_window->colours->foreground << "," << Mtitle_window->colours->background;
-        _exit(0);
-      },
-      testing::ExitedWithCode(0), "");
+  heap_set_budget_kb(0);
+  start_trace();
+  Mok("short of memory");
   EXPECT_EQ(waited().at(1, 0, 15), "short of memory");
   // The title line took back its own colours for the next title.
-  EXPECT_EQ(tree.read("title.txt"), "0,2");
-  EXPECT_NE(tree.read("trace.txt").find("\r\nD:Insuff. memory - Mshow_message"), std::string::npos);
+  const ColourPair *title = the_support.Mtitle_window->colours;
+  EXPECT_EQ(title->foreground, 0);
+  EXPECT_EQ(title->background, 2);
+  EXPECT_NE(trace_text().find("\r\nD:Insuff. memory - Mshow_message"), std::string::npos);
 }
 
 TEST_F(MessageWindow, TwoRowsStandAboveThePromptOnTheLastRow) {
@@ -112,7 +109,7 @@ TEST_F(MessageWindow, TwoRowsStandAboveThePromptOnTheLastRow) {
   EXPECT_EQ(s.at(0, 22, 8), " first  ");
   EXPECT_EQ(s.at(0, 23, 8), " second ");
   EXPECT_EQ(s.at(50, 24, 11), "Hit any key");
-  int ok = colour_table[kSlotOk].foreground + 16 * colour_table[kSlotOk].background;
+  int ok = slot_attribute(kSlotOk);
   EXPECT_EQ(s.attribute(0, 22), ok);
   EXPECT_EQ(s.attribute(79, 24), ok);
   EXPECT_EQ(s.attribute(50, 24), ok);  // background 8: the prompt has the message foreground
@@ -131,7 +128,7 @@ TEST_F(MessageWindow, RowsBreakAtABlankAfter70Characters) {
   Screen s = waited();
   EXPECT_EQ(s.at(1, 22, 75), text.substr(0, 75));
   EXPECT_EQ(s.at(1, 23, 25), text.substr(76) + " ");
-  int user = colour_table[kSlotUser].foreground + 16 * colour_table[kSlotUser].background;
+  int user = slot_attribute(kSlotUser);
   EXPECT_EQ(s.attribute(1, 22), user);
 
   // No blank after 70 characters: the row is not cut, the window shows 79.
@@ -172,7 +169,7 @@ TEST_F(MessageWindow, SeriousMessagesUseTheirSlot) {
   Screen s = waited();
   EXPECT_EQ(s.at(1, 23, 9), "trouble 1");
   EXPECT_EQ(s.attribute(1, 23),
-            colour_table[kSlotSerious].foreground + 16 * colour_table[kSlotSerious].background);
+            slot_attribute(kSlotSerious));
 }
 
 TEST_F(MessageWindow, ControlCAtTheMessageIsFatal) {
@@ -182,7 +179,7 @@ TEST_F(MessageWindow, ControlCAtTheMessageIsFatal) {
 
 TEST_F(MessageWindow, TitleAndStatusLines) {
   start("");
-  int top = colour_table[kSlotTop].foreground + 16 * colour_table[kSlotTop].background;
+  int top = slot_attribute(kSlotTop);
   Mdisplay_title("Hypertext Display");
   Mdisplay_error("HT error");
   EXPECT_EQ(now(0, 0, 17), "Hypertext Display");
@@ -202,7 +199,7 @@ TEST_F(MessageWindow, TitleAndStatusLines) {
 
 TEST_F(MessageWindow, TickAndMemoryStayInTheLastColumns) {
   start("");
-  int tick = colour_table[kSlotTick].foreground + 16 * colour_table[kSlotTick].background;
+  int tick = slot_attribute(kSlotTick);
   // The tick turns through | / - \ from wherever the run has left it.
   const std::string cycle = "|/-\\";
   Mdump("start");
@@ -222,7 +219,7 @@ TEST_F(MessageWindow, TickAndMemoryStayInTheLastColumns) {
             std::to_string(heap_free_bytes() / 1024) +
                 std::string(3 - std::to_string(heap_free_bytes() / 1024).size(), ' '));
   EXPECT_EQ(now_attribute(77, 24),
-            colour_table[kSlotMemory].foreground + 16 * colour_table[kSlotMemory].background);
+            slot_attribute(kSlotMemory));
   heap_set_budget_kb(5000);
   Mshow_memory_left();
   EXPECT_EQ(now(77, 24, 3), "999");

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/state.h"
 #include "support_fixture.h"
 
 // An empty format is one of the cases under test.
@@ -25,13 +26,13 @@ class Messages : public SupportTest {
 
 TEST_F(Messages, ConsoleForms) {
   for (char state : {'U', 'T'}) {
-    ORVscreen_state = state;
+    the_support.ORVscreen_state = state;
     EXPECT_EQ(console([] { Muser("disk %d", 2); }), "\nUSER:disk 2") << state;
     EXPECT_EQ(console([] { Mok("done"); }), "\ndone") << state;
     EXPECT_EQ(console([] { Muser(""); }), "") << state;
     EXPECT_EQ(console([] { Mok(""); }), "") << state;
   }
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   EXPECT_EQ(console([] { Mserious("bad %s", "card"); }), "\nSERIOUS:bad card");
   EXPECT_EQ(console([] { Mserious(""); }), "");
 }
@@ -39,7 +40,7 @@ TEST_F(Messages, ConsoleForms) {
 // A message quoting a file goes to the console with its control
 // characters shown, so that the file's text cannot command the terminal.
 TEST_F(Messages, ConsoleMessagesShowControlCharactersInCaretNotation) {
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   EXPECT_EQ(console([] { Muser("title \x1b]0;owned\x07 %s", "\x1b[2J"); }),
             "\nUSER:title ^[]0;owned^G ^[[2J");
   EXPECT_EQ(console([] { Mserious("del\x7f cr\r"); }), "\nSERIOUS:del^? cr^M");
@@ -47,18 +48,23 @@ TEST_F(Messages, ConsoleMessagesShowControlCharactersInCaretNotation) {
 }
 
 TEST_F(Messages, WithoutAWorkingTerminationTheFatalReasonIsPrintedAndTheProgramEnds) {
-  // Standard output goes to standard error in the child, where it is matched.
   void (*unset)(const char *) = nullptr;
   void (*returning)(const char *) = [](const char *) {};
+  void (*tests_termination)(const char *) = support_hooks.orderly_termination;
   for (auto termination : {unset, returning}) {
-    EXPECT_EXIT(
-        {
-          orderly_termination = termination;
-          dup2(2, 1);
-          Mfatal("gone %d", 5);
-        },
-        ::testing::ExitedWithCode(1), "^gone 5\n$");
+    support_hooks.orderly_termination = termination;
+    int status = -1;
+    EXPECT_EQ(console([&] {
+                try {
+                  Mfatal("gone %d", 5);
+                } catch (const ProgramEnd &end) {
+                  status = end.status;
+                }
+              }),
+              "gone 5\n");
+    EXPECT_EQ(status, 1);
   }
+  support_hooks.orderly_termination = tests_termination;
 }
 
 TEST_F(Messages, SeriousBeforeTheScreenEndsTheProgram) {
@@ -66,7 +72,7 @@ TEST_F(Messages, SeriousBeforeTheScreenEndsTheProgram) {
 }
 
 TEST_F(Messages, MessagesUpTo799CharactersFit) {
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   std::string longest(799, 'x');
   EXPECT_EQ(console([&] { Mok("%s", longest.c_str()); }), "\n" + longest);
   std::string too_long(800, 'x');
@@ -75,7 +81,7 @@ TEST_F(Messages, MessagesUpTo799CharactersFit) {
 }
 
 TEST_F(Messages, TraceLinesArePrecededByTheirNewline) {
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   start_trace();
   console([] {
     Mserious("s%d", 1);
@@ -91,15 +97,15 @@ TEST_F(Messages, TraceLinesArePrecededByTheirNewline) {
 
 TEST_F(Messages, TraceAllShowsEveryTraceLine) {
   start_trace();
-  Mtrace_all = 1;
+  the_support.Mtrace_all = 1;
   Mtrace(0, "switch off %s", "but all on");
-  Mtrace_all = 0;
+  the_support.Mtrace_all = 0;
   Mtrace(0, "not this");
   EXPECT_EQ(trace_text(), "\r\nT:switch off but all on");
 }
 
 TEST_F(Messages, OkIsNotFlushedButSeriousAndUserAre) {
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   start_trace();
   // Read while the console is captured: ending the capture flushes every stream.
   testing::internal::CaptureStdout();
@@ -115,14 +121,14 @@ TEST_F(Messages, OkIsNotFlushedButSeriousAndUserAre) {
 TEST_F(Messages, NoTraceFileWritesNothing) {
   Mtrace(1, "nothing");
   Mdump("nothing");
-  EXPECT_EQ(Mtrace_file, nullptr);
+  EXPECT_EQ(the_support.Mtrace_file, nullptr);
 }
 
 TEST_F(Messages, FatalDumpsTheReasonAndCutsIt) {
   EXPECT_FATAL(
       {
         start_trace();
-        Mtrace_all = 1;
+        the_support.Mtrace_all = 1;
         Mfatal("broken %d", 7);
       },
       "broken 7\n");
@@ -139,31 +145,31 @@ TEST_F(Messages, AFailedTraceWriteDropsTheFileAndIsFatal) {
       {[] { Mserious("x"); }, "Mserious:Disk may be full"},
       {[] { Muser("x"); }, "Muser:Disk may be full"},
       {[] {
-         Mtrace_all = 1;
+         the_support.Mtrace_all = 1;
          Mtrace(0, "x");
        },
        "Mtrace:Disk may be full"},
       {[] {
-         Mtrace_all = 1;
+         the_support.Mtrace_all = 1;
          Mdump("x");
        },
        "MDUMP:Disk may be full"},
   };
   for (const Case &c : cases) {
-    EXPECT_EXIT(
-        {
-          ORVscreen_state = 'T';
-          Mtrace_file = dos_open("/dev/full", "w");
-          c.write();
-        },
-        testing::ExitedWithCode(1), std::string("Termination:") + c.reason + "\n")
-        << c.reason;
+    DosFile *full = dos_open("/dev/full", "w");
+    EXPECT_EQ(fatal_end([&] {
+                the_support.ORVscreen_state = 'T';
+                the_support.Mtrace_file = full;
+                c.write();
+              }),
+              std::string("Termination:") + c.reason + "\n");
+    dos_close(full);
   }
 }
 
 TEST_F(Messages, TheTickShowsOnTheConsoleWhileTerminating) {
   EXPECT_EQ(console([] { Mdump("d"); }), "");  // nothing before the screen is up
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   EXPECT_EQ(console([] {
               Mdump("a");
               Mdump("b");
@@ -173,7 +179,7 @@ TEST_F(Messages, TheTickShowsOnTheConsoleWhileTerminating) {
 }
 
 TEST_F(Messages, LineWritersUseTheConsoleOutsideTheWindows) {
-  ORVscreen_state = 'U';
+  the_support.ORVscreen_state = 'U';
   EXPECT_EQ(console([] {
               Mdisplay_title("Title");
               Mdisplay_error("Error");

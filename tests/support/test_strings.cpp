@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/memory.h"
+#include "support/state.h"
 #include "support/strings.h"
 #include "support_fixture.h"
 
@@ -93,13 +94,13 @@ TEST_F(Strings, ScansForCharactersAndPrintables) {
 }
 
 TEST_F(Strings, CopiesAreAccountedBlocksOfLengthPlusOne) {
-  Mbytes_used = 0;
+  the_support.Mbytes_used = 0;
   char *copy = Mcopyof("hello");
   EXPECT_STREQ(copy, "hello");
-  EXPECT_EQ(Mbytes_used, 6);
+  EXPECT_EQ(the_support.Mbytes_used, 6);
   EXPECT_TRUE(Mplausible_block(copy));
   Mfree(copy, static_cast<int32_t>(strlen(copy) + 1));
-  EXPECT_EQ(Mbytes_used, 0);
+  EXPECT_EQ(the_support.Mbytes_used, 0);
 }
 
 TEST_F(Strings, PrefixesAndTrailingWhiteSpace) {
@@ -126,10 +127,10 @@ TEST_F(Strings, PrefixesAndTrailingWhiteSpace) {
 TEST_F(Strings, ACopyIsFreedWithItsOwnLengthPlusOne) {
   // The empty copy is the one-byte block that a size of strlen alone would miss.
   for (const char *text : {"", "x", "a longer text of thirty chars"}) {
-    Mbytes_used = 0;
+    the_support.Mbytes_used = 0;
     char *copy = Mcopyof(text);
     EXPECT_EQ(Mfree_copy(copy), nullptr) << text;
-    EXPECT_EQ(Mbytes_used, 0) << text;
+    EXPECT_EQ(the_support.Mbytes_used, 0) << text;
     EXPECT_FALSE(Mplausible_block(copy)) << text;
   }
   EXPECT_FATAL(Mfree_copy(nullptr), "String function Mfree_copy called with NULL string");

@@ -7,6 +7,7 @@
 
 #include "support/files.h"
 #include "support/memory.h"
+#include "support/state.h"
 #include "support/system.h"
 #include "support_fixture.h"
 
@@ -36,7 +37,7 @@ TEST_F(System, HiddenOutputGoesNowhereShownOutputToTheConsole) {
 }
 
 TEST_F(System, AnOverlongCommandIsRefusedNotCut) {
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   InDirectory here(tree.root());
   std::string command = "touch made; echo " + std::string(140, 'x');
   testing::internal::CaptureStdout();
@@ -48,7 +49,7 @@ TEST_F(System, AnOverlongCommandIsRefusedNotCut) {
 
 TEST_F(System, CopyRenameDelete) {
   tree.write("a.txt", "one\ntwo\r\n");
-  int32_t before = Mbytes_used;
+  int32_t before = the_support.Mbytes_used;
   Mcopy_file(path("a.txt").c_str(), path("b.txt").c_str());
   EXPECT_EQ(tree.read("b.txt"), "one\r\ntwo\r\n");  // written as a DOS text file
   Mrename_file(path("b.txt").c_str(), path("c.txt").c_str());
@@ -56,8 +57,8 @@ TEST_F(System, CopyRenameDelete) {
   EXPECT_EQ(tree.read("c.txt"), "one\r\ntwo\r\n");
   Mdelete_file(path("c").c_str(), "txt");
   EXPECT_FALSE(std::filesystem::exists(path("c.txt")));
-  EXPECT_EQ(Mbytes_used, before);
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.Mbytes_used, before);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
 }
 
 TEST_F(System, NoDeviceIsRenamedOverOrDeleted) {
@@ -73,7 +74,7 @@ TEST_F(System, NoDeviceIsRenamedOverOrDeleted) {
   std::string trace = trace_text();
   EXPECT_NE(trace.find("\r\nD:Could not rename " + path("a.txt")), std::string::npos) << trace;
   EXPECT_NE(trace.find("\r\nD:Could not delete " + path("null")), std::string::npos) << trace;
-  EXPECT_EQ(open_file_table, nullptr);
+  EXPECT_EQ(the_support.open_file_table, nullptr);
 }
 
 TEST_F(System, DeletingWhatCannotBeDeletedIsOnlyNoted) {
@@ -105,12 +106,12 @@ TEST_F(System, CopiesWithAndWithoutOneCard) {
     DosFile *out = open_write_file(path("out.ht").c_str());
     c.copy(in, out, c.name, '#');
     EXPECT_EQ(tree.read("out.ht"), c.result) << c.name;
-    EXPECT_EQ(open_file_table, nullptr);  // both closed
+    EXPECT_EQ(the_support.open_file_table, nullptr);  // both closed
   }
 }
 
 TEST_F(System, CopyWithANullStreamOnlyTellsTheUser) {
-  ORVscreen_state = 'T';
+  the_support.ORVscreen_state = 'T';
   DosFile *out = open_write_file(path("out.ht").c_str());
   testing::internal::CaptureStdout();
   Mcopy_except(nullptr, out, "B", '#');

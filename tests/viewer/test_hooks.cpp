@@ -7,6 +7,7 @@
 
 #include "machine/headless_face.h"
 #include "support/colours.h"
+#include "support/state.h"
 #include "window/screen.h"
 
 namespace {
@@ -21,9 +22,9 @@ TEST(Hooks, DetectingTheAdapterFixesTheNamedColours) {
     std::string error;
     ASSERT_TRUE(headless_start("", nullptr, c.monochrome, &error)) << error;
     init_screen();
-    EXPECT_EQ(colour_blue, c.blue) << c.monochrome;
-    EXPECT_EQ(colour_yellow, c.yellow) << c.monochrome;
-    EXPECT_EQ(colour_white, c.white) << c.monochrome;
+    EXPECT_EQ(the_support.colour_blue, c.blue) << c.monochrome;
+    EXPECT_EQ(the_support.colour_yellow, c.yellow) << c.monochrome;
+    EXPECT_EQ(the_support.colour_white, c.white) << c.monochrome;
     headless_stop();
   }
 }

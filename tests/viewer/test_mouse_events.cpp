@@ -9,9 +9,12 @@
 #include "machine/headless_face.h"
 #include "machine/keyboard_buffer.h"
 #include "machine/mouse.h"
+#include "support/state.h"
 #include "viewer/mouse_events.h"
+#include "viewer/state.h"
 #include "window/keyboard.h"
 #include "window/mouse.h"
+#include "window/state.h"
 
 namespace {
 
@@ -20,25 +23,24 @@ class MouseEvents : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(headless_start("", nullptr, false, &error)) << error;
-    mouse_state = 0;
+    the_windows.mouse_state = 0;
     install_the_mouse();
   }
   void TearDown() override {
     install_mouse_handler(nullptr, 0, nullptr, 0, 1);
-    mouse_state = -1;
-    mouse_busy = 0;
+    reset_viewer();
     headless_stop();
   }
 };
 
 TEST_F(MouseEvents, PressStoresTheCellAndLeavesOnlyTheClickKey) {
-  uint32_t events = mouse_event_count;
+  uint32_t events = the_viewer.mouse_event_count;
   keyboard_type('a', 0x1E, 0);
   mouse_press(10, 5);
-  EXPECT_EQ(mouse_click_row, 5);
-  EXPECT_EQ(mouse_click_column, 10);
-  EXPECT_EQ(mouse_event_count, events + 1);
-  EXPECT_EQ(mouse_busy, 0);
+  EXPECT_EQ(the_support.mouse_click_row, 5);
+  EXPECT_EQ(the_support.mouse_click_column, 10);
+  EXPECT_EQ(the_viewer.mouse_event_count, events + 1);
+  EXPECT_EQ(the_viewer.mouse_busy, 0);
   // Nothing on the card's lines matches, so the click key Ctrl-Z stands for it.
   uint8_t character = 0, scan = 0;
   ASSERT_EQ(key_waiting(&character, &scan), 1);
@@ -51,16 +53,16 @@ TEST_F(MouseEvents, PressStoresTheCellAndLeavesOnlyTheClickKey) {
 
 TEST_F(MouseEvents, EventWhileBusyIsDroppedAndClearsTheFlag) {
   mouse_press(10, 5);
-  uint32_t events = mouse_event_count;
-  mouse_busy = 1;
+  uint32_t events = the_viewer.mouse_event_count;
+  the_viewer.mouse_busy = 1;
   mouse_press(30, 12);
-  EXPECT_EQ(mouse_busy, 0);
-  EXPECT_EQ(mouse_event_count, events);
-  EXPECT_EQ(mouse_click_row, 5);
-  EXPECT_EQ(mouse_click_column, 10);
+  EXPECT_EQ(the_viewer.mouse_busy, 0);
+  EXPECT_EQ(the_viewer.mouse_event_count, events);
+  EXPECT_EQ(the_support.mouse_click_row, 5);
+  EXPECT_EQ(the_support.mouse_click_column, 10);
   mouse_press(30, 12);
-  EXPECT_EQ(mouse_click_row, 12);
-  EXPECT_EQ(mouse_click_column, 30);
+  EXPECT_EQ(the_support.mouse_click_row, 12);
+  EXPECT_EQ(the_support.mouse_click_column, 30);
 }
 
 TEST_F(MouseEvents, MouseCursorPlacedTopRightAndShown) {

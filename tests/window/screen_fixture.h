@@ -1,10 +1,9 @@
 // A headless screen set up as the viewer sets it up: colour adapter, page
 // cleared white on black, background window saved, bright backgrounds, cursor
-// hidden.  Every window and virtual window is taken down afterwards.
+// hidden.  The window layer is made as at start afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "machine/heap.h"
 #include "machine/page.h"
 #include "window/screen.h"
+#include "window/state.h"
 #include "window/window.h"
 
 
@@ -22,21 +22,12 @@ class ScreenTest : public ::testing::Test {
     ASSERT_TRUE(headless_start("", nullptr, false, &error)) << error;
     init_screen();
     clear_screen(15, 0);
-    ASSERT_GT(save_screen(screen_state.columns, screen_state.rows), 0);
+    ASSERT_GT(save_screen(the_windows.screen_state.columns, the_windows.screen_state.rows), 0);
     set_blink(0);
     show_cursor(0);
   }
   void TearDown() override {
-    for (VirtualWindow *&v : virtual_table)
-      if (v) destroy_virtual(&v);
-    for (Window *&w : window_table)
-      if (w && w != background_window) destroy_window(&w);
-    destroy_window(&background_window);
-    for (Window *w : level_table) EXPECT_EQ(w, nullptr);
-    // Windows shown beyond the top level leave empty slots, which keep the
-    // top level up after every window is gone.
-    top_level = 0;
-    memset(owner_map, 0, sizeof owner_map);
+    reset_windows();
     heap_set_budget_kb(640);
     headless_stop();
   }

@@ -11,7 +11,9 @@
 #include "machine/speaker.h"
 #include "window/keyboard.h"
 #include "window/mouse.h"
+#include "window/pc_keys.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 
@@ -20,11 +22,10 @@ class InputCalls : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(headless_start("", nullptr, false, &error));
-    mouse_state = -1;
   }
   void TearDown() override {
     install_mouse_handler(nullptr, 0, nullptr, 0, 1);
-    mouse_state = -1;
+    reset_windows();
     headless_stop();
   }
   // The next key as (character, scan).
@@ -97,6 +98,37 @@ void record_event(MouseRegisters *r) {
   mouse_press(1, 1);  // a press while the handler runs is dropped
 }
 
+TEST_F(InputCalls, IsKeyTellsTheKeyReadByItsCodesAndFlags) {
+  struct Case {
+    const char *what;
+    uint8_t character, scan, flags;
+    PcKey wanted;
+    KeyMatch match;
+    bool is;
+  } cases[] = {
+      {"Enter, exactly", 0x0D, 0x1C, 0, kEnter, KeyMatch::exact, true},
+      {"the keypad's Enter, by its character", 0x0D, 0xE0, 0, kEnter, KeyMatch::character, true},
+      {"the keypad's Enter, not exactly", 0x0D, 0xE0, 0, kEnter, KeyMatch::exact, false},
+      {"Ctrl-H, no Backspace", 0x08, 0x23, 0, kBackspace, KeyMatch::exact, false},
+      {"the keypad's 9 by PgUp's scan code", '9', 0x49, kNumLock, kPgUp, KeyMatch::scan, true},
+      {"Up", 0x00, 0x48, 0, kUp, KeyMatch::cursor, true},
+      {"Up with Num Lock on", 0x00, 0x48, kNumLock, kUp, KeyMatch::cursor, true},
+      {"the keypad's 8 with Num Lock on", '8', 0x48, kNumLock, kUp, KeyMatch::cursor, false},
+      {"the keypad's 8 without Num Lock", '8', 0x48, 0, kUp, KeyMatch::cursor, true},
+      {"the keypad's 8, exactly", '8', 0x48, kNumLock, kKeypad8, KeyMatch::exact, true},
+      {"the keypad's point with Num Lock on", '.', 0x53, kNumLock, kDel, KeyMatch::cursor, false},
+      {"Up with the left Shift", 0x00, 0x48, kShiftLeft, kUp, KeyMatch::shifted, true},
+      {"Up with the right Shift", 0x00, 0x48, kShiftRight, kUp, KeyMatch::shifted, true},
+      {"Up without Shift", 0x00, 0x48, 0, kUp, KeyMatch::shifted, false},
+      {"Down with Shift", 0x00, 0x50, kShiftLeft, kUp, KeyMatch::shifted, false},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(keyboard_type(c.character, c.scan, c.flags)) << c.what;
+    auto [character, scan] = next();
+    EXPECT_EQ(is_key(character, static_cast<uint16_t>(scan), c.wanted, c.match), c.is) << c.what;
+  }
+}
+
 TEST_F(InputCalls, TheHandlerGetsEachLeftPressAsPixelsAndNeverNested) {
   EXPECT_EQ(check_mouse(), 2);  // the driver's reset answers BX FFFFh
   EXPECT_EQ(install_mouse_handler(record_event, kMouseLeftPressed, nullptr, 1000, 0), 0);
@@ -138,7 +170,7 @@ TEST_F(InputCalls, WithoutADriverEveryMouseCallIsMinusTwo) {
   EXPECT_EQ(install_mouse_handler(record_event, 2, nullptr, 1000, 0), -2);
   mouse_driver_set(true);
   EXPECT_EQ(check_mouse(), -2);  // the state is kept until set back to -1
-  mouse_state = -1;
+  the_windows.mouse_state = -1;
   EXPECT_EQ(check_mouse(), 2);
 }
 

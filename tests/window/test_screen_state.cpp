@@ -10,6 +10,7 @@
 #include "machine/headless_face.h"
 #include "machine/page.h"
 #include "window/screen.h"
+#include "window/state.h"
 
 namespace {
 
@@ -20,30 +21,34 @@ class ScreenState_ : public ::testing::Test {
     ASSERT_TRUE(headless_start("", nullptr, monochrome, &error));
     init_screen();
   }
-  void TearDown() override { headless_stop(); }
+  void TearDown() override {
+    reset_windows();
+    headless_stop();
+  }
+  static ScreenState &screen() { return the_windows.screen_state; }
 };
 
 TEST_F(ScreenState_, ColourTextModeReadsAsAVgaOf80By25AtB800) {
   start(false);
-  EXPECT_TRUE(screen_state.ps2_active);
-  EXPECT_FALSE(screen_state.cga_active || screen_state.ega_active || screen_state.mda_active ||
-               screen_state.hercules_active);
-  EXPECT_TRUE(screen_state.ega_class_bios);
-  EXPECT_EQ(screen_state.mode, 3);
-  EXPECT_EQ(screen_state.columns, 80);
-  EXPECT_EQ(screen_state.rows, the_video.regen_length / 160);
-  EXPECT_EQ(screen_state.rows, 25);
-  EXPECT_EQ(screen_state.video_segment, 0xB800);
-  EXPECT_FALSE(screen_state.mono);
-  EXPECT_EQ(screen_state.displayed_page, the_video.page);
+  EXPECT_TRUE(screen().ps2_active);
+  EXPECT_FALSE(screen().cga_active || screen().ega_active || screen().mda_active ||
+               screen().hercules_active);
+  EXPECT_TRUE(screen().ega_class_bios);
+  EXPECT_EQ(screen().mode, 3);
+  EXPECT_EQ(screen().columns, 80);
+  EXPECT_EQ(screen().rows, the_video.regen_length / 160);
+  EXPECT_EQ(screen().rows, 25);
+  EXPECT_EQ(screen().video_segment, 0xB800);
+  EXPECT_FALSE(screen().mono);
+  EXPECT_EQ(screen().displayed_page, the_video.page);
 }
 
 TEST_F(ScreenState_, MonochromeDisplayIsMode7AtB000) {
   start(true);
-  EXPECT_EQ(screen_state.mode, 7);
-  EXPECT_EQ(screen_state.video_segment, 0xB000);
-  EXPECT_TRUE(screen_state.mono);
-  EXPECT_EQ(screen_state.rows, 25);
+  EXPECT_EQ(screen().mode, 7);
+  EXPECT_EQ(screen().video_segment, 0xB000);
+  EXPECT_TRUE(screen().mono);
+  EXPECT_EQ(screen().rows, 25);
 }
 
 TEST_F(ScreenState_, ClearScreenWritesSpacesInTheAttributeIntoEveryCell) {
@@ -61,12 +66,12 @@ TEST_F(ScreenState_, HidingTwiceIsRefusedAndShowingRestoresTheShapeOfTheFirstHid
   EXPECT_EQ(show_cursor(0), -1);
   EXPECT_EQ(show_cursor(1), 0);
   EXPECT_EQ(the_video.cursor_type, 0x0309);
-  EXPECT_EQ(screen_state.cursor_shape, 0x0309);
+  EXPECT_EQ(screen().cursor_shape, 0x0309);
 }
 
 TEST_F(ScreenState_, ShowingACursorNeverHiddenSetsTheStartUpLines) {
   start(false);
-  screen_state.remembered_shape = 0;
+  screen().remembered_shape = 0;
   set_cursor_shape(1, 2);
   EXPECT_EQ(show_cursor(1), 0);
   EXPECT_EQ(the_video.cursor_type, 0x0607);
@@ -77,12 +82,12 @@ TEST_F(ScreenState_, BlinkOffGivesBrightBackgroundsAndModesAbove19AreRefused) {
   EXPECT_TRUE(the_video.blink);
   set_blink(0);
   EXPECT_FALSE(the_video.blink);
-  EXPECT_FALSE(screen_state.blink);
+  EXPECT_FALSE(screen().blink);
   EXPECT_EQ(set_video_mode(20), -1);
-  EXPECT_EQ(screen_state.mode, 3);
+  EXPECT_EQ(screen().mode, 3);
   EXPECT_EQ(set_video_mode(-1), 3);
   EXPECT_EQ(set_video_mode(2), 2);
-  EXPECT_EQ(screen_state.video_segment, 0xB800);
+  EXPECT_EQ(screen().video_segment, 0xB800);
 }
 
 TEST_F(ScreenState_, RetraceRowWriteRefusesAnEmptyRow) {

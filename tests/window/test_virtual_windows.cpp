@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "screen_fixture.h"
+#include "window/state.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ TEST_F(VirtualWindows, PanningStopsAtTheLastColumnsAndAtTheFirst) {
 
 TEST_F(VirtualWindows, MovingTheViewportKeepsAHiddenCursorHiddenAndAShownOneShown) {
   scroll_window(window, 1, 7, 0);
-  EXPECT_EQ(screen_state.cursor_shape, 0);
+  EXPECT_EQ(the_windows.screen_state.cursor_shape, 0);
   show_cursor(1);
-  uint16_t shape = screen_state.cursor_shape;
+  uint16_t shape = the_windows.screen_state.cursor_shape;
   pan_window(window, 8);
-  EXPECT_EQ(screen_state.cursor_shape, shape);
+  EXPECT_EQ(the_windows.screen_state.cursor_shape, shape);
   EXPECT_NE(shape, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
+#include "window/state.h"
 
 namespace {
 
@@ -19,16 +20,16 @@ TEST_F(WindowLayer, SecondWindowAtLevelOneGoesInFrontAndItsRemovalShowsTheFirstE
   EXPECT_EQ(character(16, 9), 'b');           // overlap: the second wins
   EXPECT_EQ(attribute(16, 9), 15 + 16 * 4);
   EXPECT_EQ(character(6, 6), 'a');            // first, uncovered
-  EXPECT_EQ(owner_map[9][16], second->handle);
+  EXPECT_EQ(the_windows.owner_map[9][16], second->handle);
   ASSERT_EQ(remove_window(second), 0);
   EXPECT_EQ(page(), with_first);
   EXPECT_EQ(first->level, 1);
-  EXPECT_EQ(owner_map[9][16], first->handle);
+  EXPECT_EQ(the_windows.owner_map[9][16], first->handle);
 }
 
 TEST_F(WindowLayer, RemovingTheOnlyWindowRestoresTheSavedScreenCellForCell) {
   // The screen saved at start-up, with some text on it.
-  destroy_window(&background_window);
+  destroy_window(&the_windows.background_window);
   for (int i = 0; i < the_video.page_columns * the_video.page_rows; ++i)
     the_video.page[i] = static_cast<uint16_t>((i % 7 + 1) << 8 | ('A' + i % 26));
   std::vector<uint16_t> saved = page();
@@ -106,7 +107,7 @@ TEST_F(WindowLayer, ThreeWindowsComeOffInAnyOrderLeavingTheOthersIntact) {
   EXPECT_EQ(text(0, 12, 30), "                              ");
   EXPECT_EQ(text(0, 9, 21), "aaaaaaaaaaaaaaaaaaaa ");
   ASSERT_EQ(remove_window(a), 0);
-  EXPECT_EQ(top_level, 0);
+  EXPECT_EQ(the_windows.top_level, 0);
   EXPECT_EQ(text(0, 0, 80), std::string(80, ' '));
   // Shown again, in the opposite order.
   display_window(c, 10, 6, 1);
@@ -126,14 +127,14 @@ TEST_F(WindowLayer, DisplayingBehindTheFrontMakesRoomAndTheBackgroundStaysBehind
   EXPECT_EQ(b->level, 1);
   EXPECT_EQ(c->level, 2);
   EXPECT_EQ(a->level, 3);
-  EXPECT_EQ(top_level, 3);
-  EXPECT_EQ(level_table[4], background_window);
-  EXPECT_EQ(level_table[255], background_window);
+  EXPECT_EQ(the_windows.top_level, 3);
+  EXPECT_EQ(the_windows.level_table[4], the_windows.background_window);
+  EXPECT_EQ(the_windows.level_table[255], the_windows.background_window);
   EXPECT_EQ(text(0, 1, 18), "aaabbbbbbbbbbccc  ");
   display_window(d, 15, 0, 6);  // beyond the top: a gap, the background behind it
-  EXPECT_EQ(top_level, 6);
-  EXPECT_EQ(level_table[4], nullptr);
-  EXPECT_EQ(level_table[7], background_window);
+  EXPECT_EQ(the_windows.top_level, 6);
+  EXPECT_EQ(the_windows.level_table[4], nullptr);
+  EXPECT_EQ(the_windows.level_table[7], the_windows.background_window);
   EXPECT_EQ(text(0, 1, 25), "aaabbbbbbbbbbcccddddddddd");
   ASSERT_EQ(remove_window(b), 0);
   EXPECT_EQ(c->level, 1);
@@ -150,6 +151,27 @@ TEST_F(WindowLayer, DestroyingADisplayedWindowRepaintsWhatItCovered) {
   EXPECT_EQ(text(2, 3, 10), std::string(10, ' '));
   EXPECT_EQ(attribute(5, 3), 0x0F);
   EXPECT_EQ(destroy_window(&w), -1);
+}
+
+TEST_F(WindowLayer, DestroyingEveryWindowLeavesNoLevelAndNoHandleBehind) {
+  // In front, behind the front, beyond the top level, and the background.
+  Window *a = filled(10, 3, 'a', 7, 0);
+  Window *b = filled(10, 3, 'b', 7, 0);
+  Window *c = filled(10, 3, 'c', 7, 0);
+  display_window(a, 0, 0, 1);
+  display_window(b, 3, 0, 2);
+  display_window(c, 6, 0, 5);
+  VirtualWindow *v = nullptr;
+  ASSERT_GT(create_virtual(&v, 20, 20), 0);
+  attach_virtual(a, v, 0, 0);
+  destroy_window(&b);
+  destroy_window(&a);
+  destroy_virtual(&v);
+  destroy_window(&c);
+  destroy_window(&the_windows.background_window);
+  for (Window *w : the_windows.level_table) EXPECT_EQ(w, nullptr);
+  for (Window *w : the_windows.window_table) EXPECT_EQ(w, nullptr);
+  for (VirtualWindow *w : the_windows.virtual_table) EXPECT_EQ(w, nullptr);
 }
 
 TEST_F(WindowLayer, FillTakesMinusOneColoursFromTheRememberedPairAndStoresWhatItUsed) {
@@ -261,8 +283,8 @@ TEST_F(WindowLayer, SaveScreenAgainReplacesTheBackgroundBehindTheWindowsShown) {
   display_window(w, 0, 0, 1);
   the_video.page[79] = 0x1F00 | 'X';
   ASSERT_GT(save_screen(80, 25), 0);
-  EXPECT_EQ(background_window->cells[79], 0x1F00 | 'X');
-  EXPECT_EQ(owner_map[0][0], w->handle);  // the window stays in front
+  EXPECT_EQ(the_windows.background_window->cells[79], 0x1F00 | 'X');
+  EXPECT_EQ(the_windows.owner_map[0][0], w->handle);  // the window stays in front
   remove_window(w);
   EXPECT_EQ(text(0, 0, 10), "wwwwwwwwww");  // as saved, the window's cells included
   EXPECT_EQ(character(79, 0), 'X');
