@@ -188,42 +188,36 @@ TEST_F(CardPrinting, APrintTmpThatIsNoFileIsNeverReplaced) {
   }
 }
 
-TEST_F(CardPrinting, AFailedWriteOfThePrintoutPrintsNothing) {
-  // The printout's last write fails: nothing reaches the printer, the
-  // print.tmp of an earlier print stays as it was, and the user is told.
-  tree.write("print.tmp", "earlier");
-  tree.write("card.txt", file_of(numbered(1, 120)));
-  the_support.ORVscreen_state = 'T';
-  std::string said;
-  with_full_disk_at(1000, [&] {
-    said = console_of([] { do_the_printing(open_read_file("card.txt"), 0); });
-  });
-  the_support.ORVscreen_state = 'U';
-  EXPECT_NE(said.find("print.tmp could not be written in full, nothing printed"), std::string::npos)
-      << said;
-  EXPECT_FALSE(std::filesystem::exists(tree.path("printer.out")));
-  EXPECT_EQ(tree.read("print.tmp"), "earlier");
-  EXPECT_FALSE(job_file_left(tree));
-  EXPECT_EQ(the_support.open_file_table, nullptr);
-}
-
-TEST_F(CardPrinting, APrintoutLargerThanTheWritersBufferOnAFullDiskIsToldAndTheRunGoesOn) {
-  // The first of the writer's own writes fails already: the user is told
-  // as for any other failed write, and the program goes on.
-  tree.write("print.tmp", "earlier");
-  tree.write("card.txt", file_of(numbered(1, 2000)));
-  the_support.ORVscreen_state = 'T';
-  std::string said;
-  with_full_disk_at(1000, [&] {
-    said = console_of([] { do_the_printing(open_read_file("card.txt"), 0); });
-  });
-  the_support.ORVscreen_state = 'U';
-  EXPECT_NE(said.find("print.tmp could not be written in full, nothing printed"), std::string::npos)
-      << said;
-  EXPECT_EQ(said.find("Termination"), std::string::npos) << said;
-  EXPECT_EQ(tree.read("print.tmp"), "earlier");
-  EXPECT_FALSE(job_file_left(tree));
-  EXPECT_EQ(the_support.open_file_table, nullptr);
+TEST_F(CardPrinting, AFailedWriteOfThePrintoutPrintsNothingAndTheRunGoesOn) {
+  // A write of the printout fails: nothing reaches the printer, the
+  // print.tmp of an earlier print stays as it was, the user is told, and
+  // the program goes on.
+  struct Case {
+    const char *what;
+    int lines;
+  };
+  const Case cases[] = {
+      {"its last write", 120},
+      {"the first of the writer's own writes, for a printout larger than its buffer", 2000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.write("print.tmp", "earlier");
+    tree.write("card.txt", file_of(numbered(1, c.lines)));
+    the_support.ORVscreen_state = 'T';
+    std::string said;
+    with_full_disk_at(1000, [&] {
+      said = console_of([] { do_the_printing(open_read_file("card.txt"), 0); });
+    });
+    the_support.ORVscreen_state = 'U';
+    EXPECT_NE(said.find("print.tmp could not be written in full, nothing printed"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Termination"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(tree.path("printer.out")));
+    EXPECT_EQ(tree.read("print.tmp"), "earlier");
+    EXPECT_FALSE(job_file_left(tree));
+    EXPECT_EQ(the_support.open_file_table, nullptr);
+  }
 }
 
 TEST_F(CardPrinting, APrintTmpLinkedToAnotherFileLeavesThatFileAlone) {
